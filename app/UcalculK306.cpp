@@ -1,0 +1,1 @@
+#include "app/UcalculK306.h"

@@ -1,0 +1,1 @@
+#include "calc/capacite.h"

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what the window needs, builds it into build/ and opens it.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh run
+
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja
+cmake --build build --target calcul-k306
+exec build/calcul-k306
