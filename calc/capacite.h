@@ -35,14 +35,20 @@ struct RecordSelection {
   HarmonicGroup harm2;
 };
 
-// Phase factor of a wiring: index + 1 up to three-phase 3 wire, 3 for three-phase 4 wire, 0 for none.
+// Phase factor of a wiring: index + 1 up to three-phase 3 wire, 3 for three-phase 4 wire, 0 for none
+// (any negative index).
 int phaseFactor(int wiringIndex);
 
-// Ranks a harmonic group counts: every rank from low to high, or only the odd ones.
+// Ranks a harmonic group counts: every rank r with low <= r <= high, or only the odd ones among
+// them (1..49 gives 25, 3..3 gives 1, 4..4 gives 0). Exact for any pair of 32-bit bounds, negative
+// ones included; 0 when high < low.
 std::int64_t rankCount(std::int32_t low, std::int32_t high, bool oddOnly);
 
-// Value slots one record takes. Computed in 64 bits; a total beyond the 32-bit range (bounds typed
-// far past 50) is capped at INT32_MAX, which leaves no room for a single record either way.
+// Value slots one record takes, 0 or more: 1 for Frequence, VUNB and AUNB; n (the phase factor) for
+// each per-phase quantity, ARMS taking one more on three-phase 4 wire with versions 1.5 and later;
+// 2n for W, VAR and VA; n x its rank count for each enabled harmonic group. Computed in 64 bits; a
+// total beyond the 32-bit range (bounds typed far past 50) is capped at INT32_MAX, which leaves no
+// room for a single record either way.
 std::int32_t valuesPerRecord(const RecordSelection& selection);
 
 // The integration periods the recorder allows, in seconds.
@@ -55,20 +61,27 @@ std::int32_t snapPeriod(std::int32_t value);
 // Memory blocks of the two device types.
 inline constexpr std::int32_t kBlocksK306 = 32;
 inline constexpr std::int32_t kBlocksK304 = 15;
-// Free blocks for a device of `memoryBlocks` blocks whose memory is `usedPercent` percent used.
+// Free blocks for a device of `memoryBlocks` blocks whose memory is `usedPercent` percent used:
+// T x (100 - p) / 100, truncated. p is taken within 0..100 and a negative T as 0, so the result
+// lies between 0 and T.
 std::int32_t freeBlocks(std::int32_t memoryBlocks, std::int32_t usedPercent);
 
 // Seconds of recording that fit in `freeBlocks` blocks, one record of `valuesPerRecord` slots every
 // `periodSeconds`: 32667 slots in the first free block, 32767 in each further one, and no record
-// straddles two blocks. Taken modulo 2^32 like the recorder software's own 32-bit arithmetic.
+// straddles two blocks. Taken modulo 2^32 like the recorder software's own 32-bit arithmetic
+// (any arguments are accepted: no free block or no value per record gives 0).
 std::uint32_t recordingSeconds(std::int32_t freeBlocks, std::int32_t valuesPerRecord,
                                std::int32_t periodSeconds);
 
-// "12Days+03:14:04" and its French and German forms; no text for a language other than 0, 1, 2.
+// "12Days+03:14:04" and its French ("12Jours +03:14:04") and German ("12Tages+03:14:04") forms:
+// days without limit, then hours, minutes and seconds on two digits. No text for a language other
+// than 0 French, 1 English, 2 German.
 std::optional<std::string> durationText(std::uint32_t seconds, int language);
 
-// The date-time `seconds` after `start`, as "dd/mm/yy hh:nn:ss" (month first in English);
-// empty for a language other than 0, 1, 2.
+// The date-time `seconds` after `start`, exact to the second, as "dd/mm/yy hh:nn:ss" in French
+// (0) and German (2) and "mm/dd/yy hh:nn:ss" in English (1), yy being the year modulo 100; empty
+// for a language other than 0, 1, 2. The end must fall within the years the calendar types hold
+// (-32767 to 32767), which any start from a two-digit year does by far.
 std::string endText(std::chrono::local_seconds start, std::uint32_t seconds, int language);
 
 }  // namespace calc

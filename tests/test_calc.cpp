@@ -1,0 +1,461 @@
+// Tests of the capacity engine: record size, period snapping, free blocks, recording time and the
+// duration and end texts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <initializer_list>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "calc/capacite.h"
+
+namespace {
+
+using namespace calc;
+using std::chrono::local_days;
+using std::chrono::local_seconds;
+
+constexpr std::int32_t kMin32 = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax32 = std::numeric_limits<std::int32_t>::max();
+constexpr std::uint32_t kMaxU32 = std::numeric_limits<std::uint32_t>::max();
+
+constexpr Quantity kAllQuantities[] = {Frequence, URMS, UTHD, UCF,  VRMS, VTHD, AKF,
+                                       VUNB,      VFLK, ARMS, ATHD, ACF,  AUNB, VKF,
+                                       W,         VAR,  VA,   PF,   DPF,  TAN};
+
+HarmonicGroup off() { return {}; }
+HarmonicGroup group(std::int32_t low, std::int32_t high, bool oddOnly = false) {
+  return {true, oddOnly, low, high};
+}
+
+RecordSelection selection(int wiring, int firmware, std::initializer_list<Quantity> ticked,
+                          HarmonicGroup harm1 = off(), HarmonicGroup harm2 = off()) {
+  RecordSelection s;
+  s.wiringIndex = wiring;
+  s.firmwareIndex = firmware;
+  for (Quantity q : ticked) s.quantities[q] = true;
+  s.harm1 = harm1;
+  s.harm2 = harm2;
+  return s;
+}
+
+RecordSelection everything(int wiring, int firmware, HarmonicGroup harm1 = off(),
+                           HarmonicGroup harm2 = off()) {
+  RecordSelection s = selection(wiring, firmware, {}, harm1, harm2);
+  s.quantities.fill(true);
+  return s;
+}
+
+local_seconds at(int y, unsigned mo, unsigned d, int h = 0, int mi = 0, int s = 0) {
+  return local_days{std::chrono::year{y} / mo / d} + std::chrono::hours{h} +
+         std::chrono::minutes{mi} + std::chrono::seconds{s};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record size
+
+TEST(PhaseFactor, FollowsTheWiring) {
+  struct Case { int wiring; int expected; };
+  const Case cases[] = {{-1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 3}, {-7, 0}, {kMin32, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(phaseFactor(c.wiring), c.expected) << "wiring index " << c.wiring;
+}
+
+TEST(RankCount, CountsRanksBetweenTheBounds) {
+  struct Case { std::int32_t low, high; bool oddOnly; std::int64_t expected; };
+  const Case cases[] = {
+      // all ranks
+      {0, 50, false, 51}, {1, 49, false, 49}, {10, 10, false, 1}, {11, 10, false, 0},
+      {-5, 50, false, 56}, {50, 0, false, 0},
+      // odd ranks only: the true number of odd ranks
+      {1, 49, true, 25}, {3, 3, true, 1}, {4, 4, true, 0}, {0, 50, true, 25}, {1, 50, true, 25},
+      {0, 49, true, 25}, {2, 50, true, 24}, {0, 0, true, 0}, {49, 49, true, 1}, {50, 1, true, 0},
+      // negative bounds while a minus sign is being typed
+      {-5, 5, true, 6}, {-4, 4, true, 4}, {-1, -1, true, 1}, {-2, -2, true, 0},
+      {-5, 50, true, 28}, {-300000000, -1, true, 150000000},
+      // the whole 32-bit range and its ends
+      {kMin32, kMax32, false, std::int64_t{1} << 32}, {kMin32, kMax32, true, std::int64_t{1} << 31},
+      {kMax32, kMax32, true, 1}, {kMin32, kMin32, true, 0}, {kMax32, kMin32, false, 0},
+      {kMax32, kMin32, true, 0}, {0, 600000000, false, 600000001}};
+  for (const Case& c : cases)
+    EXPECT_EQ(rankCount(c.low, c.high, c.oddOnly), c.expected)
+        << "bounds " << c.low << ".." << c.high << (c.oddOnly ? " odd only" : " all ranks");
+}
+
+TEST(RankCount, MatchesCountingRankByRank) {
+  for (std::int32_t low = -60; low <= 60; ++low)
+    for (std::int32_t high = -60; high <= 60; ++high) {
+      std::int64_t all = 0, odd = 0;
+      for (std::int32_t r = low; r <= high; ++r) {
+        ++all;
+        if (r % 2 != 0) ++odd;
+      }
+      ASSERT_EQ(rankCount(low, high, false), all) << "bounds " << low << ".." << high;
+      ASSERT_EQ(rankCount(low, high, true), odd) << "bounds " << low << ".." << high << " odd";
+    }
+}
+
+TEST(ValuesPerRecord, SlotsOfEachQuantityAlone) {
+  // Slots one ticked quantity adds, by kind: 1 whatever the wiring, n per phase, 2n for powers.
+  enum Kind { Single, PerPhase, Power };
+  auto kindOf = [](Quantity q) {
+    if (q == Frequence || q == VUNB || q == AUNB) return Single;
+    if (q == W || q == VAR || q == VA) return Power;
+    return PerPhase;
+  };
+  struct Wiring { int index; int n; };
+  const Wiring wirings[] = {{-1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 3}};
+  for (Quantity q : kAllQuantities)
+    for (const Wiring& w : wirings)
+      for (int firmware : {-1, 0, 1}) {
+        int expected = kindOf(q) == Single ? 1 : kindOf(q) == Power ? 2 * w.n : w.n;
+        if (q == ARMS && firmware == 1 && w.index == 3) expected += 1;  // neutral current
+        EXPECT_EQ(valuesPerRecord(selection(w.index, firmware, {q})), expected)
+            << "quantity " << q << ", wiring " << w.index << ", firmware " << firmware;
+      }
+}
+
+TEST(ValuesPerRecord, TellingSelections) {
+  struct Case { const char* name; RecordSelection selection; std::int32_t expected; };
+  const Case cases[] = {
+      {"start-up selection", selection(3, 1, {Frequence}), 1},
+      {"Frequence URMS ARMS W, 4 wire, 1.5+", selection(3, 1, {Frequence, URMS, ARMS, W}), 14},
+      {"same boxes, 1.4-", selection(3, 0, {Frequence, URMS, ARMS, W}), 13},
+      {"same boxes, 3 wire", selection(2, 1, {Frequence, URMS, ARMS, W}), 13},
+      {"same boxes, no firmware", selection(3, -1, {Frequence, URMS, ARMS, W}), 13},
+      {"all twenty, single-phase", everything(0, 1), 23},
+      {"all twenty, two-phase", everything(1, 1), 43},
+      {"all twenty, 3 wire", everything(2, 1), 63},
+      {"all twenty, 4 wire, 1.4-", everything(3, 0), 63},
+      {"all twenty, 4 wire, 1.5+", everything(3, 1), 64},
+      {"single-phase, all, group 1 0..50", everything(0, 1, group(0, 50)), 74},
+      {"4 wire, all, 0..50 and odd 1..49", everything(3, 1, group(0, 50), group(1, 49, true)),
+       64 + 153 + 75},
+      {"4 wire, all, both groups 0..50", everything(3, 1, group(0, 50), group(0, 50)), 370},
+      {"no wiring, everything", everything(-1, 1, group(0, 50), group(0, 50)), 3},
+      {"nothing ticked", selection(3, 1, {}), 0},
+      {"nothing ticked but the groups' bounds set", selection(3, 1, {}, {false, true, 3, 9}), 0},
+      {"group low equal high, all ranks", selection(3, 1, {}, group(7, 7)), 3},
+      {"group low equal high, odd rank", selection(3, 1, {}, group(7, 7, true)), 3},
+      {"group low equal high, even rank", selection(3, 1, {}, group(8, 8, true)), 0},
+      {"group 2 alone", selection(1, 1, {}, off(), group(2, 50, true)), 2 * 24},
+      {"disabled group with odd only", selection(3, 1, {Frequence}, {false, true, 0, 50}), 1},
+      {"high bound typed as 60", selection(0, 1, {}, group(0, 60)), 61},
+      {"high bound below low bound", selection(3, 1, {Frequence}, group(50, 10)), 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(valuesPerRecord(c.selection), c.expected) << c.name;
+}
+
+TEST(ValuesPerRecord, BoundsTypedFarOutOfRange) {
+  struct Case { const char* name; RecordSelection selection; std::int32_t expected; };
+  const Case cases[] = {
+      {"high bound 300 million", everything(3, 1, group(0, 300000000)), 64 + 3 * 300000001},
+      {"both groups 700 million, past 32 bits",
+       everything(3, 1, group(0, 700000000), group(0, 700000000)), kMax32},
+      {"whole 32-bit range in both groups",
+       everything(3, 1, group(kMin32, kMax32), group(kMin32, kMax32, true)), kMax32},
+      {"exactly the largest value", selection(0, 1, {}, group(1, kMax32)), kMax32},
+      {"negative low bound, all ranks", selection(0, 1, {}, group(-5, 50)), 56},
+      {"negative bounds, odd only", selection(0, 1, {}, group(-300000000, -1, true)), 150000000},
+      {"huge bounds inverted", everything(3, 1, group(kMax32, kMin32), group(kMax32, kMin32)),
+       64},
+      {"huge bounds, no wiring", selection(-1, 1, {Frequence}, group(kMin32, kMax32)), 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(valuesPerRecord(c.selection), c.expected) << c.name;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Integration period
+
+TEST(SnapPeriod, Table) {
+  struct Case { std::int32_t read; std::int32_t expected; };
+  const Case cases[] = {
+      {1, 1},     {2, 5},     {3, 1},     {4, 1},     {5, 5},     {6, 20},    {19, 5},
+      {20, 20},   {21, 60},   {30, 1},    {59, 20},   {60, 60},   {61, 120},  {119, 60},
+      {120, 120}, {121, 300}, {299, 120}, {300, 300}, {301, 600}, {599, 300}, {600, 600},
+      {601, 900}, {899, 600}, {900, 900}, {0, 1},     {-1, 1},    {901, 1},   {1000, 1},
+      {7, 1},     {18, 1},    {22, 1},    {58, 1},    {62, 1},    {118, 1},   {122, 1},
+      {298, 1},   {302, 1},   {598, 1},   {602, 1},   {898, 1},   {-5, 1},    {-900, 1},
+      {kMin32, 1}, {kMax32, 1}};
+  for (const Case& c : cases) EXPECT_EQ(snapPeriod(c.read), c.expected) << "value " << c.read;
+}
+
+TEST(SnapPeriod, AllowedPeriodsAreExactlyTheEight) {
+  const std::vector<std::int32_t> allowed{1, 5, 20, 60, 120, 300, 600, 900};
+  for (std::int32_t v = -1000; v <= 2000; ++v) {
+    const bool expected = std::find(allowed.begin(), allowed.end(), v) != allowed.end();
+    ASSERT_EQ(isAllowedPeriod(v), expected) << "value " << v;
+    ASSERT_TRUE(isAllowedPeriod(snapPeriod(v))) << "value " << v << " snaps to " << snapPeriod(v);
+  }
+}
+
+TEST(SnapPeriod, ArrowStepsWalkThroughTheAllowedPeriods) {
+  // One arrow press writes the period plus or minus 1, clamped to 1..900, then snaps.
+  auto step = [](std::int32_t shown, int by) {
+    return snapPeriod(std::clamp(shown + by, 1, 900));
+  };
+  const std::vector<std::int32_t> upward{5, 20, 60, 120, 300, 600, 900, 900};
+  const std::vector<std::int32_t> downward{600, 300, 120, 60, 20, 5, 1, 1};
+  std::int32_t period = 1;
+  for (std::size_t i = 0; i < upward.size(); ++i) {
+    period = step(period, +1);
+    EXPECT_EQ(period, upward[i]) << "up step " << i + 1;
+  }
+  period = 900;
+  for (std::size_t i = 0; i < downward.size(); ++i) {
+    period = step(period, -1);
+    EXPECT_EQ(period, downward[i]) << "down step " << i + 1;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Free memory
+
+TEST(FreeBlocks, TellingValues) {
+  struct Case { std::int32_t used; std::int32_t for32; std::int32_t for15; };
+  const Case cases[] = {{0, 32, 15}, {1, 31, 14}, {3, 31, 14}, {10, 28, 13}, {47, 16, 7},
+                        {50, 16, 7}, {93, 2, 1},  {94, 1, 0},  {96, 1, 0},   {97, 0, 0},
+                        {100, 0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(freeBlocks(kBlocksK306, c.used), c.for32) << "32 blocks, " << c.used << " % used";
+    EXPECT_EQ(freeBlocks(kBlocksK304, c.used), c.for15) << "15 blocks, " << c.used << " % used";
+  }
+}
+
+TEST(FreeBlocks, OutOfRangeArgumentsStayWithinTheMemory) {
+  struct Case { std::int32_t blocks, used, expected; };
+  const Case cases[] = {{32, -5, 32},        {32, 101, 0},         {32, kMin32, 32},
+                        {32, kMax32, 0},     {kMax32, 0, kMax32},  {kMax32, 50, kMax32 / 2},
+                        {kMax32, 99, 21474836}, {-32, 0, 0},       {kMin32, 50, 0},
+                        {0, 0, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(freeBlocks(c.blocks, c.used), c.expected)
+        << c.blocks << " blocks, " << c.used << " % used";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recording time
+
+TEST(RecordingSeconds, TellingValues) {
+  struct Case { const char* name; std::int32_t f, r, p; std::uint32_t expected; };
+  const Case cases[] = {
+      {"start-up, first type", 32, 1, 1, 1048444},
+      {"longest duration", 32, 1, 900, 943599600},
+      {"second type", 15, 1, 1, 491405},
+      {"first and further blocks differ", 32, 100, 1, 10463},
+      {"truncation per block", 32, 7, 60, 8986620},
+      {"one free block", 1, 1, 1, 32667},
+      {"two free blocks", 2, 1, 1, 65434},
+      {"four values per record", 32, 4, 1, 262087},
+      {"largest record size the bounds allow", 32, 370, 900, 900 * (88 + 31 * 88)},
+      {"no free block", 0, 1, 900, 0},
+      {"no free block, no value", 0, 0, 1, 0},
+      {"no value per record", 32, 0, 1, 0},
+      {"no value per record, one block", 1, 0, 900, 0},
+      {"record larger than a block", 32, 40000, 900, 0},
+      {"record size capped", 32, kMax32, 900, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(recordingSeconds(c.f, c.r, c.p), c.expected)
+        << c.name << " (F=" << c.f << ", R=" << c.r << ", P=" << c.p << ")";
+}
+
+TEST(RecordingSeconds, WrapsLikeThirtyTwoBitArithmetic) {
+  struct Case { const char* name; std::int32_t f, r, p; std::uint32_t expected; };
+  const Case cases[] = {
+      {"past the signed range, read unsigned", 100, 1, 900, 2948940000u},
+      {"past 2^32, wraps", 200, 1, 900, 1603002704u},
+      {"negative record size", 2, -1, 1, 4294901862u},  // -32667 - 32767
+      {"most negative record size", 32, kMin32, 900, 0},
+      {"negative free blocks count the first block only", -1, 1, 1, 32667},
+      {"huge period", 32, 1, kMax32,
+       static_cast<std::uint32_t>(std::uint64_t{kMax32} * (32667 + 31 * 32767))},
+      {"negative period", 1, 1, -1, static_cast<std::uint32_t>(-32667)},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(recordingSeconds(c.f, c.r, c.p), c.expected)
+        << c.name << " (F=" << c.f << ", R=" << c.r << ", P=" << c.p << ")";
+}
+
+TEST(RecordingSeconds, GrowsWithMemoryAndPeriodAndShrinksWithRecordSize) {
+  // Over the inputs the window can produce.
+  for (std::int32_t p : kAllowedPeriods)
+    for (std::int32_t f = 0; f <= kBlocksK306; ++f)
+      for (std::int32_t r = 1; r <= 400; ++r) {
+        const std::uint32_t s = recordingSeconds(f, r, p);
+        ASSERT_EQ(s % static_cast<std::uint32_t>(p), 0u) << "F=" << f << " R=" << r << " P=" << p;
+        ASSERT_LE(s, 943599600u) << "F=" << f << " R=" << r << " P=" << p;
+        if (f > 0) {
+          ASSERT_GE(s, recordingSeconds(f - 1, r, p)) << "F=" << f << " R=" << r << " P=" << p;
+        }
+        if (r > 1) {
+          ASSERT_LE(s, recordingSeconds(f, r - 1, p)) << "F=" << f << " R=" << r << " P=" << p;
+        }
+      }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Duration text
+
+TEST(DurationText, ThreeLanguages) {
+  struct Case { std::uint32_t seconds; int language; const char* expected; };
+  const Case cases[] = {
+      {1048444, 0, "12Jours +03:14:04"},
+      {1048444, 1, "12Days+03:14:04"},
+      {1048444, 2, "12Tages+03:14:04"},
+      {943599600, 0, "10921Jours +07:00:00"},
+      {943599600, 1, "10921Days+07:00:00"},
+      {491405, 1, "5Days+16:30:05"},
+      {262087, 1, "3Days+00:48:07"},
+      {10463, 1, "0Days+02:54:23"},
+      {8986620, 1, "104Days+00:17:00"},
+      {32667, 1, "0Days+09:04:27"},
+      {65434, 1, "0Days+18:10:34"},
+      {0, 0, "0Jours +00:00:00"},
+      {0, 2, "0Tages+00:00:00"},
+      {86400, 1, "1Days+00:00:00"},
+      {86399, 2, "0Tages+23:59:59"},
+      {kMaxU32, 1, "49710Days+06:28:15"},
+      {2948940000u, 0, "34131Jours +06:00:00"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string> text = durationText(c.seconds, c.language);
+    ASSERT_TRUE(text.has_value()) << c.seconds << " s, language " << c.language;
+    EXPECT_EQ(*text, c.expected) << c.seconds << " s, language " << c.language;
+  }
+}
+
+TEST(DurationText, NoTextWithoutALanguage) {
+  for (int language : {-1, 3, -2, 100, std::numeric_limits<int>::min()})
+    EXPECT_FALSE(durationText(1048444, language).has_value()) << "language " << language;
+}
+
+// ---------------------------------------------------------------------------------------------
+// End text
+
+TEST(EndText, TellingValues) {
+  struct Case { const char* name; local_seconds start; std::uint32_t seconds; int language;
+                const char* expected; };
+  const local_seconds jan2005 = at(2005, 1, 1);
+  const Case cases[] = {
+      {"start-up, English", jan2005, 1048444, 1, "01/13/05 03:14:04"},
+      {"start-up, French", jan2005, 1048444, 0, "13/01/05 03:14:04"},
+      {"start-up, German", jan2005, 1048444, 2, "13/01/05 03:14:04"},
+      {"longest duration, French", jan2005, 943599600, 0, "26/11/34 07:00:00"},
+      {"longest duration, English", jan2005, 943599600, 1, "11/26/34 07:00:00"},
+      {"second type, French", jan2005, 491405, 0, "06/01/05 16:30:05"},
+      {"second type, English", jan2005, 491405, 1, "01/06/05 16:30:05"},
+      {"truncation per block, French", jan2005, 8986620, 0, "15/04/05 00:17:00"},
+      {"no time: the start", jan2005, 0, 0, "01/01/05 00:00:00"},
+      {"no time, other start", at(2017, 7, 9, 8, 5, 3), 0, 1, "07/09/17 08:05:03"},
+      {"day, month and year change", at(2005, 12, 31, 23, 59, 59), 1, 0, "01/01/06 00:00:00"},
+      {"leap day", at(2008, 2, 28, 12), 86400, 0, "29/02/08 12:00:00"},
+      {"leap day passed", at(2008, 2, 28, 12), 2 * 86400, 2, "01/03/08 12:00:00"},
+      {"no leap day in 1900", at(1900, 2, 28, 23, 59, 59), 1, 0, "01/03/00 00:00:00"},
+      {"no leap day in 2100", at(2100, 2, 28, 23, 59, 59), 1, 1, "03/01/00 00:00:00"},
+      {"leap day in 2000", at(2000, 2, 28, 23, 59, 59), 1, 0, "29/02/00 00:00:00"},
+      {"two-digit year past 2050", at(2029, 12, 31, 23, 59, 59), 943599600, 0,
+       "26/11/59 06:59:59"},
+      {"largest count of seconds", jan2005, kMaxU32, 0, "07/02/41 06:28:15"},
+      {"largest count from the last start", at(2199, 12, 31, 23, 59, 59), kMaxU32, 1,
+       "02/08/36 06:28:14"},
+      {"year 1999", at(1999, 12, 31, 23, 0), 3599, 0, "31/12/99 23:59:59"},
+      {"year before the common era keeps two digits", at(-1, 6, 15), 0, 0, "15/06/99 00:00:00"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(endText(c.start, c.seconds, c.language), c.expected)
+        << c.name << " (+" << c.seconds << " s, language " << c.language << ")";
+}
+
+TEST(EndText, EmptyWithoutALanguage) {
+  for (int language : {-1, 3, -2, 100})
+    EXPECT_EQ(endText(at(2005, 1, 1), 1048444, language), "") << "language " << language;
+}
+
+// The text the C library's UTC calendar gives for `start` (broken down) plus `seconds`.
+std::string referenceEnd(const std::tm& start, std::uint32_t seconds, int language) {
+  std::tm copy = start;
+  const std::time_t t = timegm(&copy) + static_cast<std::time_t>(seconds);
+  std::tm end{};
+  gmtime_r(&t, &end);
+  const int first = language == 1 ? end.tm_mon + 1 : end.tm_mday;
+  const int second = language == 1 ? end.tm_mday : end.tm_mon + 1;
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%02d/%02d/%02d %02d:%02d:%02d", first, second,
+                (end.tm_year + 1900) % 100, end.tm_hour, end.tm_min, end.tm_sec);
+  return buffer;
+}
+
+TEST(EndText, AgreesWithTheCLibraryCalendar) {
+  static_assert(sizeof(std::time_t) >= 8, "the reference needs 64-bit time");
+  struct Start { int y, mo, d, h, mi, s; };
+  std::vector<Start> starts;
+  // The last second of every year and of every February, plus 29 February where there is one.
+  for (int y = 1900; y <= 2199; ++y) {
+    starts.push_back({y, 12, 31, 23, 59, 59});
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    starts.push_back({y, 2, leap ? 29 : 28, 23, 59, 59});
+    if (leap) starts.push_back({y, 2, 29, 0, 0, 0});
+  }
+  // The last second of every month over a few years, 1900, 2000 and 2100 included.
+  const int monthLength[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (int y : {1900, 1999, 2000, 2004, 2100, 2199})
+    for (int mo = 1; mo <= 12; ++mo) starts.push_back({y, mo, monthLength[mo - 1], 23, 59, 59});
+  // And starts anywhere.
+  std::mt19937_64 random(20050101);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  for (int i = 0; i < 1000; ++i)
+    starts.push_back({pick(1900, 2199), pick(1, 12), pick(1, 28), pick(0, 23), pick(0, 59),
+                      pick(0, 59)});
+
+  const std::uint32_t fixedCounts[] = {0,          1,          59,         60,
+                                       3599,       86399,      86400,      31535999,
+                                       943599600,  2147483647, 2147483648u, kMaxU32};
+  std::uniform_int_distribution<std::uint32_t> anyCount(0, kMaxU32);
+  int checked = 0;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const Start& s = starts[i];
+    const local_seconds start = at(s.y, s.mo, s.d, s.h, s.mi, s.s);
+    std::tm broken{};
+    broken.tm_year = s.y - 1900;
+    broken.tm_mon = s.mo - 1;
+    broken.tm_mday = s.d;
+    broken.tm_hour = s.h;
+    broken.tm_min = s.mi;
+    broken.tm_sec = s.s;
+    const std::uint32_t counts[] = {fixedCounts[i % std::size(fixedCounts)], anyCount(random),
+                                    anyCount(random) % 100000000u};
+    for (std::uint32_t seconds : counts) {
+      const int language = static_cast<int>((i + checked) % 3);
+      ASSERT_EQ(endText(start, seconds, language), referenceEnd(broken, seconds, language))
+          << "start " << s.y << "-" << s.mo << "-" << s.d << " " << s.h << ":" << s.mi << ":"
+          << s.s << " + " << seconds << " s, language " << language;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 3000);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The whole chain, as one tick of URMS at start-up drives it.
+
+TEST(Chain, TickingURMSAtStartUp) {
+  const std::int32_t r = valuesPerRecord(selection(3, 1, {Frequence, URMS}));
+  const std::int32_t f = freeBlocks(kBlocksK306, 0);
+  const std::int32_t p = snapPeriod(1);
+  const std::uint32_t s = recordingSeconds(f, r, p);
+  EXPECT_EQ(r, 4);
+  EXPECT_EQ(s, 262087u);
+  EXPECT_EQ(durationText(s, 1).value_or("none"), "3Days+00:48:07");
+  EXPECT_EQ(endText(at(2005, 1, 1), s, 1), "01/04/05 00:48:07");
+}
+
+}  // namespace
