@@ -1,0 +1,548 @@
+// Start date engine: the field integer rule, character splitting, reading typed texts in each
+// language and clock century, writing the Today text, and the round trip between the two.
+#include "dates/datedebut.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono;
+using dates::Lecture;
+
+// The expected instant, computed through <chrono>'s own calendar. Years outside the range of
+// std::chrono::year are brought into it by whole 400-year cycles of 146097 days.
+local_seconds at(std::int64_t y, int m, int d, int hh = 0, int mm = 0, int ss = 0) {
+  std::int64_t cycles = y / 400;
+  if (y % 400 < 0) --cycles;
+  const auto inCycle = static_cast<int>(y - cycles * 400);
+  const local_days day =
+      local_days{year{inCycle} / m / d} + days{cycles * 146097};
+  return day + hours{hh} + minutes{mm} + seconds{ss};
+}
+
+const char* outcomeName(Lecture l) {
+  switch (l) {
+    case Lecture::Incomplete: return "Incomplete";
+    case Lecture::Rejected: return "Rejected";
+    case Lecture::Accepted: return "Accepted";
+  }
+  return "?";
+}
+
+// ---------------------------------------------------------------------------------------------
+// readInteger
+
+TEST(ReadInteger, Table) {
+  struct Case {
+    const char* text;
+    std::optional<std::int32_t> expected;
+  };
+  const Case cases[] = {
+      // plain decimal
+      {"0", 0}, {"7", 7}, {"08", 8}, {"99", 99}, {"007", 7}, {"2147483647", INT32_MAX},
+      {"2147483648", std::nullopt}, {"99999999999999999999", std::nullopt},
+      // blanks: only leading ones, never trailing or inside
+      {" 5", 5}, {"   42", 42}, {"5 ", std::nullopt}, {"4 2", std::nullopt}, {"  ", std::nullopt},
+      {"", std::nullopt}, {"\t5", std::nullopt},
+      // signs
+      {"+5", 5}, {"-5", -5}, {"-0", 0}, {"+", std::nullopt}, {"-", std::nullopt},
+      {" -9", -9}, {"- 5", std::nullopt}, {"+-5", std::nullopt}, {"-+5", std::nullopt},
+      {"--5", std::nullopt}, {"-2147483648", INT32_MIN}, {"-2147483649", std::nullopt},
+      {"+2147483647", INT32_MAX}, {"+2147483648", std::nullopt},
+      // hexadecimal prefixes and digits of either case
+      {"$A", 10}, {"$a", 10}, {"xF", 15}, {"Xf", 15}, {"0x1F", 31}, {"0X1f", 31}, {"$0", 0},
+      {" $10", 16}, {"$", std::nullopt}, {"x", std::nullopt}, {"0x", std::nullopt},
+      {"0X", std::nullopt}, {"$G", std::nullopt}, {"$-1", std::nullopt}, {"$+1", std::nullopt},
+      {"-$1", std::nullopt}, {"+0x1", std::nullopt}, {"$ 1", std::nullopt},
+      {"$1 ", std::nullopt}, {"00x1", std::nullopt}, {"0x0x1", std::nullopt},
+      {"$7FFFFFFF", INT32_MAX}, {"$80000000", INT32_MIN}, {"$FFFFFFFF", -1},
+      {"$000000001", 1}, {"$100000000", std::nullopt},
+      // anything else
+      {"a", std::nullopt}, {"1a", std::nullopt}, {"5.", std::nullopt}, {"1e3", std::nullopt},
+      {"\xC3\xA9" "1", std::nullopt}, {"1\xC3\xA9", std::nullopt},
+      {"\xEF\xBC\x91", std::nullopt},  // fullwidth digit one
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dates::readInteger(c.text), c.expected) << "text \"" << c.text << "\"";
+  }
+  // An embedded NUL is a character like any other and fails.
+  EXPECT_EQ(dates::readInteger(std::string_view("1\0", 2)), std::nullopt);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Characters as the user sees them
+
+TEST(SplitCharacters, Table) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"empty", "", {}},
+      {"ascii", "a1/", {"a", "1", "/"}},
+      {"two-byte letters", "\xC3\xA9t\xC3\xA9", {"\xC3\xA9", "t", "\xC3\xA9"}},
+      {"three-byte CJK", "\xE6\x97\xA5" "1", {"\xE6\x97\xA5", "1"}},
+      {"four-byte emoji", "\xF0\x9F\x98\x80!", {"\xF0\x9F\x98\x80", "!"}},
+      {"combining acute on e", "e\xCC\x81x", {"e\xCC\x81", "x"}},
+      {"two combining marks", "a\xCC\x81\xCC\xA3" "b", {"a\xCC\x81\xCC\xA3", "b"}},
+      {"extended combining U+1AB0", "a\xE1\xAA\xB0", {"a\xE1\xAA\xB0"}},
+      {"supplement combining U+1DC0", "a\xE1\xB7\x80", {"a\xE1\xB7\x80"}},
+      {"keycap U+20E3", "1\xE2\x83\xA3" "2", {"1\xE2\x83\xA3", "2"}},
+      {"half mark U+FE20", "a\xEF\xB8\xA0", {"a\xEF\xB8\xA0"}},
+      {"variation selector U+FE0F", "\xE2\x9D\xA4\xEF\xB8\x8F" "a", {"\xE2\x9D\xA4\xEF\xB8\x8F", "a"}},
+      {"skin tone modifier", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD" "a",
+       {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", "a"}},
+      {"family joined by ZWJ",
+       "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7" "x",
+       {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", "x"}},
+      {"ZWJ joins even a digit", "a\xE2\x80\x8D" "1" "2", {"a\xE2\x80\x8D" "1", "2"}},
+      {"mark on the code point after a ZWJ", "a\xE2\x80\x8D" "b\xCC\x81" "c",
+       {"a\xE2\x80\x8D" "b\xCC\x81", "c"}},
+      {"ZWJ at the end", "a\xE2\x80\x8D", {"a\xE2\x80\x8D"}},
+      {"leading combining mark stands alone", "\xCC\x81" "a", {"\xCC\x81", "a"}},
+      {"mark just outside the ranges is its own character", "a\xCD\xB0", {"a", "\xCD\xB0"}},
+      {"no-break space", "1\xC2\xA0" "2", {"1", "\xC2\xA0", "2"}},
+      // invalid UTF-8: one character per byte
+      {"stray continuation byte", "1\x80" "2", {"1", "\x80", "2"}},
+      {"byte FF", "\xFF\xFE", {"\xFF", "\xFE"}},
+      {"truncated three-byte sequence", "\xE2\x82" "1", {"\xE2", "\x82", "1"}},
+      {"truncated at the end", "1\xF0\x9F\x98", {"1", "\xF0", "\x9F", "\x98"}},
+      {"overlong slash", "\xC0\xAF", {"\xC0", "\xAF"}},
+      {"overlong three-byte", "\xE0\x80\xAF", {"\xE0", "\x80", "\xAF"}},
+      {"encoded surrogate", "\xED\xA0\x80", {"\xED", "\xA0", "\x80"}},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", {"\xF4", "\x90", "\x80", "\x80"}},
+      {"mark after an invalid byte attaches to it", "\xFF\xCC\x81" "a", {"\xFF\xCC\x81", "a"}},
+      {"last valid code points", "\xF4\x8F\xBF\xBF\xED\x9F\xBF", {"\xF4\x8F\xBF\xBF", "\xED\x9F\xBF"}},
+  };
+  for (const Case& c : cases) {
+    const auto pieces = dates::splitCharacters(c.text);
+    const std::vector<std::string> got(pieces.begin(), pieces.end());
+    EXPECT_EQ(got, c.expected) << c.name;
+  }
+}
+
+TEST(MonthFirstToDayFirst, Table) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"full text", "12/31/05 23:59:59", "31/12/05 23:59:59"},
+      {"empty", "", ""},
+      {"one character", "1", "1"},
+      {"three characters", "12/", "12/"},
+      {"four characters", "12/3", "312/"},
+      {"five characters", "12/31", "3112/"},
+      {"six characters", "12/31/", "31/12/"},
+      {"seven characters", "12/31/0", "31/12/0"},
+      {"longer than 17", "12/31/2005 23:59:59", "31/12/2005 23:59:59"},
+      {"multi-byte characters moved whole", "\xC3\xA9" "2/31\xC2\xB7" "05",
+       "31\xC2\xB7\xC3\xA9" "2/05"},
+      {"combining mark moved with its letter", "ab/e\xCC\x81" "f/x", "e\xCC\x81" "f/ab/x"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dates::monthFirstToDayFirst(c.text), c.expected) << c.name;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading the start date
+
+struct ReadCase {
+  const char* name;
+  std::string text;
+  int language;
+  int clockYear;
+  Lecture outcome;
+  local_seconds value{};  // checked only when accepted
+};
+
+void checkReads(const std::vector<ReadCase>& cases) {
+  for (const ReadCase& c : cases) {
+    const dates::DateLue got = dates::LireDateDebut(c.text, c.language, c.clockYear);
+    EXPECT_EQ(got.outcome, c.outcome)
+        << c.name << ": \"" << c.text << "\" L=" << c.language << " Y=" << c.clockYear
+        << " gave " << outcomeName(got.outcome) << ", expected " << outcomeName(c.outcome);
+    if (c.outcome == Lecture::Accepted && got.outcome == Lecture::Accepted) {
+      EXPECT_EQ(got.value, c.value)
+          << c.name << ": \"" << c.text << "\" read as " << got.value.time_since_epoch().count()
+          << " s, expected " << c.value.time_since_epoch().count() << " s";
+    }
+  }
+}
+
+constexpr auto A = Lecture::Accepted;
+constexpr auto R = Lecture::Rejected;
+constexpr auto I = Lecture::Incomplete;
+
+TEST(LireDateDebut, DocumentedCases) {
+  checkReads({
+      {"English month first", "12/31/05 23:59:59", 1, 2024, A, at(2005, 12, 31, 23, 59, 59)},
+      {"French day first", "31/12/05 23:59:59", 0, 2024, A, at(2005, 12, 31, 23, 59, 59)},
+      {"German day first", "31/12/05 23:59:59", 2, 2024, A, at(2005, 12, 31, 23, 59, 59)},
+      {"French reads month 31", "12/31/05 23:59:59", 0, 2024, R},
+      {"English month 13", "13/01/05 00:00:00", 1, 2024, R},
+      {"April 31", "31/04/05 10:00:00", 0, 2024, R},
+      {"29 February 2008", "29/02/08 12:00:00", 0, 2024, A, at(2008, 2, 29, 12)},
+      {"29 February 2005", "29/02/05 12:00:00", 0, 2024, R},
+      {"hour 24", "24/12/05 24:00:00", 0, 2024, R},
+      {"day 0", "00/01/05 00:00:00", 0, 2024, R},
+      {"letters in the day", "ab/12/05 10:00:00", 0, 2024, R},
+      {"separators not looked at", "31.12.05 23h59m59", 0, 2024, A, at(2005, 12, 31, 23, 59, 59)},
+      {"blank-padded fields", " 1/ 2/ 3  4: 5: 6", 0, 2024, A, at(2003, 2, 1, 4, 5, 6)},
+      {"hexadecimal day", "$A/01/05 00:00:00", 0, 2024, A, at(2005, 1, 10)},
+      {"negative day", "-1/01/05 00:00:00", 0, 2024, R},
+      {"99 is this century", "01/01/99 00:00:00", 0, 2024, A, at(2099, 1, 1)},
+      {"16 characters", "31/12/05 23:59:5", 0, 2024, I},
+      {"the 17th character typed", "31/12/05 23:59:59", 0, 2024, A, at(2005, 12, 31, 23, 59, 59)},
+      {"four-digit year", "31/12/2005 23:59:59", 0, 2024, R},
+      {"no language reads day first", "31/12/05 23:59:59", -1, 2024, A,
+       at(2005, 12, 31, 23, 59, 59)},
+      {"no language rejects month first", "12/31/05 23:59:59", -1, 2024, R},
+      {"clock year 2105", "01/01/05 00:00:00", 1, 2105, A, at(2105, 1, 1)},
+      {"layout text at start-up", "01/01/01 00:00:00", 1, 2024, A, at(2001, 1, 1)},
+  });
+}
+
+TEST(LireDateDebut, DefaultTextAcceptedForEveryLanguageAndClockYear) {
+  const int clockYears[] = {2000, 2024, 2099, 2100, 1999, 1, 0, -1, -99, -100, -101,
+                            32767, 32768, -32768, INT_MAX, INT_MIN};
+  const int languages[] = {-1, 0, 1, 2, 3, INT_MIN, INT_MAX};
+  for (int y : clockYears) {
+    // 100 * floor(y / 100) + 5, worked out independently of the engine.
+    const std::int64_t century = y >= 0 ? y / 100 : -((-static_cast<std::int64_t>(y) + 99) / 100);
+    const local_seconds expected = at(century * 100 + 5, 1, 1);
+    for (int l : languages) {
+      const auto got = dates::LireDateDebut("01/01/05 00:00:00", l, y);
+      ASSERT_EQ(got.outcome, Lecture::Accepted) << "clock year " << y << ", language " << l;
+      EXPECT_EQ(got.value, expected) << "clock year " << y << ", language " << l;
+    }
+  }
+}
+
+TEST(LireDateDebut, DayCountMatchesTheRecorderValues) {
+  struct Case {
+    const char* text;
+    int language;
+    double days;
+  };
+  const Case cases[] = {
+      {"12/31/05 23:59:59", 1, 38717 + 86399 / 86400.0},
+      {"01/01/05 00:00:00", 0, 38353},
+      {"01/01/01 00:00:00", 1, 36892},
+      {"29/02/08 12:00:00", 0, 39507.5},
+      {"05/03/07 09:04:03", 0, 39146 + 32643 / 86400.0},
+      {"30/12/99 00:00:00", 0, 0},  // clock year 1899 below: day 0 itself
+  };
+  for (const Case& c : cases) {
+    const int clockYear = c.days == 0 ? 1899 : 2024;
+    const auto got = dates::LireDateDebut(c.text, c.language, clockYear);
+    ASSERT_EQ(got.outcome, Lecture::Accepted) << c.text;
+    EXPECT_DOUBLE_EQ(dates::toDays(got.value), c.days) << c.text;
+  }
+}
+
+TEST(ToDays, WholeDaysAndFractionsAroundTheEpoch) {
+  struct Case {
+    const char* name;
+    local_seconds t;
+    double expected;
+  };
+  const Case cases[] = {
+      {"epoch", at(1899, 12, 30), 0.0},
+      {"noon on the epoch", at(1899, 12, 30, 12), 0.5},
+      {"day before the epoch, 18:00", at(1899, 12, 29, 18), -1 + 0.75},
+      {"1 January 1900", at(1900, 1, 1), 2.0},
+      {"1 January 1970", at(1970, 1, 1), 25569.0},
+      {"last second of 2099", at(2099, 12, 31, 23, 59, 59), 73050 + 86399 / 86400.0},
+      {"1 January 2100", at(2100, 1, 1), 73051.0},
+      {"one second", at(1899, 12, 30, 0, 0, 1), 1 / 86400.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(dates::toDays(c.t), c.expected) << c.name;
+  }
+}
+
+TEST(LireDateDebut, EveryMonthLength) {
+  struct Case {
+    int month;
+    int length;  // in 2005, not a leap year
+  };
+  const Case cases[] = {{1, 31}, {2, 28}, {3, 31}, {4, 30},  {5, 31},  {6, 30},
+                        {7, 31}, {8, 31}, {9, 30}, {10, 31}, {11, 30}, {12, 31}};
+  for (const Case& c : cases) {
+    char last[32], pastLast[32];
+    std::snprintf(last, sizeof last, "%02d/%02d/05 08:30:15", c.length, c.month);
+    std::snprintf(pastLast, sizeof pastLast, "%02d/%02d/05 08:30:15", c.length + 1, c.month);
+    checkReads({
+        {"last day of the month", last, 0, 2024, A, at(2005, c.month, c.length, 8, 30, 15)},
+        {"day after the last", pastLast, 0, 2024, R},
+        {"first day of the month", std::string("01") + (last + 2), 2, 2024, A,
+         at(2005, c.month, 1, 8, 30, 15)},
+    });
+  }
+}
+
+TEST(LireDateDebut, LeapYearsThroughTheClockCentury) {
+  checkReads({
+      {"2000 divisible by 400", "29/02/00 00:00:00", 0, 2000, A, at(2000, 2, 29)},
+      {"2000 from a later clock", "29/02/00 00:00:00", 0, 2057, A, at(2000, 2, 29)},
+      {"2100 divisible by 100 only", "29/02/00 00:00:00", 0, 2100, R},
+      {"2100 from a later clock", "29/02/00 00:00:00", 0, 2199, R},
+      {"2200", "29/02/00 00:00:00", 0, 2250, R},
+      {"2300", "29/02/00 00:00:00", 0, 2300, R},
+      {"2400 divisible by 400", "29/02/00 00:00:00", 0, 2400, A, at(2400, 2, 29)},
+      {"1900", "29/02/00 00:00:00", 0, 1999, R},
+      {"2104 divisible by 4", "02/29/04 23:59:59", 1, 2100, A, at(2104, 2, 29, 23, 59, 59)},
+      {"2101 not divisible by 4", "29/02/01 00:00:00", 2, 2100, R},
+      {"28 February 2100 is fine", "28/02/00 00:00:00", 0, 2100, A, at(2100, 2, 28)},
+      {"year 0 is a leap year", "29/02/00 00:00:00", 0, 50, A, at(0, 2, 29)},
+      {"year -100 is not", "29/02/00 00:00:00", 0, -100, R},
+      {"year -400 is", "29/02/00 00:00:00", 0, -301, A, at(-400, 2, 29)},
+      {"negative clock year rounds down", "01/01/05 00:00:00", 0, -1, A, at(-95, 1, 1)},
+  });
+}
+
+TEST(LireDateDebut, EachFieldFailingInTurn) {
+  // Position (0-based) of each field's first character and a valid day-first text to spoil.
+  const std::string good = "28/11/07 22:58:57";
+  const int fieldStarts[] = {0, 3, 6, 9, 12, 15};
+  const std::string spoilers[] = {"a", "\xC3\xA9", " ", "-", "$", "."};
+  for (int start : fieldStarts) {
+    for (int offset : {0, 1}) {
+      for (const std::string& s : spoilers) {
+        // A blank, a sign or a "$" is fine as a field's first character before a digit.
+        if (offset == 0 && (s == " " || s == "-" || s == "$")) continue;
+        std::string text = good;
+        text.replace(static_cast<std::size_t>(start + offset), 1, s);
+        const auto got = dates::LireDateDebut(text, 0, 2024).outcome;
+        EXPECT_EQ(got, Lecture::Rejected)
+            << "\"" << text << "\" gave " << outcomeName(got) << " (field at " << start + 1
+            << ", character " << offset + 1 << " spoiled by \"" << s << "\")";
+      }
+    }
+  }
+  // The unspoilt text itself is read, so each rejection above came from the spoilt field.
+  checkReads({{"unspoilt", good, 0, 2024, A, at(2007, 11, 28, 22, 58, 57)}});
+}
+
+TEST(LireDateDebut, EachRangeLimit) {
+  checkReads({
+      {"month 0", "01/00/05 00:00:00", 0, 2024, R},
+      {"month 12", "01/12/05 00:00:00", 0, 2024, A, at(2005, 12, 1)},
+      {"hour 23", "01/01/05 23:00:00", 0, 2024, A, at(2005, 1, 1, 23)},
+      {"minute 60", "01/01/05 00:60:00", 0, 2024, R},
+      {"minute 59", "01/01/05 00:59:00", 0, 2024, A, at(2005, 1, 1, 0, 59)},
+      {"second 60", "01/01/05 00:00:60", 0, 2024, R},
+      {"negative month", "01/-1/05 00:00:00", 0, 2024, R},
+      {"negative year", "01/01/-5 00:00:00", 0, 2024, R},
+      {"negative hour", "01/01/05 -1:00:00", 0, 2024, R},
+      {"negative minute", "01/01/05 00:-1:00", 0, 2024, R},
+      {"negative second", "01/01/05 00:00:-1", 0, 2024, R},
+      {"minus zero is zero", "01/01/-0 -0:-0:-0", 0, 2024, A, at(2000, 1, 1)},
+      {"plus signs", "+1/+2/+3 +4:+5:+6", 0, 2024, A, at(2003, 2, 1, 4, 5, 6)},
+      {"hexadecimal everywhere", "x1/X2/$F $7:xA:XB", 0, 2024, A, at(2015, 2, 1, 7, 10, 11)},
+      {"0x prefix leaves no digit", "0x/01/05 00:00:00", 0, 2024, R},
+      {"digit then blank", "1 /01/05 00:00:00", 0, 2024, R},
+      {"two blanks", "  /01/05 00:00:00", 0, 2024, R},
+      {"leading zero stays decimal", "09/08/05 00:00:00", 0, 2024, A, at(2005, 8, 9)},
+  });
+}
+
+TEST(LireDateDebut, EnglishOrderAndLength) {
+  checkReads({
+      {"short English texts are incomplete", "12/31/05 23:59:", 1, 2024, I},
+      {"empty", "", 1, 2024, I},
+      {"four characters", "12/3", 1, 2024, I},
+      {"18 characters", "12/31/05 23:59:590", 1, 2024, R},
+      {"English month 31 rejected", "31/12/05 23:59:59", 1, 2024, R},
+      {"English separators not looked at", "12-31-05T23.59.59", 1, 2024, A,
+       at(2005, 12, 31, 23, 59, 59)},
+      {"English blank-padded", " 2/ 1/ 3  4: 5: 6", 1, 2024, A, at(2003, 2, 1, 4, 5, 6)},
+      {"German takes day first", "02/01/03 04:05:06", 2, 2024, A, at(2003, 1, 2, 4, 5, 6)},
+      {"other language numbers read day first", "02/01/03 04:05:06", 7, 2024, A,
+       at(2003, 1, 2, 4, 5, 6)},
+  });
+}
+
+TEST(LireDateDebut, CharactersCountedAsTheUserSeesThem) {
+  checkReads({
+      {"accent in the day, 17 characters", "\xC3\xA9" "1/12/05 23:59:59", 0, 2024, R},
+      {"accent in the last field", "31/12/05 23:59:5\xC3\xA9", 0, 2024, R},
+      {"accent in the last field, English", "12/31/05 23:59:5\xC3\xA9", 1, 2024, R},
+      {"CJK character in the month", "31/\xE6\x9C\x88" "2/05 23:59:59", 0, 2024, R},
+      {"emoji in the second", "31/12/05 23:59:5\xF0\x9F\x98\x80", 0, 2024, R},
+      {"e with combining acute as one character", "31/12/05 23:59:5e\xCC\x81", 0, 2024, R},
+      {"combining mark on the last digit", "31/12/05 23:59:59\xCC\x81", 0, 2024, R},
+      {"ZWJ sequence as one character", "31/12/05 23:59:5\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9",
+       0, 2024, R},
+      {"accent makes 16 characters in 17 bytes", "\xC3\xA9" "1/12/05 23:59:5", 0, 2024, I},
+      {"accent after 17 characters", "31/12/05 23:59:59\xC3\xA9", 0, 2024, R},
+      {"middle dots as separators", "31\xC2\xB7" "12\xC2\xB7" "05 23\xC2\xB7" "59\xC2\xB7" "59", 0,
+       2024, A, at(2005, 12, 31, 23, 59, 59)},
+      {"no-break space between date and time", "31/12/05\xC2\xA0" "23:59:59", 0, 2024, A,
+       at(2005, 12, 31, 23, 59, 59)},
+      {"CJK separators", "31\xE5\xB9\xB4" "12\xE6\x9C\x88" "05\xE6\x97\xA5" "23\xE6\x97\xB6"
+       "59\xE5\x88\x86" "59", 0, 2024, A, at(2005, 12, 31, 23, 59, 59)},
+      {"emoji separator with skin tone", "31/12/05\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD" "23:59:59", 0,
+       2024, A, at(2005, 12, 31, 23, 59, 59)},
+      {"separator with combining mark", "31/\xCC\x81" "12/05 23:59:59", 0, 2024, A,
+       at(2005, 12, 31, 23, 59, 59)},
+      {"multi-byte separators in English order", "12\xE2\x80\x94" "31\xE2\x80\x94" "05 23:59:59",
+       1, 2024, A, at(2005, 12, 31, 23, 59, 59)},
+      {"English accent in the month", "\xC3\xA9" "2/31/05 23:59:59", 1, 2024, R},
+  });
+}
+
+TEST(LireDateDebut, InvalidUtf8) {
+  checkReads({
+      {"invalid byte as a separator", "31/12/05\xFF" "23:59:59", 0, 2024, A,
+       at(2005, 12, 31, 23, 59, 59)},
+      {"stray continuation byte as a separator", "31\x80" "12/05 23:59:59", 0, 2024, A,
+       at(2005, 12, 31, 23, 59, 59)},
+      {"invalid byte in a field", "3\xFF/12/05 23:59:59", 0, 2024, R},
+      {"lone lead byte of a two-byte sequence", "31/12/05 23:59:5\xC3", 0, 2024, R},
+      {"truncated sequence: two characters", "31/12/05 23:59:5\xE2\x82", 0, 2024, R},
+      {"truncated sequence at a separator makes 18", "31/12/05\xE2\x82" "23:59:59", 0, 2024, R},
+      {"overlong pair as a separator counts twice", "31/12/05\xC0\xAF" "23:59:59", 0, 2024, R},
+      {"invalid bytes count in the length", "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"
+       "\xFF\xFF\xFF", 0, 2024, I},
+      {"seventeen invalid bytes", std::string(17, '\xFE'), 1, 2024, R},
+      {"embedded NUL as a separator", std::string("31/12/05", 8) + '\0' + "23:59:59", 0, 2024, A,
+       at(2005, 12, 31, 23, 59, 59)},
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing the Today text
+
+TEST(TexteDateDebut, Table) {
+  struct Case {
+    const char* name;
+    int day, month, yy, hour, minute, second, language;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"French", 5, 3, 7, 9, 4, 3, 0, "05/03/07 09:04:03"},
+      {"English", 5, 3, 7, 9, 4, 3, 1, "03/05/07 09:04:03"},
+      {"German", 5, 3, 7, 9, 4, 3, 2, "05/03/07 09:04:03"},
+      {"two digits untouched", 31, 12, 99, 23, 59, 59, 0, "31/12/99 23:59:59"},
+      {"ten gets no zero", 10, 10, 10, 10, 10, 10, 1, "10/10/10 10:10:10"},
+      {"zeros", 1, 1, 0, 0, 0, 0, 0, "01/01/00 00:00:00"},
+      {"yy of 100 gives three digits", 1, 1, 100, 0, 0, 0, 0, "01/01/100 00:00:00"},
+      {"yy of 65535", 31, 12, 65535, 23, 0, 0, 0, "31/12/65535 23:00:00"},
+      {"no language", 1, 1, 5, 0, 0, 0, -1, std::nullopt},
+      {"language 3", 1, 1, 5, 0, 0, 0, 3, std::nullopt},
+      {"large language", 1, 1, 5, 0, 0, 0, INT_MAX, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dates::TexteDateDebut(c.day, c.month, c.yy, c.hour, c.minute, c.second, c.language),
+              c.expected)
+        << c.name;
+  }
+}
+
+TEST(DeuxChiffresAnnee, Table) {
+  struct Case {
+    int year;
+    int expected;
+  };
+  const Case cases[] = {{2000, 0},  {2005, 5},   {2099, 99}, {2100, 0},   {2105, 5},
+                        {1999, 99}, {1900, 0},   {0, 0},     {1, 1},      {-1, 99},
+                        {-100, 0},  {-101, 99},  {99999, 99}, {INT_MAX, 47}, {INT_MIN, 52}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(dates::deuxChiffresAnnee(c.year), c.expected) << "year " << c.year;
+  }
+}
+
+// The Today button: the clock's fields, the two-digit year, the text, then reading it back.
+TEST(TodayText, ReadsBackAsTheClockTime) {
+  struct Case {
+    const char* name;
+    int year, month, day, hour, minute, second, language;
+    const char* text;
+    double days;  // the recorder value, or -1 when not checked
+  };
+  const Case cases[] = {
+      {"March 2007 French", 2007, 3, 5, 9, 4, 3, 0, "05/03/07 09:04:03", 39146 + 32643 / 86400.0},
+      {"March 2007 English", 2007, 3, 5, 9, 4, 3, 1, "03/05/07 09:04:03", 39146 + 32643 / 86400.0},
+      {"March 2007 German", 2007, 3, 5, 9, 4, 3, 2, "05/03/07 09:04:03", 39146 + 32643 / 86400.0},
+      {"last second of 2099", 2099, 12, 31, 23, 59, 59, 0, "31/12/99 23:59:59",
+       73050 + 86399 / 86400.0},
+      {"first second of 2100", 2100, 1, 1, 0, 0, 0, 0, "01/01/00 00:00:00", 73051},
+      {"last hour of 1999", 1999, 12, 31, 23, 0, 0, 0, "31/12/99 23:00:00", 36525 + 23 / 24.0},
+      {"29 February 2400 English", 2400, 2, 29, 12, 0, 0, 1, "02/29/00 12:00:00", -1},
+      {"year 1 German", 1, 1, 1, 0, 0, 0, 2, "01/01/01 00:00:00", -1},
+  };
+  for (const Case& c : cases) {
+    const auto text = dates::TexteDateDebut(c.day, c.month, dates::deuxChiffresAnnee(c.year),
+                                            c.hour, c.minute, c.second, c.language);
+    ASSERT_TRUE(text.has_value()) << c.name;
+    EXPECT_EQ(*text, c.text) << c.name;
+    const auto read = dates::LireDateDebut(*text, c.language, c.year);
+    ASSERT_EQ(read.outcome, Lecture::Accepted) << c.name;
+    EXPECT_EQ(read.value, at(c.year, c.month, c.day, c.hour, c.minute, c.second)) << c.name;
+    if (c.days >= 0) {
+      EXPECT_DOUBLE_EQ(dates::toDays(read.value), c.days) << c.name;
+    }
+  }
+}
+
+// Without the two-digit year, the text of a clock outside 2000-2099 is too long to read back.
+TEST(TodayText, UnreducedYearIsRejected) {
+  const auto text = dates::TexteDateDebut(1, 1, 100, 0, 0, 0, 0);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(dates::LireDateDebut(*text, 0, 2100).outcome, Lecture::Rejected);
+  const auto wrapped = dates::TexteDateDebut(31, 12, 65535, 23, 0, 0, 0);
+  ASSERT_TRUE(wrapped.has_value());
+  EXPECT_EQ(dates::LireDateDebut(*wrapped, 0, 1999).outcome, Lecture::Rejected);
+}
+
+TEST(TodayText, RoundTripOverManyDateTimes) {
+  std::mt19937 random(20240229);  // fixed seed: the same date-times on every run
+  const local_days firstDay = local_days{year{1600} / 1 / 1};
+  const local_days lastDay = local_days{year{2800} / 12 / 31};
+  std::uniform_int_distribution<long> dayPick(0, (lastDay - firstDay).count());
+  std::uniform_int_distribution<long> secondPick(0, 86399);
+  for (int i = 0; i < 5000; ++i) {
+    // Every tenth draw lands on a month end, where the day limits bite.
+    local_days day = firstDay + days{dayPick(random)};
+    if (i % 10 == 0) {
+      const year_month_day ymd{day};
+      day = local_days{ymd.year() / ymd.month() / last};
+    }
+    const local_seconds t = day + seconds{secondPick(random)};
+    const year_month_day ymd{floor<days>(t)};
+    const hh_mm_ss time{t - floor<days>(t)};
+    const int y = static_cast<int>(ymd.year());
+    for (int language : {0, 1, 2}) {
+      const auto text = dates::TexteDateDebut(
+          static_cast<int>(unsigned(ymd.day())), static_cast<int>(unsigned(ymd.month())),
+          dates::deuxChiffresAnnee(y), static_cast<int>(time.hours().count()),
+          static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()),
+          language);
+      ASSERT_TRUE(text.has_value());
+      ASSERT_EQ(text->size(), 17u) << *text;
+      const auto read = dates::LireDateDebut(*text, language, y);
+      ASSERT_EQ(read.outcome, Lecture::Accepted) << *text << " language " << language;
+      ASSERT_EQ(read.value, t) << *text << " language " << language << " year " << y;
+      // Read in the other order, a day above 12 cannot be a month.
+      if (language != 2 && unsigned(ymd.day()) > 12) {
+        EXPECT_EQ(dates::LireDateDebut(*text, 1 - language, y).outcome, Lecture::Rejected)
+            << *text << " read in the other order";
+      }
+    }
+  }
+}
+
+}  // namespace
