@@ -1,1 +1,149 @@
+// The calculator's one window, TForm1: its controls, the handlers bound to their events and the
+// start-up sequence that opens it with every field consistent. Handlers read the controls, call
+// the capacity engine (calc/, dates/, lang/) and write the results back.
 #pragma once
+
+#include "controls/controls.h"
+
+#include <QString>
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
+
+// The start date the field falls back to when its text cannot be read.
+extern const QString DateParDefaut;
+
+class TForm1 : public TForm {
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Allocating the window names it Form1 at once, before its constructor runs: the start-up
+  // sequence reads and writes the window's caption and tag through Form1.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory) noexcept;
+
+  // The controls, in their order of declaration.
+  TCheckBox* cbFrequence;
+  TCheckBox* cbURMS;
+  TCheckBox* cbUTHD;
+  TCheckBox* cbUCF;
+  TCheckBox* cbVRMS;
+  TCheckBox* cbVTHD;
+  TCheckBox* cbAKF;
+  TCheckBox* cbVUNB;
+  TCheckBox* cbVFLK;
+  TCheckBox* cbARMS;
+  TCheckBox* cbATHD;
+  TCheckBox* cbACF;
+  TCheckBox* cbAUNB;
+  TCheckBox* cbVKF;
+  TCheckBox* cbW;
+  TCheckBox* cbVAR;
+  TCheckBox* cbVA;
+  TCheckBox* cbPF;
+  TCheckBox* cbDPF;
+  TCheckBox* cbTAN;
+  TCheckBox* cbHarm1;
+  TCheckBox* cbHarm2;
+  TCSpinEdit* csPINeHarm1low;
+  TCSpinEdit* csPINeHarm1high;
+  TCheckBox* cbHarm1OddOnly;
+  TComboBox* cbCABLAGE;
+  TCSpinEdit* csPINeHarm2low;
+  TCSpinEdit* csPINeHarm2high;
+  TCheckBox* cbHarm2OddOnly;
+  TCSpinEdit* csPINePeriode;
+  TLabel* lPeriode;
+  TEdit* eDuree;
+  TLabel* lDuree;
+  TEdit* EDateDebut;
+  TLabel* lDateDebut;
+  TEdit* eDateFin;
+  TLabel* lDateFin;
+  TScrollBar* sbProportion;
+  TLabel* lProportion;
+  TImage* Image1;
+  TComboBox* cbLangue;
+  TButton* bChangerDeType;
+  TEdit* eType;
+  TEdit* eNbTrans;
+  TLabel* lTrans;
+  TEdit* eNbEcrans;
+  TLabel* lEcrans;
+  TEdit* eNbAlarmes;
+  TLabel* lAlarmes;
+  TLabel* lDateDebutFormat;
+  TProgressBar* pbProportion;
+  TLabel* lMonitor;
+  TButton* bAujourdhuit;
+  TComboBox* cbVersion;
+
+  // Texts of the window per row and language (0 French, 1 English, 2 German); rows 10 to 15 hold
+  // the items of the wiring and firmware boxes of the language applied last.
+  using TableTextes = std::array<std::array<QString, 3>, 19>;
+  std::unique_ptr<TableTextes> Textes;
+
+  // Start of the recording, on a whole second.
+  std::chrono::local_seconds DateDebut{};
+
+  // Quantity and harmonic boxes, wiring and firmware: recompute the values per record.
+  void cbFrequenceClick(TObject* Sender);
+  void cbURMSClick(TObject* Sender);
+  void cbUTHDClick(TObject* Sender);
+  void cbUCFClick(TObject* Sender);
+  void cbVRMSClick(TObject* Sender);
+  void cbVTHDClick(TObject* Sender);
+  void cbAKFClick(TObject* Sender);
+  void cbVUNBClick(TObject* Sender);
+  void cbVFLKClick(TObject* Sender);
+  void cbARMSClick(TObject* Sender);
+  void cbATHDClick(TObject* Sender);
+  void cbACFClick(TObject* Sender);
+  void cbAUNBClick(TObject* Sender);
+  void cbVKFClick(TObject* Sender);
+  void cbWClick(TObject* Sender);
+  void cbVARClick(TObject* Sender);
+  void cbVAClick(TObject* Sender);
+  void cbPFClick(TObject* Sender);
+  void cbDPFClick(TObject* Sender);
+  void cbTANClick(TObject* Sender);
+  void cbHarm1Click(TObject* Sender);
+  void cbHarm2Click(TObject* Sender);
+  void cbHarm1OddOnlyClick(TObject* Sender);
+  void cbHarm2OddOnlyClick(TObject* Sender);
+  void cbCABLAGEChange(TObject* Sender);
+  void cbVersionChange(TObject* Sender);
+  // Harmonic bounds: keep low <= high in the group, the bound just moved yielding.
+  void csPINeHarm1lowChange(TObject* Sender);
+  void csPINeHarm1highChange(TObject* Sender);
+  void csPINeHarm2lowChange(TObject* Sender);
+  void csPINeHarm2highChange(TObject* Sender);
+  // Period: snap to an allowed period.
+  void csPINePeriodeChange(TObject* Sender);
+  // Used memory and device type: free blocks.
+  void sbProportionChange(TObject* Sender);
+  void bChangerDeTypeClick(TObject* Sender);
+  // Start date: read the field; the Today button writes the clock's date and time into it.
+  void EDateDebutChange(TObject* Sender);
+  void bAujourdhuitClick(TObject* Sender);
+  // Language: translate the window.
+  void cbLangueChange(TObject* Sender);
+
+  // Values per record, from the quantity boxes, wiring, firmware and harmonic groups.
+  void CalculTaille();
+  // Duration and end date, from the free blocks, values per record, period and start date.
+  void CalculDuree();
+
+ private:
+  void AppliquerDisposition();
+  void SequenceDemarrage();
+  void RegleOrdreBornes(TCSpinEdit* bas, TCSpinEdit* haut, bool basBouge);
+  void RemplacerItems(TComboBox* boite, std::initializer_list<int> lignes, int langue);
+};
+
+// The one window of the program.
+extern TForm1* Form1;

@@ -1,1 +1,238 @@
+// The control layer's event rules over Qt widgets (see controls.h).
 #include "controls/controls.h"
+
+#include "dates/datedebut.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace controls {
+
+void RunUserEvent(const std::function<void()>& work) {
+  QString message;
+  try {
+    work();
+    return;
+  } catch (const std::exception& e) {
+    message = QString::fromUtf8(e.what());
+  } catch (...) {
+    message = QStringLiteral("Unexpected error.");
+  }
+  QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(), message);
+}
+
+void RaiseUserEvent(const TNotifyEvent& handler, TObject* sender) {
+  if (handler) RunUserEvent([&] { handler(sender); });
+}
+
+}  // namespace controls
+
+using controls::RaiseProgramEvent;
+using controls::RaiseUserEvent;
+
+TForm::TForm(QWidget* parent) : TControl<QWidget>(parent) {}
+
+// ---------------------------------------------------------------------------------------------
+
+TLabel::TLabel(QWidget* parent) : TControl<QLabel>(parent) {}
+
+void TLabel::SetCaption(const QString& caption) {
+  setText(caption);
+  if (AutoSize) resize(sizeHint().width(), height());
+}
+
+TImage::TImage(QWidget* parent) : TControl<QLabel>(parent) {
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setScaledContents(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TButton::TButton(QWidget* parent) : TControl<QPushButton>(parent) {
+  connect(this, &QPushButton::clicked, this, [this] { RaiseUserEvent(OnClick, this); });
+}
+
+TCheckBox::TCheckBox(QWidget* parent) : TControl<QCheckBox>(parent) {
+  // clicked() comes only from the user (mouse or space bar), after the box has toggled.
+  connect(this, &QCheckBox::clicked, this, [this] { RaiseUserEvent(OnClick, this); });
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEdit::TEdit(QWidget* parent) : TControl<QLineEdit>(parent) {
+  // textEdited() is raised by the user's edits only; program writes go through SetText.
+  connect(this, &QLineEdit::textEdited, this, [this] { RaiseUserEvent(OnChange, this); });
+}
+
+void TEdit::SetText(const QString& newText) {
+  if (newText == text()) return;
+  setText(newText);
+  RaiseProgramEvent(OnChange, this);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TCSpinEdit::TCSpinEdit(QWidget* parent) : TControl<QAbstractSpinBox>(parent) {
+  setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+  setAccelerated(false);
+}
+
+QString TCSpinEdit::Text() const { return lineEdit()->text(); }
+
+void TCSpinEdit::SetText(const QString& newText) {
+  const bool changed = newText != lineEdit()->text();
+  delivered_ = newText;
+  if (!changed) return;
+  lineEdit()->setText(newText);
+  RaiseProgramEvent(OnChange, this);
+}
+
+std::int32_t TCSpinEdit::Value() {
+  const QByteArray text = lineEdit()->text().toUtf8();
+  if (const auto value = dates::readInteger(std::string_view(text.constData(), text.size()))) {
+    return *value;
+  }
+  SetText(QString::number(MinValue));
+  return MinValue;
+}
+
+void TCSpinEdit::SetValue(std::int64_t value) {
+  if (MinValue != MaxValue) value = std::clamp<std::int64_t>(value, MinValue, MaxValue);
+  value = std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                   std::numeric_limits<std::int32_t>::max());
+  SetText(QString::number(value));
+}
+
+void TCSpinEdit::stepBy(int steps) {
+  if (steps == 0) return;
+  // One press is one Increment, whatever step size Qt asks for (Page Up/Down included).
+  const std::int64_t step = steps > 0 ? Increment : -std::int64_t{Increment};
+  controls::RunUserEvent([&] { SetValue(std::int64_t{Value()} + step); });
+}
+
+QAbstractSpinBox::StepEnabled TCSpinEdit::stepEnabled() const {
+  // Always enabled: at a bound a step writes the same clamped text, which changes nothing.
+  return StepUpEnabled | StepDownEnabled;
+}
+
+QValidator::State TCSpinEdit::validate(QString& input, int&) const {
+  // Digits, signs, blanks and the hexadecimal forms the integer reader understands.
+  static const QString allowed = QStringLiteral(" +-0123456789$xXabcdefABCDEF");
+  for (const QChar c : input) {
+    if (!allowed.contains(c)) return QValidator::Invalid;
+  }
+  return QValidator::Acceptable;
+}
+
+void TCSpinEdit::fixup(QString&) const {}  // the text is kept as typed
+
+void TCSpinEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    controls::RunUserEvent([this] { DeliverTypedText(); });
+  }
+  TControl<QAbstractSpinBox>::keyPressEvent(event);
+}
+
+void TCSpinEdit::focusOutEvent(QFocusEvent* event) {
+  TControl<QAbstractSpinBox>::focusOutEvent(event);
+  if (event->reason() == Qt::PopupFocusReason) return;  // a context menu: still editing
+  controls::RunUserEvent([this] {
+    DeliverTypedText();
+    const std::int32_t value = Value();
+    if (MinValue != MaxValue && (value < MinValue || value > MaxValue)) SetValue(value);
+  });
+}
+
+void TCSpinEdit::DeliverTypedText() {
+  const QString text = lineEdit()->text();
+  if (text == delivered_) return;
+  delivered_ = text;
+  if (OnChange) OnChange(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TComboBox::TComboBox(QWidget* parent) : TControl<QComboBox>(parent) {
+  setEditable(true);
+  setCompleter(nullptr);  // no auto-fill, no case-insensitive matching of typed text
+  setInsertPolicy(QComboBox::NoInsert);
+  connect(this, &QComboBox::activated, this, [this](int index) {
+    itemIndex_ = index;
+    RaiseUserEvent(OnChange, this);
+  });
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+    itemIndex_ = -1;
+    RaiseUserEvent(OnChange, this);
+  });
+}
+
+void TComboBox::SetItemIndex(int index) {
+  if (index == itemIndex_) return;
+  itemIndex_ = (index >= 0 && index < count()) ? index : -1;
+  setCurrentIndex(itemIndex_);
+  lineEdit()->setText(itemIndex_ >= 0 ? itemText(itemIndex_) : QString());
+}
+
+void TComboBox::SetItem(int k, const QString& text) {
+  if (k < 0 || k > count()) {
+    throw std::out_of_range("List index out of bounds (" + std::to_string(k) + ")");
+  }
+  const QString shown = lineEdit()->text();
+  if (k == count()) {
+    addItem(text);
+  } else {
+    removeItem(k);
+    insertItem(k, text);
+    if (k == itemIndex_) itemIndex_ = -1;
+  }
+  // Qt moves its own current item around while items are removed; put it back and keep the
+  // field's text as it was.
+  setCurrentIndex(itemIndex_);
+  lineEdit()->setText(shown);
+}
+
+QString TComboBox::Text() const { return lineEdit()->text(); }
+
+void TComboBox::SetText(const QString& text) { lineEdit()->setText(text); }
+
+// ---------------------------------------------------------------------------------------------
+
+TScrollBar::TScrollBar(QWidget* parent) : TControl<QScrollBar>(Qt::Horizontal, parent) {
+  setRange(0, 100);
+  setSingleStep(1);
+  setPageStep(10);
+  // valueChanged() comes only when the position really changes; program writes block it.
+  connect(this, &QScrollBar::valueChanged, this, [this] { RaiseUserEvent(OnChange, this); });
+}
+
+void TScrollBar::keyPressEvent(QKeyEvent* event) {
+  // Qt's scroll bar sends Right towards the minimum; here Right, like Page Down, moves on.
+  if (event->key() == Qt::Key_Right || event->key() == Qt::Key_Left) {
+    triggerAction(event->key() == Qt::Key_Right ? SliderSingleStepAdd : SliderSingleStepSub);
+    return;
+  }
+  TControl<QScrollBar>::keyPressEvent(event);
+}
+
+void TScrollBar::SetPosition(int position) {
+  const int before = value();
+  {
+    const QSignalBlocker blocker(this);
+    setValue(position);
+  }
+  if (value() != before) RaiseProgramEvent(OnChange, this);
+}
+
+TProgressBar::TProgressBar(QWidget* parent) : TControl<QProgressBar>(parent) {
+  setRange(0, 100);
+  setTextVisible(false);
+  setFocusPolicy(Qt::NoFocus);
+}

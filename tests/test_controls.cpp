@@ -1,0 +1,391 @@
+// The control layer's event rules, driven by real key and mouse events on the offscreen platform.
+#include "controls/controls.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A shown, active window holding the controls under test, so that focus and clicks behave.
+class Fenetre : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<QWidget>();
+    window->resize(400, 300);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
+  template <class T>
+  T* Ajoute(int left, int top, int width, int height) {
+    T* control = new T(window.get());
+    control->setGeometry(left, top, width, height);
+    control->show();
+    return control;
+  }
+  std::unique_ptr<QWidget> window;
+  std::vector<std::string> log;
+};
+
+// Where the up or down arrow of a spin edit is.
+QPoint Fleche(TCSpinEdit* spin, QStyle::SubControl which) {
+  QStyleOptionSpinBox option;
+  option.initFrom(spin);
+  option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame |
+                       QStyle::SC_SpinBoxEditField;
+  option.buttonSymbols = spin->buttonSymbols();
+  option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+  option.frame = true;
+  return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, which, spin).center();
+}
+
+// Answers the next modal message box: records its caption and text, then closes it.
+void RepondreBoite(QString* caption, QString* text) {
+  QTimer::singleShot(0, [caption, text] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    *caption = box->windowTitle();
+    *text = box->text();
+    box->accept();
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Edit
+
+TEST_F(Fenetre, EditProgramWriteRunsChangeNestedAndOnlyWhenTextDiffers) {
+  auto* edit = Ajoute<TEdit>(0, 0, 100, 21);
+  edit->OnChange = [&](TObject* sender) {
+    EXPECT_EQ(sender, edit);
+    log.push_back("change:" + edit->Text().toStdString());
+  };
+  edit->SetText("abc");
+  log.push_back("returned");
+  edit->SetText("abc");  // same text: nothing
+  EXPECT_EQ(log, (std::vector<std::string>{"change:abc", "returned"}));
+}
+
+TEST_F(Fenetre, EditTypingRunsChangeAtEveryKeystrokeButNotWhenReadOnly) {
+  auto* edit = Ajoute<TEdit>(0, 0, 100, 21);
+  edit->OnChange = [&](TObject*) { log.push_back(edit->Text().toStdString()); };
+  edit->setFocus();
+  QTest::keyClicks(edit, "12");
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(log, (std::vector<std::string>{"1", "12", "1"}));
+
+  log.clear();
+  edit->setReadOnly(true);
+  QTest::keyClicks(edit, "9");
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(edit->Text(), "1");
+}
+
+TEST_F(Fenetre, NestedWritesRunInsideTheWriteThatCausesThem) {
+  auto* first = Ajoute<TEdit>(0, 0, 100, 21);
+  auto* second = Ajoute<TEdit>(0, 30, 100, 21);
+  first->OnChange = [&](TObject*) {
+    log.push_back("first in");
+    second->SetText(first->Text() + "!");
+    log.push_back("first out");
+  };
+  second->OnChange = [&](TObject*) { log.push_back("second " + second->Text().toStdString()); };
+  first->setFocus();
+  QTest::keyClick(first, Qt::Key_A);
+  EXPECT_EQ(log, (std::vector<std::string>{"first in", "second a!", "first out"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Spin edit
+
+TEST_F(Fenetre, SpinValueReadsTheIntegerRuleWithoutClamping) {
+  struct Case {
+    const char* text;
+    int expected;
+  };
+  const Case cases[] = {
+      {"2000", 2000}, {"  42", 42},  {"-7", -7},       {"+8", 8},
+      {"$1F", 31},    {"x10", 16},   {"0X1a", 26},     {"2147483647", 2147483647},
+      {"0", 0},       {"-2147483648", -2147483647 - 1},
+  };
+  auto* spin = Ajoute<TCSpinEdit>(0, 0, 60, 22);
+  spin->MinValue = 1;
+  spin->MaxValue = 900;
+  int changes = 0;
+  spin->OnChange = [&](TObject*) { ++changes; };
+  for (const Case& c : cases) {
+    spin->SetText(c.text);
+    changes = 0;
+    EXPECT_EQ(spin->Value(), c.expected) << c.text;
+    EXPECT_EQ(changes, 0) << c.text;
+    EXPECT_EQ(spin->Text(), c.text);
+  }
+}
+
+TEST_F(Fenetre, SpinUnreadableTextBecomesMinValueWithOneNestedChange) {
+  const char* unreadable[] = {"", "-", "+", "12a", "1 2", "0x", "2147483648", "3 "};
+  auto* spin = Ajoute<TCSpinEdit>(0, 0, 60, 22);
+  spin->MinValue = 1;
+  spin->MaxValue = 900;
+  for (const char* text : unreadable) {
+    spin->SetText(QString::fromLatin1("5"));
+    spin->SetText(QString::fromLatin1(text));
+    std::vector<QString> seen;
+    bool reading = false;
+    spin->OnChange = [&](TObject*) {
+      EXPECT_TRUE(reading) << text;  // runs inside the read
+      seen.push_back(spin->Text());
+    };
+    reading = true;
+    EXPECT_EQ(spin->Value(), 1) << text;
+    reading = false;
+    EXPECT_EQ(seen, std::vector<QString>{"1"}) << text;
+    EXPECT_EQ(spin->Text(), "1") << text;
+    spin->OnChange = nullptr;
+  }
+}
+
+TEST_F(Fenetre, SpinValueWriteClampsUnlessTheBoundsAreEqual) {
+  auto* spin = Ajoute<TCSpinEdit>(0, 0, 60, 22);
+  spin->MinValue = 0;
+  spin->MaxValue = 50;
+  spin->SetValue(75);
+  EXPECT_EQ(spin->Text(), "50");
+  spin->SetValue(-3);
+  EXPECT_EQ(spin->Text(), "0");
+  spin->MinValue = spin->MaxValue = 7;
+  spin->SetValue(1234);
+  EXPECT_EQ(spin->Text(), "1234");
+}
+
+TEST_F(Fenetre, SpinArrowKeysAndButtonsStepAndStopAtTheBoundsSilently) {
+  auto* spin = Ajoute<TCSpinEdit>(0, 0, 60, 22);
+  spin->MinValue = 1;
+  spin->MaxValue = 3;
+  spin->SetText("2");
+  spin->OnChange = [&](TObject*) { log.push_back(spin->Text().toStdString()); };
+  spin->setFocus();
+  QTest::keyClick(spin, Qt::Key_Up);
+  QTest::keyClick(spin, Qt::Key_Up);  // 4 clamps to 3: same text, nothing raised
+  QTest::mouseClick(spin, Qt::LeftButton, {}, Fleche(spin, QStyle::SC_SpinBoxDown));
+  QTest::mouseClick(spin, Qt::LeftButton, {}, Fleche(spin, QStyle::SC_SpinBoxDown));
+  QTest::mouseClick(spin, Qt::LeftButton, {}, Fleche(spin, QStyle::SC_SpinBoxDown));
+  QTest::keyClick(spin, Qt::Key_Up);
+  EXPECT_EQ(log, (std::vector<std::string>{"3", "2", "1", "2"}));
+}
+
+TEST_F(Fenetre, SpinTypedTextArrivesWhenEditingEndsAndFocusOutClamps) {
+  auto* spin = Ajoute<TCSpinEdit>(0, 0, 60, 22);
+  auto* other = Ajoute<TEdit>(0, 40, 60, 22);
+  spin->MinValue = 0;
+  spin->MaxValue = 50;
+  spin->SetText("10");
+  spin->OnChange = [&](TObject*) { log.push_back(spin->Text().toStdString()); };
+  spin->setFocus();
+  QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(spin, "75");
+  EXPECT_TRUE(log.empty()) << "typed text is not delivered keystroke by keystroke";
+  QTest::keyClick(spin, Qt::Key_Return);
+  EXPECT_EQ(log, (std::vector<std::string>{"75"}));
+  QTest::keyClick(spin, Qt::Key_Return);  // nothing new typed
+  EXPECT_EQ(log.size(), 1u);
+  EXPECT_EQ(spin->Value(), 75);  // not clamped while the field has the focus
+
+  QTest::mouseClick(other, Qt::LeftButton);  // leaving the field writes the clamped value
+  EXPECT_FALSE(spin->hasFocus());
+  EXPECT_EQ(log, (std::vector<std::string>{"75", "50"}));
+  EXPECT_EQ(spin->Text(), "50");
+}
+
+TEST_F(Fenetre, SpinRefusesLettersOutsideTheIntegerForms) {
+  auto* spin = Ajoute<TCSpinEdit>(0, 0, 60, 22);
+  spin->SetText("");
+  spin->setFocus();
+  QTest::keyClicks(spin, "1g-");
+  EXPECT_EQ(spin->Text(), "1-");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Combo box
+
+TEST_F(Fenetre, ComboItemsAreReplacedInPlaceOrAppendedAndKeepTheOtherSelection) {
+  auto* combo = Ajoute<TComboBox>(0, 0, 145, 21);
+  int changes = 0;
+  combo->OnChange = [&](TObject*) { ++changes; };
+  combo->SetItem(0, "a");  // append to an empty list
+  combo->SetItem(1, "b");
+  combo->SetItem(2, "c");
+  EXPECT_THROW(combo->SetItem(4, "e"), std::out_of_range);
+  combo->SetItemIndex(1);
+  EXPECT_EQ(combo->Text(), "b");
+  combo->SetItem(2, "C");  // another item: the selection stays
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  EXPECT_EQ(combo->Text(), "b");
+  combo->SetItem(1, "B");  // the selected item: no item is selected, the field keeps its text
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  EXPECT_EQ(combo->Text(), "b");
+  EXPECT_EQ(combo->ItemCount(), 3);
+  EXPECT_EQ(combo->Item(0), "a");
+  EXPECT_EQ(combo->Item(1), "B");
+  EXPECT_EQ(combo->Item(2), "C");
+  combo->SetItemIndex(2);
+  combo->SetText("typed by the program");
+  EXPECT_EQ(changes, 0) << "program writes into a combo box raise nothing";
+}
+
+TEST_F(Fenetre, ComboPickingAnItemRaisesChangeWithItsIndexAndText) {
+  auto* combo = Ajoute<TComboBox>(0, 0, 145, 21);
+  for (int i = 0; i < 3; ++i) combo->SetItem(i, QString("item %1").arg(i));
+  combo->OnChange = [&](TObject*) {
+    log.push_back(std::to_string(combo->ItemIndex()) + ":" + combo->Text().toStdString());
+  };
+  combo->showPopup();
+  QAbstractItemView* view = combo->view();
+  ASSERT_TRUE(view->isVisible());
+  const QRect item2 = view->visualRect(view->model()->index(2, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item2.center());
+  EXPECT_EQ(log, (std::vector<std::string>{"2:item 2"}));
+  EXPECT_EQ(combo->ItemIndex(), 2);
+}
+
+TEST_F(Fenetre, ComboTypingSelectsNoItemAndRaisesChangeAtEveryEdit) {
+  auto* combo = Ajoute<TComboBox>(0, 0, 145, 21);
+  combo->SetItem(0, "English");
+  combo->SetItem(1, "Deutsch");
+  combo->SetItemIndex(0);
+  combo->OnChange = [&](TObject*) {
+    log.push_back(std::to_string(combo->ItemIndex()) + ":" + combo->Text().toStdString());
+  };
+  combo->lineEdit()->setFocus();
+  combo->lineEdit()->selectAll();
+  QTest::keyClicks(combo->lineEdit(), "De");
+  EXPECT_EQ(log, (std::vector<std::string>{"-1:D", "-1:De"}));
+  EXPECT_EQ(combo->ItemCount(), 2) << "typed text is never inserted as an item";
+  QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(combo->ItemCount(), 2);
+  EXPECT_EQ(combo->Text(), "De") << "no completion of typed text";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Check box, button, scroll bar, progress bar
+
+TEST_F(Fenetre, CheckBoxClickTogglesBeforeRaisingClick) {
+  auto* box = Ajoute<TCheckBox>(0, 0, 81, 17);
+  box->SetCaption("URMS");
+  box->OnClick = [&](TObject*) { log.push_back(box->Checked() ? "ticked" : "clear"); };
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 8));
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Space);
+  EXPECT_EQ(log, (std::vector<std::string>{"ticked", "clear"}));
+}
+
+TEST_F(Fenetre, ButtonClickByMouseAndKeyboard) {
+  auto* button = Ajoute<TButton>(0, 0, 99, 25);
+  int clicks = 0;
+  button->OnClick = [&](TObject* sender) {
+    EXPECT_EQ(sender, button);
+    ++clicks;
+  };
+  QTest::mouseClick(button, Qt::LeftButton);
+  button->setFocus();
+  QTest::keyClick(button, Qt::Key_Space);
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Fenetre, ScrollBarRaisesChangeOnlyWhenThePositionChanges) {
+  auto* bar = Ajoute<TScrollBar>(0, 0, 233, 16);
+  bar->OnChange = [&](TObject*) { log.push_back(std::to_string(bar->Position())); };
+  bar->setFocus();
+  QTest::keyClick(bar, Qt::Key_Right);     // small step
+  QTest::keyClick(bar, Qt::Key_PageDown);  // large step
+  QTest::keyClick(bar, Qt::Key_End);
+  QTest::keyClick(bar, Qt::Key_Right);  // at the end: no change, no event
+  bar->SetPosition(100);                // program write of the same position: nothing
+  bar->SetPosition(250);                // clamped to 100: nothing
+  bar->SetPosition(40);
+  EXPECT_EQ(log, (std::vector<std::string>{"1", "11", "100", "40"}));
+  EXPECT_EQ(bar->pageStep(), 10);
+}
+
+TEST_F(Fenetre, ScrollBarArrowButtonMovesByOne) {
+  auto* bar = Ajoute<TScrollBar>(0, 0, 233, 16);
+  int changes = 0;
+  bar->OnChange = [&](TObject*) { ++changes; };
+  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(226, 8));  // the right arrow
+  EXPECT_EQ(bar->Position(), 1);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(Fenetre, TagsAndHintsBelongToEveryControl) {
+  auto* label = Ajoute<TLabel>(0, 0, 50, 13);
+  label->Tag = -2;
+  label->SetHint("language");
+  EXPECT_EQ(label->Tag, -2);
+  EXPECT_EQ(label->toolTip(), "language");
+  TForm form;
+  EXPECT_EQ(form.Tag, 0);
+  form.SetCaption("K306");
+  EXPECT_EQ(form.windowTitle(), "K306");
+}
+
+TEST_F(Fenetre, AutoSizedLabelFollowsItsCaptionFromAFixedLeftEdge) {
+  auto* label = Ajoute<TLabel>(296, 56, 91, 13);
+  label->AutoSize = true;
+  label->SetCaption("M");
+  const int narrow = label->width();
+  label->SetCaption("Enregistrements");
+  EXPECT_GT(label->width(), narrow);
+  EXPECT_EQ(label->x(), 296);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Errors inside handlers
+
+TEST_F(Fenetre, AnExceptionInAHandlerIsShownInTheErrorBoxAndTheProgramGoesOn) {
+  auto* button = Ajoute<TButton>(0, 0, 99, 25);
+  auto* edit = Ajoute<TEdit>(0, 40, 99, 21);
+  edit->OnChange = [&](TObject*) { throw std::runtime_error("nested failure"); };
+  int after = 0;
+  button->OnClick = [&](TObject*) {
+    log.push_back("before");
+    edit->SetText("x");  // the nested handler throws through this write...
+    ++after;             // ...so the rest of the outer handler does not run
+  };
+  QString caption, text;
+  RepondreBoite(&caption, &text);
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(caption, "calcul K306");
+  EXPECT_EQ(text, "nested failure");
+  EXPECT_EQ(after, 0);
+
+  edit->OnChange = nullptr;  // the program goes on: the next click runs normally
+  edit->SetText("");
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(after, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"before", "before"}));
+}
+
+TEST_F(Fenetre, AnythingThrownIsShownToo) {
+  auto* box = Ajoute<TCheckBox>(0, 0, 81, 17);
+  box->SetCaption("W");
+  box->OnClick = [](TObject*) { throw 42; };
+  QString caption, text;
+  RepondreBoite(&caption, &text);
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 8));
+  EXPECT_EQ(caption, "calcul K306");
+  EXPECT_FALSE(text.isEmpty());
+  EXPECT_TRUE(box->Checked());
+}
+
+}  // namespace
