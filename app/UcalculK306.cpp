@@ -78,6 +78,7 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
 TForm1::~TForm1() { Textes.reset(); }
 
 void TForm1::AppliquerDisposition() {
+  Q_INIT_RESOURCE(pictures);  // the icon and logo live in this static library
   setObjectName(QStringLiteral("Form1"));
   SetCaption(QStringLiteral("K306"));
   resize(727, 440);

@@ -34,6 +34,7 @@ int main(int argc, char* argv[]) {
     // The name of the running program and the caption of its error boxes. Not a display name:
     // on X11 that would be appended to the window's own caption.
     QApplication::setApplicationName(QStringLiteral("calcul K306"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.atelierohmique.CalculK306"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon32.png")));
     new TForm1;  // the allocation names it Form1
     MontrerAuCentre(Form1);
