@@ -311,8 +311,9 @@ Parsed parseArguments(std::span<const std::string_view> arguments) {
 }
 
 std::string startError(std::string_view text, int language, bool complete) {
-  const std::string_view order = language == 1 ? "mm/dd/yy hh:mm:ss, the order of --lang en"
-                                                : "dd/mm/yy hh:mm:ss, the order of --lang fr and de";
+  const std::string_view order = language == 1
+                                     ? "mm/dd/yy hh:mm:ss, the order of --lang en"
+                                     : "dd/mm/yy hh:mm:ss, the order of --lang fr and de";
   return prefix() + "--start: " + quoted(text) +
          (complete ? " cannot be read as a date-time" : " is incomplete") +
          "; expected a date-time of 17 characters, " + std::string(order);
