@@ -5,7 +5,7 @@ set -euo pipefail
 
 run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-liberation2
               qt6-qpa-plugins)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool
+test_packages=(libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool
                imagemagick clang libclang-rt-14-dev appstream desktop-file-utils dpkg-dev file)
 
 wanted=("${run_packages[@]}")

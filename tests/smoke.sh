@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Starts the real program in a real X server, finds its window by its title, checks its size and
+# that it is not blank, keeps a screenshot in the artefacts folder, and closes it.
+# Usage: smoke.sh PROGRAM ARTEFACTS_DIR CLOSE_WINDOW_TOOL [EXPECTED_TITLE]
+set -euo pipefail
+program=$1
+artefacts=$2
+close_window=$3
+expected_title=${4:-"K306 calcul Atelier Ohmique version 1.1.1.0"}
+mkdir -p "$artefacts"
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display number of Xvfb's own choosing, so that parallel runs do not collide.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+
+QT_QPA_PLATFORM=xcb "$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^K306' 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  kill -0 "$app_pid" 2>/dev/null || { echo "the program ended early"; cat "$work/app.log"; exit 1; }
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "no window titled K306 appeared"; cat "$work/app.log"; exit 1; }
+sleep 0.5  # let it paint
+
+title=$(xdotool getwindowname "$window")
+geometry=$(xwininfo -id "$window")
+width=$(awk '/Width:/ {print $2}' <<<"$geometry")
+height=$(awk '/Height:/ {print $2}' <<<"$geometry")
+import -window "$window" "$artefacts/window.png"
+colours=$(identify -format '%k' "$artefacts/window.png")
+
+status=0
+echo "title: $title"
+echo "size: ${width}x${height}, colours in the screenshot: $colours"
+[ "$title" = "$expected_title" ] || { echo "FAIL: title is not '$expected_title'"; status=1; }
+[ "$width" = 727 ] && [ "$height" = 440 ] || { echo "FAIL: the window is not 727x440"; status=1; }
+[ "$colours" -ge 16 ] || { echo "FAIL: the window looks blank"; status=1; }
+
+# Close it as a window manager would; the program must end by itself, with exit code 0.
+"$close_window" "$window"
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app_pid" 2>/dev/null; then
+  echo "FAIL: the program did not end when its window was closed"; status=1
+else
+  wait "$app_pid" && code=0 || code=$?
+  [ "$code" = 0 ] || { echo "FAIL: exit code $code"; status=1; }
+fi
+app_pid=""
+echo "screenshot: $artefacts/window.png"
+[ $status -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
+exit $status
