@@ -15,6 +15,7 @@
 #include <QPixmap>
 
 #include <new>
+#include <utility>
 
 const QString DateParDefaut = QStringLiteral("01/01/05 00:00:00");
 
@@ -248,6 +249,26 @@ void TForm1::AppliquerDisposition() {
   bouton(bAujourdhuit, "bAujourdhuit", 32, 392, 99, "Aujourd'hui ==>",
          &TForm1::bAujourdhuitClick);
   boiteListe(cbVersion, "cbVersion", 8, 32, &TForm1::cbVersionChange);
+
+  // What a screen reader says for each field: the label beside it (and so its translation), or a
+  // fixed name where no label stands beside the field.
+  lPeriode->setBuddy(csPINePeriode);
+  lDuree->setBuddy(eDuree);
+  lDateDebut->setBuddy(EDateDebut);
+  lDateFin->setBuddy(eDateFin);
+  lProportion->setBuddy(sbProportion);
+  lTrans->setBuddy(eNbTrans);
+  lEcrans->setBuddy(eNbEcrans);
+  lAlarmes->setBuddy(eNbAlarmes);
+  const std::pair<QWidget*, const char*> nomsAccessibles[] = {
+      {csPINeHarm1low, "Harm1 lowest rank"},  {csPINeHarm1high, "Harm1 highest rank"},
+      {csPINeHarm2low, "Harm2 lowest rank"},  {csPINeHarm2high, "Harm2 highest rank"},
+      {cbCABLAGE, "wiring"},                  {cbVersion, "firmware generation"},
+      {cbLangue, "language"},                 {eType, "device type"},
+      {pbProportion, "used memory"},          {Image1, "Telvarine logo"}};
+  for (const auto& [widget, nom] : nomsAccessibles) {
+    widget->setAccessibleName(QString::fromLatin1(nom));
+  }
 
   // Tab order: the declaration order of the focusable controls.
   const QWidget* const ordre[] = {

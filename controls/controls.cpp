@@ -3,6 +3,8 @@
 
 #include "dates/datedebut.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -160,7 +162,49 @@ void TCSpinEdit::DeliverTypedText() {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// Qt's own accessible combo box speaks its current item as its name on Linux, where screen readers
+// are expected to find the name in a neighbouring label. The window's combo boxes have no such
+// label, so theirs speaks the accessible name it is given, its item as its value, and opens its
+// list on request.
+class AccessibleComboBox : public QAccessibleWidget {
+ public:
+  explicit AccessibleComboBox(TComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+  TComboBox* combo() const { return static_cast<TComboBox*>(widget()); }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return combo()->Text();
+    if (t == QAccessible::Name && !widget()->accessibleName().isEmpty()) {
+      return widget()->accessibleName();
+    }
+    return QAccessibleWidget::text(t);
+  }
+  QStringList actionNames() const override {
+    return QAccessibleWidget::actionNames() << showMenuAction();
+  }
+  void doAction(const QString& name) override {
+    if (name == showMenuAction()) {
+      combo()->showPopup();
+    } else {
+      QAccessibleWidget::doAction(name);
+    }
+  }
+};
+
+QAccessibleInterface* AccessibleComboBoxFactory(const QString&, QObject* object) {
+  if (auto* combo = dynamic_cast<TComboBox*>(object)) return new AccessibleComboBox(combo);
+  return nullptr;
+}
+
+}  // namespace
+
 TComboBox::TComboBox(QWidget* parent) : TControl<QComboBox>(parent) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(AccessibleComboBoxFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
   setEditable(true);
   setCompleter(nullptr);  // no auto-fill, no case-insensitive matching of typed text
   setInsertPolicy(QComboBox::NoInsert);

@@ -37,17 +37,8 @@ struct ToolRun {
   std::string err;
 };
 
-// The tool in the build directory that ctest names, or else beside this test program's directory.
-std::string toolPath() {
-  if (const char* dir = std::getenv("K306_BUILD_DIR"))
-    return std::string(dir) + "/cli/k306-capacity";
-  char self[4096];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return {};
-  std::string path(self, static_cast<std::size_t>(n));
-  path.erase(path.find_last_of('/') + 1);
-  return path + "../cli/k306-capacity";
-}
+// The tool built beside this test program, as the build names it.
+std::string toolPath() { return K306_CAPACITY_PATH; }
 
 std::string describe(const std::vector<std::string>& args) {
   std::string text = "k306-capacity";

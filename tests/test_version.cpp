@@ -313,7 +313,7 @@ std::string programPath()
     return K306_PROGRAM_PATH;
 #else
     const char* dir = std::getenv("K306_BUILD_DIR");
-    return std::string(dir ? dir : ".") + "/app/calcul-k306";
+    return std::string(dir ? dir : ".") + "/calcul-k306";
 #endif
 }
 
@@ -656,6 +656,18 @@ TEST(MalformedVersionData, BrokenBlocksGiveNoValue)
         {"text longer than its table", [](Node& d) { programText(d, "FileDescription").length = 0x180; }},
         {"text before the key of length 0", [](Node& d) { programText(d, "CompanyName").length = 0; }},
         {"text before the key of length 2", [](Node& d) { programText(d, "CompanyName").length = 2; }},
+        {"valueless block of length 0 before the table", [](Node& d) {
+             Node empty("040904B0");
+             empty.length = 0;
+             auto& tables = child(d, "StringFileInfo").children;
+             tables.insert(tables.begin(), empty);
+         }},
+        {"valueless block of length 3 before the table", [](Node& d) {
+             Node empty("040904B0");
+             empty.length = 3;
+             auto& tables = child(d, "StringFileInfo").children;
+             tables.insert(tables.begin(), empty);
+         }},
         {"text before the key shorter than its key", [](Node& d) { programText(d, "CompanyName").length = 8; }},
         {"text before the key shorter than its value",
          [](Node& d) { programText(d, "CompanyName").length = 20; }},
@@ -940,6 +952,8 @@ TEST(VersionGenerator, Descriptions)
              "string.FileDescription = \"calcul\"\nstring.Comments = \"a # b\"\ntable = 040904B0\n"
              "string.FileDescription = \"second\"\n",
          twoOfEach},
+        {"table without texts", fixedPart + "translation = 0x040C 0x04E4\ntable = 040C04E4\n",
+         root({stringFileInfo({table("040C04E4", {})}), varFileInfo(entries({{0x040C, 0x04E4}}))})},
         {"fields not given are 0, no translation list",
          "table = 040904B0\nstring.FileDescription = \"x\"\n", noFixed},
         {"version numbers and date",

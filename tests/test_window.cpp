@@ -4,6 +4,7 @@
 #include "app/horloge.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -214,14 +215,33 @@ TEST_F(Fenetre, LayoutPlacesEveryControlWithItsNameAndSize) {
   EXPECT_EQ(fenetre->Image1->pixmap().size(), QSize(213, 66));
 }
 
-TEST_F(Fenetre, TabWalksTheControlsInTheirOrder) {
-  const char* ordre[] = {
-      "cbFrequence", "cbURMS", "cbUTHD", "cbUCF", "cbVRMS", "cbVTHD", "cbAKF", "cbVUNB",
-      "cbVFLK", "cbARMS", "cbATHD", "cbACF", "cbAUNB", "cbVKF", "cbW", "cbVAR", "cbVA", "cbPF",
-      "cbDPF", "cbTAN", "cbHarm1", "cbHarm2", "csPINeHarm1low", "csPINeHarm1high",
-      "cbHarm1OddOnly", "cbCABLAGE", "csPINeHarm2low", "csPINeHarm2high", "cbHarm2OddOnly",
-      "csPINePeriode", "eDuree", "EDateDebut", "eDateFin", "cbLangue", "bChangerDeType", "eType",
-      "eNbTrans", "eNbEcrans", "eNbAlarmes", "bAujourdhuit", "cbVersion", "cbFrequence"};
+// What a screen reader is told of the control that has the focus.
+QString NomAccessible(QWidget* widget) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+  return a ? a->text(QAccessible::Name) : QString();
+}
+
+TEST_F(Fenetre, TabWalksTheControlsInOrderAndEachHasASpokenName) {
+  struct Case {
+    const char* name;
+    const char* spoken;
+  };
+  const Case ordre[] = {
+      {"cbFrequence", "Frequence"}, {"cbURMS", "URMS"}, {"cbUTHD", "UTHD"}, {"cbUCF", "UCF"},
+      {"cbVRMS", "VRMS"}, {"cbVTHD", "VTHD"}, {"cbAKF", "AKF"}, {"cbVUNB", "VUNB"},
+      {"cbVFLK", "VFLK"}, {"cbARMS", "ARMS"}, {"cbATHD", "ATHD"}, {"cbACF", "ACF"},
+      {"cbAUNB", "AUNB"}, {"cbVKF", "VKF"}, {"cbW", "W"}, {"cbVAR", "VAR"}, {"cbVA", "VA"},
+      {"cbPF", "PF"}, {"cbDPF", "DPF"}, {"cbTAN", "TAN"}, {"cbHarm1", "Harm1"},
+      {"cbHarm2", "Harm2"}, {"csPINeHarm1low", "Harm1 lowest rank"},
+      {"csPINeHarm1high", "Harm1 highest rank"}, {"cbHarm1OddOnly", "Odd only"},
+      {"cbCABLAGE", "wiring"}, {"csPINeHarm2low", "Harm2 lowest rank"},
+      {"csPINeHarm2high", "Harm2 highest rank"}, {"cbHarm2OddOnly", "Odd only"},
+      {"csPINePeriode", "Period in seconds"}, {"eDuree", "service life"},
+      {"EDateDebut", "Start date"}, {"eDateFin", "end date"}, {"cbLangue", "language"},
+      {"bChangerDeType", "Change the type"}, {"eType", "device type"},
+      {"eNbTrans", "Transient"}, {"eNbEcrans", "Screens"}, {"eNbAlarmes", "Alarms"},
+      {"bAujourdhuit", "Today ==>"}, {"cbVersion", "firmware generation"},
+      {"cbFrequence", "Frequence"}};
   fenetre->cbFrequence->setFocus();
   for (std::size_t i = 1; i < std::size(ordre); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -229,8 +249,20 @@ TEST_F(Fenetre, TabWalksTheControlsInTheirOrder) {
     ASSERT_NE(focus, nullptr);
     // A combo box or spin edit passes the focus to its inner line edit.
     while (focus->parentWidget() != fenetre) focus = focus->parentWidget();
-    EXPECT_EQ(S(focus->objectName()), ordre[i]) << "after " << ordre[i - 1];
+    EXPECT_EQ(S(focus->objectName()), ordre[i].name) << "after " << ordre[i - 1].name;
+    EXPECT_EQ(S(NomAccessible(focus)), ordre[i].spoken) << ordre[i].name;
   }
+  // A combo box still tells its value apart from its name.
+  QAccessibleInterface* langue = QAccessible::queryAccessibleInterface(fenetre->cbLangue);
+  EXPECT_EQ(S(langue->text(QAccessible::Value)), "English");
+  EXPECT_EQ(langue->role(), QAccessible::ComboBox);
+  // Controls outside the tab chain are named too.
+  EXPECT_EQ(S(NomAccessible(fenetre->sbProportion)), "Full proportion");
+  EXPECT_EQ(S(NomAccessible(fenetre->pbProportion)), "used memory");
+  // Names taken from a label follow the language.
+  Choisit(fenetre->cbLangue, 0);
+  EXPECT_EQ(S(NomAccessible(fenetre->eDuree)), "Durée");
+  EXPECT_EQ(S(NomAccessible(fenetre->csPINePeriode)), "Période en secondes");
 }
 
 TEST_F(Fenetre, Form1NamesTheWindowFromItsAllocation) {
