@@ -57,10 +57,14 @@ class Fenetre : public ::testing::Test {
   void Tape(QWidget* field, const QString& text) {
     field->setFocus();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty()) {
-      QTest::keyClick(field, Qt::Key_Delete);
-    } else {
-      QTest::keyClicks(field, text);
+    if (text.isEmpty()) QTest::keyClick(field, Qt::Key_Delete);
+    for (const char32_t c : text.toUcs4()) {
+      if (c < 0x80) {
+        QTest::keyClick(field, static_cast<char>(c));
+      } else {  // a key that types a character outside ASCII
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString::fromUcs4(&c, 1),
+                            Qt::NoModifier);
+      }
     }
   }
   void TapeDansSpin(TCSpinEdit* spin, const QString& text) {
@@ -500,6 +504,18 @@ TEST_F(Fenetre, AnUnreadableStartDateFallsBackToTheDefault) {
   Tape(fenetre->EDateDebut, "01/02/05 00:00:00");
   QTest::keyClick(fenetre->EDateDebut, Qt::Key_0);  // an 18th character
   EXPECT_EQ(S(fenetre->EDateDebut->Text()), "01/01/05 00:00:00");
+}
+
+TEST_F(Fenetre, StartDateCharactersCountAsTheUserSeesThem) {
+  Choisit(fenetre->cbLangue, 0);
+  // Separators outside Latin-1, one of them two UTF-16 units long: still 17 characters.
+  Tape(fenetre->EDateDebut, QString::fromUtf8("31→12😀05 23:59·59"));
+  EXPECT_EQ(fenetre->DateDebut, local_days{year{2006} / 1 / 1} - seconds{1});
+  EXPECT_EQ(Fin(), "13/01/06 03:14:03");
+  // An accented letter in a field: read, rejected, and the field falls back to the default.
+  Tape(fenetre->EDateDebut, QString::fromUtf8("31/12/05 23:59:5é"));
+  EXPECT_EQ(S(fenetre->EDateDebut->Text()), "01/01/05 00:00:00");
+  EXPECT_EQ(fenetre->DateDebut, local_days{year{2005} / 1 / 1});
 }
 
 TEST_F(Fenetre, TheTodayButtonWritesTheClockInTheLanguagesOrder) {
