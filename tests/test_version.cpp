@@ -282,14 +282,18 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    std::string write(const std::string& name, const Bytes& bytes) const
+    // Each file gets a name of its own: rewriting a file in place costs a flush on some file
+    // systems, which makes loops over hundreds of files slow.
+    std::string fresh(const std::string& name) { return (path_ / (std::to_string(++files_) + "-" + name)).string(); }
+
+    std::string write(const std::string& name, const Bytes& bytes)
     {
-        const std::string file = (path_ / name).string();
+        const std::string file = fresh(name);
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return file;
     }
-    std::string write(const std::string& name, const std::string& text) const
+    std::string write(const std::string& name, const std::string& text)
     {
         return write(name, Bytes(text.begin(), text.end()));
     }
@@ -297,6 +301,7 @@ public:
 
 private:
     fs::path path_;
+    int files_ = 0;
 };
 
 Bytes readFile(const std::string& path)
@@ -817,9 +822,9 @@ TEST(VersionFile, FileCutAtAnyOffsetGivesNoValue)
 {
     const Bytes whole = elfWithVersionData(build(programData())).bytes;
     TempDir dir;
-    for (std::size_t size = 0; size < whole.size(); ++size) {
-        const std::string path =
-            dir.write("cut", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
+    const std::string path = dir.write("cut", whole);
+    for (std::size_t size = whole.size(); size-- > 0;) {
+        fs::resize_file(path, size);
         EXPECT_EQ(GetFileVersionInfoSizeA(path.c_str(), nullptr), 0u) << "cut at " << size;
         EXPECT_EQ(readWith(path, 4), std::nullopt) << "cut at " << size;
     }
@@ -879,13 +884,11 @@ struct GeneratorRun {
     std::optional<Bytes> output;
 };
 
-GeneratorRun generate(const TempDir& dir, const std::string& description)
+GeneratorRun generate(TempDir& dir, const std::string& description)
 {
     const std::string input = dir.write("version.desc", description);
-    const std::string output = dir.path("version.bin");
-    const std::string errors = dir.path("errors.txt");
-    std::error_code ignored;
-    fs::remove(output, ignored);
+    const std::string output = dir.fresh("version.bin");
+    const std::string errors = dir.fresh("errors.txt");
     const std::string command = std::string("'") + K306_VERSIONGEN_PATH + "' --raw '" + input + "' '" + output +
                                 "' 2>'" + errors + "'";
     GeneratorRun run;
