@@ -1,0 +1,50 @@
+# Installation and the Debian package of calcul K306.
+#
+# `cmake --install <build> --prefix P` puts the window program and k306-capacity in P/bin and the
+# desktop entry, the AppStream metainfo and the hicolor icons in P/share. `cpack -G DEB` in the
+# build directory turns the same install tree, rooted at /usr, into calcul-k306_<version>_<arch>.deb.
+# The programs' install rules live beside them in app/ and cli/; the desktop files' rules in
+# resources/install.cmake.
+
+include(${PROJECT_SOURCE_DIR}/resources/install.cmake)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME calcul-k306)
+set(CPACK_PACKAGE_VENDOR "Atelier Ohmique")
+set(CPACK_PACKAGE_CONTACT "Atelier Ohmique <contact@atelierohmique.example>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://atelierohmique.example/calcul-k306/")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "recording capacity calculator for Telvarine power-quality recorders")
+set(CPACK_PACKAGE_DESCRIPTION
+    "calcul K306 tells how long a planned recording of a Telvarine K306 or K304 portable
+power-quality recorder fits in the recorder's memory, and the date and time at which
+the memory will be full. The recording is described by the device type and firmware
+generation, the wiring of the measured network, the quantities and harmonic ranks to
+record, the integration period, the share of memory already in use and the start date.
+The window speaks English, French and German.
+.
+The package also holds k306-capacity, the same calculation from the command line.")
+
+# The package installs under /usr whatever CMAKE_INSTALL_PREFIX the build was configured with.
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Debian ships stripped programs. The version data the window shows in its title is an ELF
+# section of its own, which strip keeps.
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Atelier Ohmique <contact@atelierohmique.example>")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# dpkg-shlibdeps reads the programs' needed libraries and writes the Depends line (Qt 6, libc,
+# libstdc++...) with the versions this build requires, rather than a list typed by hand.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# calcul-k306_1.1.1.0_amd64.deb: Debian's own naming, with the architecture from dpkg.
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Directories 0755 and files 0644/0755 in the archive, whatever the umask of the build.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# A source package made with `cpack --config CPackSourceConfig.cmake` leaves out build trees and git.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
+
+include(CPack)
