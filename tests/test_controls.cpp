@@ -1,11 +1,10 @@
 // The control layer's event rules, driven by real key and mouse events on the offscreen platform.
 #include "controls/controls.h"
+#include "qt_input.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QMessageBox>
-#include <QStyle>
-#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -39,17 +38,6 @@ class Fenetre : public ::testing::Test {
   std::vector<std::string> log;
 };
 
-// Where the up or down arrow of a spin edit is.
-QPoint Fleche(TCSpinEdit* spin, QStyle::SubControl which) {
-  QStyleOptionSpinBox option;
-  option.initFrom(spin);
-  option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame |
-                       QStyle::SC_SpinBoxEditField;
-  option.buttonSymbols = spin->buttonSymbols();
-  option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-  option.frame = true;
-  return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, which, spin).center();
-}
 
 // Answers the next modal message box: records its caption and text, then closes it.
 void RepondreBoite(QString* caption, QString* text) {

@@ -2,12 +2,11 @@
 // on its controls change the duration and end date as a user sees them.
 #include "app/UcalculK306.h"
 #include "app/horloge.h"
+#include "qt_input.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
-#include <QStyle>
-#include <QStyleOptionSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -74,16 +73,6 @@ class Fenetre : public ::testing::Test {
   void Touche(QWidget* w, Qt::Key key, int times = 1) {
     w->setFocus();
     for (int i = 0; i < times; ++i) QTest::keyClick(w, key);
-  }
-  QPoint Fleche(TCSpinEdit* spin, QStyle::SubControl which) {
-    QStyleOptionSpinBox option;
-    option.initFrom(spin);
-    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown |
-                         QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField;
-    option.buttonSymbols = spin->buttonSymbols();
-    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-    option.frame = true;
-    return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, which, spin).center();
   }
   // Starts the recording on 1 January 2005 00:00:00 by typing it (the window is in English).
   void Debut2005() { Tape(fenetre->EDateDebut, "01/01/05 00:00:00"); }
