@@ -145,7 +145,10 @@ void TCSpinEdit::keyPressEvent(QKeyEvent* event) {
 
 void TCSpinEdit::focusOutEvent(QFocusEvent* event) {
   TControl<QAbstractSpinBox>::focusOutEvent(event);
-  if (event->reason() == Qt::PopupFocusReason) return;  // a context menu: still editing
+  // A context menu or another window taking over leaves the field still being edited.
+  if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
+    return;
+  }
   controls::RunUserEvent([this] {
     DeliverTypedText();
     const std::int32_t value = Value();
