@@ -114,6 +114,22 @@ std::optional<T> readDigits(std::string_view digits, int base) {
   return value;
 }
 
+// The characters of a month-first text in day-first order: 4 to 6, then 1 to 3, then 7 to the
+// end, each piece cut short where the text ends. Moving whole characters keeps their number:
+// joining them and cutting again could glue a mark or a stray byte to a new neighbour.
+std::vector<std::string_view> inDayFirstOrder(const std::vector<std::string_view>& characters) {
+  std::vector<std::string_view> reordered;
+  reordered.reserve(characters.size());
+  const auto piece = [&](std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to && k < characters.size(); ++k)
+      reordered.push_back(characters[k]);
+  };
+  piece(3, 6);
+  piece(0, 3);
+  piece(6, characters.size());
+  return reordered;
+}
+
 }  // namespace
 
 double toDays(std::chrono::local_seconds t) {
@@ -171,21 +187,16 @@ std::vector<std::string_view> splitCharacters(std::string_view text) {
 }
 
 std::string monthFirstToDayFirst(std::string_view text) {
-  const auto characters = splitCharacters(text);
-  const auto piece = [&](std::size_t from, std::size_t to, std::string& out) {
-    for (std::size_t k = from; k < to && k < characters.size(); ++k) out += characters[k];
-  };
   std::string result;
   result.reserve(text.size());
-  piece(3, 6, result);
-  piece(0, 3, result);
-  piece(6, characters.size(), result);
+  for (const std::string_view character : inDayFirstOrder(splitCharacters(text)))
+    result += character;
   return result;
 }
 
 DateLue LireDateDebut(std::string_view text, int language, int clockYear) {
-  const std::string dayFirst = language == 1 ? monthFirstToDayFirst(text) : std::string(text);
-  const auto characters = splitCharacters(dayFirst);
+  auto characters = splitCharacters(text);
+  if (language == 1) characters = inDayFirstOrder(characters);
   if (characters.size() <= 16) return {Lecture::Incomplete, {}};
   if (characters.size() >= 18) return {Lecture::Rejected, {}};
 
