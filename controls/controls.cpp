@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <exception>
@@ -195,6 +196,15 @@ class AccessibleComboBox : public QAccessibleWidget {
   }
 };
 
+// The items of the drop-down lists are 13 pixels high, as in the window's layout.
+class ItemDelegate13 : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), 13};
+  }
+};
+
 QAccessibleInterface* AccessibleComboBoxFactory(const QString&, QObject* object) {
   if (auto* combo = dynamic_cast<TComboBox*>(object)) return new AccessibleComboBox(combo);
   return nullptr;
@@ -211,6 +221,7 @@ TComboBox::TComboBox(QWidget* parent) : TControl<QComboBox>(parent) {
   setEditable(true);
   setCompleter(nullptr);  // no auto-fill, no case-insensitive matching of typed text
   setInsertPolicy(QComboBox::NoInsert);
+  setItemDelegate(new ItemDelegate13(this));
   connect(this, &QComboBox::activated, this, [this](int index) {
     itemIndex_ = index;
     RaiseUserEvent(OnChange, this);

@@ -245,6 +245,7 @@ TEST_F(Fenetre, ComboPickingAnItemRaisesChangeWithItsIndexAndText) {
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item2.center());
   EXPECT_EQ(log, (std::vector<std::string>{"2:item 2"}));
   EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_EQ(item2.height(), 13);
 }
 
 TEST_F(Fenetre, ComboTypingSelectsNoItemAndRaisesChangeAtEveryEdit) {
