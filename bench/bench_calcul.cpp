@@ -1,0 +1,117 @@
+// The capacity engine alone: from the window's inputs to the duration and end date texts, and the
+// reading of a typed start date. No widget is involved.
+#include "calc/capacite.h"
+#include "dates/datedebut.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace std::chrono;
+
+struct Inputs {
+  calc::RecordSelection selection;
+  std::int32_t memoryBlocks;
+  std::int32_t usedPercent;
+  std::int32_t periodSeconds;
+  int language;
+};
+
+calc::RecordSelection Selection(int wiring, int firmware,
+                                std::initializer_list<calc::Quantity> ticked,
+                                calc::HarmonicGroup harm1 = {}, calc::HarmonicGroup harm2 = {}) {
+  calc::RecordSelection s;
+  s.wiringIndex = wiring;
+  s.firmwareIndex = firmware;
+  for (const calc::Quantity q : ticked) s.quantities[q] = true;
+  s.harm1 = harm1;
+  s.harm2 = harm2;
+  return s;
+}
+
+// A few recordings a user plans, from the window's opening state to a heavy one, in every
+// language, so that no branch of the text formatting is left out.
+const std::array<Inputs, 4>& Plans() {
+  using namespace calc;
+  static const std::array<Inputs, 4> plans{{
+      // The window's opening state with URMS ticked.
+      {Selection(3, 1, {Frequence, URMS}), kBlocksK306, 0, 1, 1},
+      // A power survey on three-phase 3 wire.
+      {Selection(2, 1, {Frequence, URMS, ARMS, W, VAR, VA, PF}), kBlocksK306, 37, 60, 0},
+      // Harmonics on the smaller device.
+      {Selection(3, 0, {Frequence, VRMS, VTHD, ARMS, ATHD}, {true, true, 1, 49},
+                 {true, false, 2, 40}),
+       kBlocksK304, 12, 20, 2},
+      // Everything ticked, a long period.
+      {Selection(3, 1, {Frequence, URMS, UTHD, UCF, VRMS, VTHD, AKF, VUNB, VFLK, ARMS, ATHD, ACF,
+                        AUNB, VKF, W, VAR, VA, PF, DPF, TAN},
+                 {true, false, 0, 50}, {true, true, 0, 50}),
+       kBlocksK306, 80, 900, 1},
+  }};
+  return plans;
+}
+
+const local_seconds kStart = local_days{year{2007} / 3 / 5} + hours{9} + minutes{4} + seconds{3};
+
+// The whole chain a recalculation of the window runs, on plain values.
+void BM_PureCalculation(benchmark::State& state) {
+  const auto& plans = Plans();
+  // The worked example of the window's opening state plus URMS, checked once before timing.
+  {
+    const Inputs& p = plans[0];
+    const std::int32_t values = calc::valuesPerRecord(p.selection);
+    const std::uint32_t s = calc::recordingSeconds(
+        calc::freeBlocks(p.memoryBlocks, p.usedPercent), values, p.periodSeconds);
+    if (values != 4 || s != 262087u || calc::durationText(s, 1) != "3Days+00:48:07") {
+      state.SkipWithError("the engine no longer gives 4 values, 262087 s, 3Days+00:48:07");
+      return;
+    }
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Inputs& p = plans[i++ % plans.size()];
+    const std::int32_t values = calc::valuesPerRecord(p.selection);
+    const std::int32_t free = calc::freeBlocks(p.memoryBlocks, p.usedPercent);
+    const std::uint32_t s = calc::recordingSeconds(free, values, p.periodSeconds);
+    std::optional<std::string> duration = calc::durationText(s, p.language);
+    std::string end = calc::endText(kStart, s, p.language);
+    benchmark::DoNotOptimize(duration);
+    benchmark::DoNotOptimize(end);
+  }
+}
+BENCHMARK(BM_PureCalculation);
+
+// Reading a complete start date as the field holds it, day first and month first.
+void BM_ReadStartDate(benchmark::State& state) {
+  struct Typed {
+    const char* text;
+    int language;
+  };
+  static constexpr std::array<Typed, 3> typed{{
+      {"05/03/07 09:04:03", 0},
+      {"03/05/07 09:04:03", 1},
+      {"29/02/08 23:59:59", 2},
+  }};
+  for (const Typed& t : typed) {
+    if (dates::LireDateDebut(t.text, t.language, 2007).outcome != dates::Lecture::Accepted) {
+      state.SkipWithError("a valid start date is no longer accepted");
+      return;
+    }
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Typed& t = typed[i++ % typed.size()];
+    dates::DateLue lue = dates::LireDateDebut(t.text, t.language, 2007);
+    benchmark::DoNotOptimize(lue);
+  }
+}
+BENCHMARK(BM_ReadStartDate);
+
+}  // namespace
