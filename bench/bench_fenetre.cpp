@@ -91,6 +91,13 @@ void HorsMesure(benchmark::State& state) {
   state.ResumeTiming();
 }
 
+// This thread's CPU time, for the benchmarks that time two things in turn.
+double SecondesCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // ---------------------------------------------------------------------------------------------
 // One recalculation
 
@@ -196,6 +203,48 @@ void BM_BareCheckBoxClick(benchmark::State& state) {
 }
 BENCHMARK(BM_BareCheckBoxClick)->Unit(benchmark::kMicrosecond);
 
+// The click on the calculator's "URMS" and on the bare window's, in turn, each timed on this
+// thread's CPU clock, so that a change of the machine's load falls on both alike. Counters: CPU
+// microseconds per click on each window, and their ratio.
+void BM_ClickRatioInterleaved(benchmark::State& state) {
+  HorlogeFixe horloge;
+  if (!PlanValable(state)) return;
+  const Fenetre fenetre(new TForm1);
+  const std::unique_ptr<QWidget> fenetreNue(Plan().Construire());
+  auto* const urmsNu = fenetreNue->findChild<QCheckBox*>(QStringLiteral("cbURMS"));
+  if (urmsNu == nullptr || !Affiche(fenetre.get()) || !Affiche(fenetreNue.get())) {
+    state.SkipWithError("a window never showed, or the bare one has no cbURMS");
+    return;
+  }
+  QString duree = fenetre->eDuree->Text();
+  double calcul = 0;
+  double nu = 0;
+  for (auto _ : state) {
+    const double t0 = SecondesCpu();
+    CliqueCase(fenetre->cbURMS);
+    const double t1 = SecondesCpu();
+    TraiteEvenementsEnAttente();
+    const double t2 = SecondesCpu();
+    CliqueCase(urmsNu);
+    const double t3 = SecondesCpu();
+    calcul += t1 - t0;
+    nu += t3 - t2;
+    if (fenetre->eDuree->Text() == duree) {
+      state.SkipWithError("a click on URMS left eDuree as it was");
+      break;
+    }
+    duree = fenetre->eDuree->Text();
+    HorsMesure(state);
+  }
+  const double n = static_cast<double>(state.iterations());
+  if (n > 0 && nu > 0) {
+    state.counters["window_us"] = 1e6 * calcul / n;
+    state.counters["bare_us"] = 1e6 * nu / n;
+    state.counters["ratio"] = calcul / nu;
+  }
+}
+BENCHMARK(BM_ClickRatioInterleaved)->Unit(benchmark::kMicrosecond);
+
 // ---------------------------------------------------------------------------------------------
 // Creation
 
@@ -279,21 +328,16 @@ void BM_WindowTitleFromVersionData(benchmark::State& state) {
 BENCHMARK(BM_WindowTitleFromVersionData)->Unit(benchmark::kMicrosecond);
 #endif
 
-double SecondesCpu() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
 // Both windows created in turn, in alternating order, each creation timed on this thread's CPU
 // clock: the ratio stays meaningful when the load of the machine changes during the run, which
-// shifts two benchmarks run one after the other. Counters: CPU microseconds per creation of each
-// window, and their ratio.
+// shifts two benchmarks run one after the other. Argument: 1 to show and paint each window.
+// Counters: CPU microseconds per creation of each window, and their ratio.
 void BM_CreationRatioInterleaved(benchmark::State& state) {
   HorlogeFixe horloge;
   if (!PlanValable(state)) return;
-  UneCreation(false);
-  UneCreationNue(false);
+  const bool affichee = state.range(0) != 0;
+  UneCreation(affichee);
+  UneCreationNue(affichee);
   TraiteEvenementsEnAttente();
   double fenetre = 0;
   double nue = 0;
@@ -301,15 +345,15 @@ void BM_CreationRatioInterleaved(benchmark::State& state) {
   for (auto _ : state) {
     const double t0 = SecondesCpu();
     if (fenetreDAbord) {
-      UneCreation(false);
+      UneCreation(affichee);
     } else {
-      UneCreationNue(false);
+      UneCreationNue(affichee);
     }
     const double t1 = SecondesCpu();
     if (fenetreDAbord) {
-      UneCreationNue(false);
+      UneCreationNue(affichee);
     } else {
-      UneCreation(false);
+      UneCreation(affichee);
     }
     const double t2 = SecondesCpu();
     fenetre += fenetreDAbord ? t1 - t0 : t2 - t1;
@@ -324,6 +368,7 @@ void BM_CreationRatioInterleaved(benchmark::State& state) {
     state.counters["ratio"] = fenetre / nue;
   }
 }
-BENCHMARK(BM_CreationRatioInterleaved)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CreationRatioInterleaved)->ArgName("shown")->Arg(0)->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -26,44 +26,46 @@ with open(sys.argv[1]) as f:
     report = json.load(f)
 
 SCALE = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
-medians = {}
-counters = {}
+medians = {}   # run name -> (real us, cpu us)
+counters = {}  # run name -> the interleaved creation counters
 for b in report["benchmarks"]:
     if b.get("aggregate_name") != "median" or b.get("error_occurred"):
         continue
     name = b["run_name"]
     k = SCALE[b.get("time_unit", "ns")]
     medians[name] = (b["real_time"] * k, b["cpu_time"] * k)
-    for key in ("window_us", "bare_us", "ratio"):
-        if key in b:
-            counters[key] = b[key]
+    if "ratio" in b:
+        counters[name] = (b["window_us"], b["bare_us"], b["ratio"])
 
 print()
 print("Medians of 5 repetitions (microseconds)")
 print(f"{'benchmark':40} {'real':>12} {'cpu':>12}")
 for name, (real, cpu) in medians.items():
     print(f"{name:40} {real:12.3f} {cpu:12.3f}")
+print()
 
 def ratio(a, b):
     if a in medians and b in medians:
-        ra, ca = medians[a]
-        rb, cb = medians[b]
+        (ra, ca), (rb, cb) = medians[a], medians[b]
         print(f"{a} / {b}: real {ra / rb:.3f}, cpu {ca / cb:.3f}")
-        return ca / cb
-    return None
+
+ratio("BM_WindowCreation", "BM_BareWindowCreation")
+ratio("BM_WindowCreationShown", "BM_BareWindowCreationShown")
+ratio("BM_WindowRecalculationClick", "BM_BareCheckBoxClick")
+for name, (window, bare, r) in counters.items():
+    print(f"{name}: window {window:.1f} us, bare {bare:.1f} us (cpu), ratio {r:.3f}")
+title = medians.get("BM_WindowTitleFromVersionData")
+plain = counters.get("BM_CreationRatioInterleaved/shown:0")
+if title and plain:
+    print(f"  of which reading the version data for the title: {title[1]:.1f} us; "
+          f"without it the ratio would be {(plain[0] - title[1]) / plain[1]:.3f}")
 
 print()
-creation = ratio("BM_WindowCreation", "BM_BareWindowCreation")
-ratio("BM_WindowCreationShown", "BM_BareWindowCreationShown")
-if counters:
-    print(f"interleaved creation: window {counters['window_us']:.1f} us, "
-          f"bare {counters['bare_us']:.1f} us, ratio {counters['ratio']:.3f}")
 if "BM_WindowRecalculationClick" in medians:
     real, cpu = medians["BM_WindowRecalculationClick"]
     verdict = "met" if cpu < 50 else "MISSED"
-    print(f"recalculation (click to results): {cpu:.1f} us cpu, {real:.1f} us real; "
-          f"target < 50 us: {verdict}")
-if creation is not None:
-    verdict = "met" if creation <= 1.2 else "MISSED"
-    print(f"creation / bare: {creation:.3f} (cpu medians); target <= 1.2: {verdict}")
+    print(f"target, recalculation under 50 us: {cpu:.1f} us cpu, {real:.1f} us real: {verdict}")
+if plain:
+    verdict = "met" if plain[2] <= 1.2 else "MISSED"
+    print(f"target, start-up within 1.2x of the bare window: {plain[2]:.3f} (interleaved): {verdict}")
 PY
