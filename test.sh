@@ -1,9 +1,109 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need, builds into build/ and runs every test with ctest.
+# Installs what the build and the tests need, then, stopping at the first failure:
+#   1. builds into build/ and runs every test with ctest;
+#   2. builds the same suite with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/
+#      and runs all of it there; any sanitizer report, in a test or in a program it starts, fails;
+#   3. builds the libFuzzer targets with clang into build-fuzz/ and runs each for a bounded time
+#      (K306_FUZZ_SECONDS, 30 by default) from its seed corpus in fuzz/corpus/; any crash fails,
+#      and the crashing input is kept in build-fuzz/crashes/<target>/.
+# Build directories are configured only when they have no cache yet. K306_JOBS sets the number
+# of parallel compile jobs (default: the number of processors).
 set -euo pipefail
 cd "$(dirname "$0")"
+root=$PWD
+jobs=${K306_JOBS:-$(nproc)}
+fuzz_seconds=${K306_FUZZ_SECONDS:-30}
+
+timings=()
+stage_name=""
+stage_started=0
+stage() {
+  finish_stage
+  stage_name=$1
+  stage_started=$SECONDS
+  echo
+  echo "==> $stage_name"
+}
+finish_stage() {
+  if [ -n "$stage_name" ]; then
+    timings+=("$(printf '%5d s  %s' $((SECONDS - stage_started)) "$stage_name")")
+  fi
+  stage_name=""
+}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+stage "Installing the packages the build and the tests need"
 scripts/install-deps.sh test
 
+stage "Building the program and its tests (build/)"
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja
-cmake --build build
+cmake --build build -j "$jobs"
+
+stage "Running the test suite (build/)"
 ctest --test-dir build --output-on-failure
+
+stage "Building with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)"
+[ -f build-asan/CMakeCache.txt ] ||
+  cmake -S . -B build-asan -G Ninja -DK306_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build-asan -j "$jobs"
+
+stage "Running the test suite under the sanitizers (build-asan/)"
+# A report ends the program with status 86, which no test expects from a program it starts.
+# AddressSanitizer (leaks included) also writes its reports to files, and gcc's UBSan runtime
+# writes to stderr, which ctest keeps in its log: both are searched afterwards, so that a report
+# from a program whose status or output a test ignores still fails here.
+reports=$scratch/sanitizer-reports
+mkdir -p "$reports"
+sanitizer_env=(
+  "ASAN_OPTIONS=halt_on_error=1:print_stacktrace=1:detect_leaks=1:exitcode=86:log_path=$reports/asan"
+  "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=86"
+  "LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+)
+status=0
+env "${sanitizer_env[@]}" ctest --test-dir build-asan --output-on-failure || status=$?
+found=0
+for report in "$reports"/*; do
+  [ -e "$report" ] || continue
+  echo "--- sanitizer report $(basename "$report")"
+  cat "$report"
+  found=1
+done
+if grep -q 'runtime error:' build-asan/Testing/Temporary/LastTest.log; then
+  echo "--- undefined behaviour reported in build-asan/Testing/Temporary/LastTest.log:"
+  grep -B2 -A12 'runtime error:' build-asan/Testing/Temporary/LastTest.log
+  found=1
+fi
+[ $found -eq 0 ] || { echo "FAIL: the sanitizers reported errors"; exit 1; }
+[ $status -eq 0 ] || exit $status
+
+stage "Building the fuzz targets with clang (build-fuzz/)"
+[ -f build-fuzz/CMakeCache.txt ] ||
+  cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++
+cmake --build build-fuzz -j "$jobs"
+
+for target in fuzz_date fuzz_integer fuzz_version; do
+  stage "Fuzzing $target for ${fuzz_seconds} s"
+  # New corpus entries go to a scratch directory first in the list, so the seeds stay as they are.
+  mkdir -p "$scratch/$target/corpus" "$scratch/$target/tmp" "build-fuzz/crashes/$target"
+  log=build-fuzz/$target.log
+  if ! TMPDIR=$scratch/$target/tmp ASAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+       UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+       "build-fuzz/$target" -max_total_time="$fuzz_seconds" -timeout=10 -print_final_stats=1 \
+         -artifact_prefix="$root/build-fuzz/crashes/$target/" \
+         "$scratch/$target/corpus" "fuzz/corpus/$target" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    echo "FAIL: $target crashed; the input is in build-fuzz/crashes/$target/, the log in $log"
+    exit 1
+  fi
+  grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
+  echo "cov: $(grep -Eo 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -n 1)," \
+       "new inputs found: $(find "$scratch/$target/corpus" -type f | wc -l)"
+done
+finish_stage
+
+echo
+echo "==> Time per stage"
+printf '%s\n' "${timings[@]}"
+echo "All stages passed."
