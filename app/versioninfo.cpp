@@ -168,13 +168,8 @@ struct SectionHeader {
     std::uint32_t link = 0;
 };
 
-std::optional<SectionHeader> readSectionHeader(const ReadOnlyFile& file, std::uint64_t tableOffset,
-                                               std::uint64_t entrySize, std::uint64_t index)
+SectionHeader parseSectionHeader(const std::uint8_t* raw)
 {
-    std::uint8_t raw[kSectionHeaderSize];
-    // index < count and the whole table was checked to lie inside the file: no overflow here.
-    if (!file.read(tableOffset + index * entrySize, raw, sizeof raw))
-        return std::nullopt;
     SectionHeader header;
     header.name = le32(raw + 0);
     header.type = le32(raw + 4);
@@ -182,6 +177,16 @@ std::optional<SectionHeader> readSectionHeader(const ReadOnlyFile& file, std::ui
     header.size = le64(raw + 32);
     header.link = le32(raw + 40);
     return header;
+}
+
+std::optional<SectionHeader> readSectionHeader(const ReadOnlyFile& file, std::uint64_t tableOffset,
+                                               std::uint64_t entrySize, std::uint64_t index)
+{
+    std::uint8_t raw[kSectionHeaderSize];
+    // index < count and the whole table was checked to lie inside the file: no overflow here.
+    if (!file.read(tableOffset + index * entrySize, raw, sizeof raw))
+        return std::nullopt;
+    return parseSectionHeader(raw);
 }
 
 // The bytes of the version data in the ELF file at `path`: the outermost block, checked to lie
@@ -220,36 +225,39 @@ std::optional<std::vector<std::uint8_t>> readVersionData(const char* path)
     if (count == 0 || count > (file.size() - tableOffset) / entrySize || namesIndex >= count)
         return std::nullopt;
 
-    const auto names = readSectionHeader(file, tableOffset, entrySize, namesIndex);
-    if (!names || names->type == kSectionNoBits || names->offset > file.size() ||
-        names->size > file.size() - names->offset)
+    // The section table and the section names are read whole, a few reads per lookup rather than
+    // one per section: the window title makes three lookups at every start.
+    std::vector<std::uint8_t> table(count * entrySize);
+    if (!file.read(tableOffset, table.data(), table.size()))
+        return std::nullopt;
+    const SectionHeader names = parseSectionHeader(table.data() + namesIndex * entrySize);
+    if (names.type == kSectionNoBits || names.offset > file.size() ||
+        names.size > file.size() - names.offset)
+        return std::nullopt;
+    std::vector<char> nameBytes(names.size);
+    if (!file.read(names.offset, nameBytes.data(), nameBytes.size()))
         return std::nullopt;
 
     constexpr std::size_t wantedSize = sizeof kVersionSectionName;  // with its terminating zero
     for (std::uint64_t i = 0; i < count; ++i) {
-        const auto section = readSectionHeader(file, tableOffset, entrySize, i);
-        if (!section)
-            return std::nullopt;
-        if (section->name > names->size || wantedSize > names->size - section->name)
+        const auto section = parseSectionHeader(table.data() + i * entrySize);
+        if (section.name > names.size || wantedSize > names.size - section.name)
             continue;
-        char name[wantedSize];
-        if (!file.read(names->offset + section->name, name, wantedSize))
-            return std::nullopt;
-        if (std::memcmp(name, kVersionSectionName, wantedSize) != 0)
+        if (std::memcmp(nameBytes.data() + section.name, kVersionSectionName, wantedSize) != 0)
             continue;
 
         // The first section of that name is the version data, whatever it holds.
-        if (section->type == kSectionNoBits || section->offset > file.size() ||
-            section->size > file.size() - section->offset || section->size < 4)
+        if (section.type == kSectionNoBits || section.offset > file.size() ||
+            section.size > file.size() - section.offset || section.size < 4)
             return std::nullopt;
         std::uint8_t head[2];
-        if (!file.read(section->offset, head, sizeof head))
+        if (!file.read(section.offset, head, sizeof head))
             return std::nullopt;
         const std::size_t length = le16(head);
-        if (length > section->size)
+        if (length > section.size)
             return std::nullopt;
         std::vector<std::uint8_t> data(length);
-        if (length < 4 || !file.read(section->offset, data.data(), length))
+        if (length < 4 || !file.read(section.offset, data.data(), length))
             return std::nullopt;
         const auto root = readBlock(data.data(), 0, data.size());
         if (!root || !sameKey(root->key, "VS_VERSION_INFO"))

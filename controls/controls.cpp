@@ -247,8 +247,7 @@ void TComboBox::SetItem(int k, const QString& text) {
   if (k == count()) {
     addItem(text);
   } else {
-    removeItem(k);
-    insertItem(k, text);
+    setItemText(k, text);  // the same as removing item k and inserting the text there
     if (k == itemIndex_) itemIndex_ = -1;
   }
   // Qt moves its own current item around while items are removed; put it back and keep the
