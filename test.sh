@@ -98,7 +98,7 @@ for target in fuzz_date fuzz_integer fuzz_version; do
     exit 1
   fi
   grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
-  echo "cov: $(grep -Eo 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -n 1)," \
+  echo "$(grep -Eo 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -n 1)," \
        "new inputs found: $(find "$scratch/$target/corpus" -type f | wc -l)"
 done
 finish_stage
