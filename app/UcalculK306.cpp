@@ -76,7 +76,12 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
   SequenceDemarrage();
 }
 
-TForm1::~TForm1() { Textes.reset(); }
+TForm1::~TForm1() {
+  // The controls are destroyed after this body, with the base class; closing the window on the
+  // way may still move the focus. No handler of this half-destroyed window may run then.
+  controls::DetacherEvenements(this);
+  Textes.reset();
+}
 
 void TForm1::AppliquerDisposition() {
   Q_INIT_RESOURCE(pictures);  // the icon and logo live in this static library

@@ -293,3 +293,16 @@ TProgressBar::TProgressBar(QWidget* parent) : TControl<QProgressBar>(parent) {
   setTextVisible(false);
   setFocusPolicy(Qt::NoFocus);
 }
+
+// ---------------------------------------------------------------------------------------------
+
+void controls::DetacherEvenements(QWidget* parent) {
+  for (QWidget* w : parent->findChildren<QWidget*>()) {
+    if (auto* c = dynamic_cast<TEdit*>(w)) c->OnChange = nullptr;
+    if (auto* c = dynamic_cast<TCSpinEdit*>(w)) c->OnChange = nullptr;
+    if (auto* c = dynamic_cast<TComboBox*>(w)) c->OnChange = nullptr;
+    if (auto* c = dynamic_cast<TScrollBar*>(w)) c->OnChange = nullptr;
+    if (auto* c = dynamic_cast<TCheckBox*>(w)) c->OnClick = nullptr;
+    if (auto* c = dynamic_cast<TButton*>(w)) c->OnClick = nullptr;
+  }
+}

@@ -44,6 +44,10 @@ inline void RaiseProgramEvent(const TNotifyEvent& handler, TObject* sender) {
   if (handler) handler(sender);
 }
 
+// Removes the OnChange and OnClick handlers of every control below `parent`, so that nothing the
+// toolkit still delivers while a window is being destroyed reaches the window's handlers.
+void DetacherEvenements(QWidget* parent);
+
 }  // namespace controls
 
 // What every control and the window carry: an integer tag, read and written by the program only,

@@ -338,6 +338,24 @@ TEST_F(Fenetre, AutoSizedLabelFollowsItsCaptionFromAFixedLeftEdge) {
   EXPECT_EQ(label->x(), 296);
 }
 
+TEST_F(Fenetre, DetachedControlsRunNoHandler) {
+  auto* spin = Ajoute<TCSpinEdit>(0, 0, 60, 22);
+  auto* other = Ajoute<TEdit>(0, 40, 60, 22);
+  auto* box = Ajoute<TCheckBox>(0, 80, 81, 17);
+  box->SetCaption("VA");
+  spin->MaxValue = 50;
+  int runs = 0;
+  spin->OnChange = [&](TObject*) { ++runs; };
+  box->OnClick = [&](TObject*) { ++runs; };
+  spin->setFocus();
+  QTest::keyClicks(spin, "99");
+  controls::DetacherEvenements(window.get());
+  QTest::mouseClick(other, Qt::LeftButton);  // leaving the field clamps 99 to 50, silently
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 8));
+  EXPECT_EQ(spin->Text(), "50");
+  EXPECT_EQ(runs, 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Errors inside handlers
 
