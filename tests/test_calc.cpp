@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "calc/capacite.h"
+#include "selection.h"
 
 namespace {
 
@@ -30,22 +31,6 @@ constexpr std::uint32_t kMaxU32 = std::numeric_limits<std::uint32_t>::max();
 constexpr Quantity kAllQuantities[] = {Frequence, URMS, UTHD, UCF,  VRMS, VTHD, AKF,
                                        VUNB,      VFLK, ARMS, ATHD, ACF,  AUNB, VKF,
                                        W,         VAR,  VA,   PF,   DPF,  TAN};
-
-HarmonicGroup off() { return {}; }
-HarmonicGroup group(std::int32_t low, std::int32_t high, bool oddOnly = false) {
-  return {true, oddOnly, low, high};
-}
-
-RecordSelection selection(int wiring, int firmware, std::initializer_list<Quantity> ticked,
-                          HarmonicGroup harm1 = off(), HarmonicGroup harm2 = off()) {
-  RecordSelection s;
-  s.wiringIndex = wiring;
-  s.firmwareIndex = firmware;
-  for (Quantity q : ticked) s.quantities[q] = true;
-  s.harm1 = harm1;
-  s.harm2 = harm2;
-  return s;
-}
 
 RecordSelection everything(int wiring, int firmware, HarmonicGroup harm1 = off(),
                            HarmonicGroup harm2 = off()) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "calc/capacite.h"
+#include "selection.h"
 
 namespace {
 
@@ -166,27 +167,12 @@ local_seconds localSeconds(std::time_t t) {
             static_cast<unsigned>(l.tm_mday), l.tm_hour, l.tm_min, l.tm_sec);
 }
 
-RecordSelection ticked(int wiring, int firmware, std::initializer_list<Quantity> quantities,
-                       HarmonicGroup harm1 = {}, HarmonicGroup harm2 = {}) {
-  RecordSelection s;
-  s.wiringIndex = wiring;
-  s.firmwareIndex = firmware;
-  for (Quantity q : quantities) s.quantities[q] = true;
-  s.harm1 = harm1;
-  s.harm2 = harm2;
-  return s;
-}
-
-HarmonicGroup group(std::int32_t low, std::int32_t high, bool oddOnly = false) {
-  return {true, oddOnly, low, high};
-}
-
 // A recording as the engine takes it; the defaults are those of the window when it opens.
 struct Recording {
   int language = 1;
   std::int32_t blocks = kBlocksK306;
   std::int32_t used = 0;
-  RecordSelection selection = ticked(3, 1, {Frequence});
+  RecordSelection selection = ::selection(3, 1, {Frequence});
   std::int32_t period = 1;
   local_seconds start = at(yearOf(5), 1, 1, 0, 0, 0);
 };
@@ -251,60 +237,60 @@ TEST(CliResult, AgreesWithTheEngine) {
       {"French, K304 10% used, three-phase 3 wire 1.4, URMS and W, period 60",
        {"--lang", "fr", "--type", "K304", "--used", "10", "--wiring", "three3", "--firmware",
         "1.4", "--record", "URMS,W", "--period", "60", "--start", "31/12/05 23:59:59"},
-       {0, kBlocksK304, 10, ticked(2, 0, {URMS, W}), 60, at(yearOf(5), 12, 31, 23, 59, 59)}},
+       {0, kBlocksK304, 10, selection(2, 0, {URMS, W}), 60, at(yearOf(5), 12, 31, 23, 59, 59)}},
       {"German, both harmonic groups, Frequence and ARMS, period 900",
        {"--lang=de", "--harm1=0:50", "--harm2", "1:49:odd", "--record", "Frequence,ARMS",
         "--period", "900", "--start", "29/02/08 12:00:00"},
-       {2, kBlocksK306, 0, ticked(3, 1, {Frequence, ARMS}, group(0, 50), group(1, 49, true)),
+       {2, kBlocksK306, 0, selection(3, 1, {Frequence, ARMS}, group(0, 50), group(1, 49, true)),
         900, at(yearOf(8), 2, 29, 12, 0, 0)}},
       {"English month first, single-phase, every quantity, half the memory used",
        {"--record", allCaptions, "--wiring", "single", "--used", "50", "--period", "5",
         "--start", "12/31/05 23:59:59"},
        {1, kBlocksK306, 50,
-        ticked(0, 1, {Frequence, URMS, UTHD, UCF, VRMS, VTHD, AKF, VUNB, VFLK, ARMS,
+        selection(0, 1, {Frequence, URMS, UTHD, UCF, VRMS, VTHD, AKF, VUNB, VFLK, ARMS,
                       ATHD, ACF, AUNB, VKF, W, VAR, VA, PF, DPF, TAN}),
         5, at(yearOf(5), 12, 31, 23, 59, 59)}},
       {"no wiring and no firmware selected",
        {"--wiring", "none", "--firmware", "none", "--record", "Frequence,VUNB,AUNB,URMS,ARMS",
         "--period", "20", "--start", "01/02/03 04:05:06"},
-       {1, kBlocksK306, 0, ticked(-1, -1, {Frequence, VUNB, AUNB, URMS, ARMS}), 20,
+       {1, kBlocksK306, 0, selection(-1, -1, {Frequence, VUNB, AUNB, URMS, ARMS}), 20,
         at(yearOf(3), 1, 2, 4, 5, 6)}},
       {"two-phase, one block left, ARMS TAN VA with group 1 odd ranks",
        {"--wiring", "two", "--used", "96", "--record", "ARMS,TAN,VA", "--harm1", "2:50:odd",
         "--period", "300", "--start", "28/02/08 12:00:00", "--lang", "fr"},
-       {0, kBlocksK306, 96, ticked(1, 1, {ARMS, TAN, VA}, group(2, 50, true)), 300,
+       {0, kBlocksK306, 96, selection(1, 1, {ARMS, TAN, VA}, group(2, 50, true)), 300,
         at(yearOf(8), 2, 28, 12, 0, 0)}},
       {"three-phase 4 wire with 1.4: ARMS without the extra slot",
        {"--firmware", "1.4", "--record", "ARMS", "--period", "120", "--start",
         "06/15/10 08:30:00"},
-       {1, kBlocksK306, 0, ticked(3, 0, {ARMS}), 120, at(yearOf(10), 6, 15, 8, 30, 0)}},
+       {1, kBlocksK306, 0, selection(3, 0, {ARMS}), 120, at(yearOf(10), 6, 15, 8, 30, 0)}},
       {"nothing ticked: no recording time, the end is the start",
        {"--record", "", "--lang", "de", "--start", "01/03/07 10:11:12"},
-       {2, kBlocksK306, 0, ticked(3, 1, {}), 1, at(yearOf(7), 3, 1, 10, 11, 12)}},
+       {2, kBlocksK306, 0, selection(3, 1, {}), 1, at(yearOf(7), 3, 1, 10, 11, 12)}},
       {"memory full on K304",
        {"--type", "K304", "--used", "100", "--start", "07/04/20 00:00:01"},
-       {1, kBlocksK304, 100, ticked(3, 1, {Frequence}), 1, at(yearOf(20), 7, 4, 0, 0, 1)}},
+       {1, kBlocksK304, 100, selection(3, 1, {Frequence}), 1, at(yearOf(20), 7, 4, 0, 0, 1)}},
       {"harmonic group of one even rank, odd only, counts nothing",
        {"--record", "URMS", "--harm2", "4:4:odd", "--harm1", "7:7", "--start",
         "01/01/05 00:00:00"},
-       {1, kBlocksK306, 0, ticked(3, 1, {URMS}, group(7, 7), group(4, 4, true)), 1,
+       {1, kBlocksK306, 0, selection(3, 1, {URMS}, group(7, 7), group(4, 4, true)), 1,
         at(yearOf(5), 1, 1, 0, 0, 0)}},
       {"repeated options: the last one wins; a quantity named twice counts once",
        {"--type", "K304", "--type", "K306", "--period", "5", "--period=120", "--lang", "de",
         "--lang", "fr", "--record", "URMS", "--record", "VRMS,VRMS,W", "--used", "3",
         "--used=47", "--harm1", "1:10", "--harm1", "3:3:odd", "--start", "01/01/01 00:00:00",
         "--start", "13/01/05 00:00:00"},
-       {0, kBlocksK306, 47, ticked(3, 1, {VRMS, W}, group(3, 3, true)), 120,
+       {0, kBlocksK306, 47, selection(3, 1, {VRMS, W}, group(3, 3, true)), 120,
         at(yearOf(5), 1, 13, 0, 0, 0)}},
       {"the start is read in the order of the last --lang, wherever it stands",
        {"--start", "31/12/05 23:59:59", "--lang", "fr"},
-       {0, kBlocksK306, 0, ticked(3, 1, {Frequence}), 1, at(yearOf(5), 12, 31, 23, 59, 59)}},
+       {0, kBlocksK306, 0, selection(3, 1, {Frequence}), 1, at(yearOf(5), 12, 31, 23, 59, 59)}},
       {"the separator positions of the start are not looked at",
        {"--lang", "de", "--start", "31.12.05 23h59m59"},
-       {2, kBlocksK306, 0, ticked(3, 1, {Frequence}), 1, at(yearOf(5), 12, 31, 23, 59, 59)}},
+       {2, kBlocksK306, 0, selection(3, 1, {Frequence}), 1, at(yearOf(5), 12, 31, 23, 59, 59)}},
       {"start fields with blanks and a hexadecimal day",
        {"--lang", "fr", "--start", "$A/ 2/ 3  4: 5: 6"},
-       {0, kBlocksK306, 0, ticked(3, 1, {Frequence}), 1, at(yearOf(3), 2, 10, 4, 5, 6)}},
+       {0, kBlocksK306, 0, selection(3, 1, {Frequence}), 1, at(yearOf(3), 2, 10, 4, 5, 6)}},
   };
   for (const Case& c : cases) {
     const ToolRun r = runTool(c.args);
@@ -348,15 +334,15 @@ TEST(CliAllPeriods, OneRowPerAllowedPeriodAgreeingWithTheEngine) {
   const Case cases[] = {
       {"defaults",
        {"--all-periods", "--start", "01/01/05 00:00:00"},
-       {1, kBlocksK306, 0, ticked(3, 1, {Frequence}), 1, at(yearOf(5), 1, 1, 0, 0, 0)}},
+       {1, kBlocksK306, 0, selection(3, 1, {Frequence}), 1, at(yearOf(5), 1, 1, 0, 0, 0)}},
       {"French K304 with a harmonic group; --period has no say",
        {"--lang", "fr", "--type", "K304", "--used", "20", "--record", "URMS,W,AUNB", "--harm1",
         "1:25:odd", "--period", "60", "--all-periods", "--start", "31/12/29 23:59:59"},
-       {0, kBlocksK304, 20, ticked(3, 1, {URMS, W, AUNB}, group(1, 25, true)), 60,
+       {0, kBlocksK304, 20, selection(3, 1, {URMS, W, AUNB}, group(1, 25, true)), 60,
         at(yearOf(29), 12, 31, 23, 59, 59)}},
       {"German, nothing free",
        {"--lang", "de", "--used", "100", "--all-periods", "--start", "15/06/10 12:00:00"},
-       {2, kBlocksK306, 100, ticked(3, 1, {Frequence}), 1, at(yearOf(10), 6, 15, 12, 0, 0)}},
+       {2, kBlocksK306, 100, selection(3, 1, {Frequence}), 1, at(yearOf(10), 6, 15, 12, 0, 0)}},
   };
   for (const Case& c : cases) {
     const ToolRun r = runTool(c.args);
