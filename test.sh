@@ -42,7 +42,7 @@ stage "Building the program and its tests (build/)"
 cmake --build build -j "$jobs"
 
 stage "Running the test suite (build/)"
-ctest --test-dir build --output-on-failure
+ctest --test-dir build --output-on-failure | tee "$scratch/ctest-build.log"
 
 stage "Building with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)"
 [ -f build-asan/CMakeCache.txt ] ||
@@ -62,7 +62,8 @@ sanitizer_env=(
   "LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 )
 status=0
-env "${sanitizer_env[@]}" ctest --test-dir build-asan --output-on-failure || status=$?
+env "${sanitizer_env[@]}" ctest --test-dir build-asan --output-on-failure |
+  tee "$scratch/ctest-asan.log" || status=$?
 found=0
 for report in "$reports"/*; do
   [ -e "$report" ] || continue
@@ -107,3 +108,7 @@ echo
 echo "==> Time per stage"
 printf '%s\n' "${timings[@]}"
 echo "All stages passed."
+# One closing line for the whole run: the ctest programs of both builds and the fuzz targets.
+ran=$(cat "$scratch"/ctest-*.log | sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' |
+      awk '{n += $1} END {print n + 0}')
+echo "tests: $((ran + 3)) passed, 0 failed"
