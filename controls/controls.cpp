@@ -236,7 +236,7 @@ void TComboBox::SetItemIndex(int index) {
   if (index == itemIndex_) return;
   itemIndex_ = (index >= 0 && index < count()) ? index : -1;
   setCurrentIndex(itemIndex_);
-  lineEdit()->setText(itemIndex_ >= 0 ? itemText(itemIndex_) : QString());
+  SetText(itemIndex_ >= 0 ? itemText(itemIndex_) : QString());
 }
 
 void TComboBox::SetItem(int k, const QString& text) {
@@ -253,12 +253,15 @@ void TComboBox::SetItem(int k, const QString& text) {
   // Qt moves its own current item around while items are removed; put it back and keep the
   // field's text as it was.
   setCurrentIndex(itemIndex_);
-  lineEdit()->setText(shown);
+  SetText(shown);
 }
 
 QString TComboBox::Text() const { return lineEdit()->text(); }
 
-void TComboBox::SetText(const QString& text) { lineEdit()->setText(text); }
+void TComboBox::SetText(const QString& text) {
+  lineEdit()->setText(text);
+  lineEdit()->setCursorPosition(0);  // a text wider than the field shows its beginning
+}
 
 // ---------------------------------------------------------------------------------------------
 

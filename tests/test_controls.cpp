@@ -228,7 +228,8 @@ TEST_F(Fenetre, ComboItemsAreReplacedInPlaceOrAppendedAndKeepTheOtherSelection) 
   EXPECT_EQ(combo->Item(1), "B");
   EXPECT_EQ(combo->Item(2), "C");
   combo->SetItemIndex(2);
-  combo->SetText("typed by the program");
+  combo->SetText("written by the program, wider than the field");
+  EXPECT_EQ(combo->lineEdit()->cursorPosition(), 0) << "the field shows the text's beginning";
   EXPECT_EQ(changes, 0) << "program writes into a combo box raise nothing";
 }
 
