@@ -1,13 +1,11 @@
 // The calculator's window: layout, handlers and start-up sequence.
 #include "app/UcalculK306.h"
 
+#include "app/Infodeversion.h"
 #include "app/horloge.h"
 #include "calc/capacite.h"
 #include "dates/datedebut.h"
 #include "lang/textes.h"
-#ifdef K306_HAS_VERSION_INFO
-#include "app/Infodeversion.h"
-#endif
 
 #include <QColor>
 #include <QFont>
@@ -293,12 +291,10 @@ void TForm1::SequenceDemarrage() {
   Textes = std::make_unique<TableTextes>();
   DateDebut = dates::kEpoch;
   // 2. The window title from the program's version data.
-#ifdef K306_HAS_VERSION_INFO
   {
     InfoDeVersion info;
     Form1->SetCaption(QString::fromStdString(titreFenetre(Form1->Caption().toStdString(), info)));
   }
-#endif
   // 3, 4. English, with a language tag that differs, so that step 6 applies every text.
   cbLangue->SetItemIndex(1);
   cbLangue->Tag = ~cbLangue->ItemIndex();

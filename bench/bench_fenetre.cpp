@@ -4,9 +4,7 @@
 #include "app/UcalculK306.h"
 #include "app/horloge.h"
 #include "bench/fenetre_nue.h"
-#ifdef K306_HAS_VERSION_INFO
 #include "app/Infodeversion.h"
-#endif
 
 #include <QApplication>
 #include <QCheckBox>
@@ -305,7 +303,6 @@ void BM_BareWindowCreationShown(benchmark::State& state) {
 }
 BENCHMARK(BM_BareWindowCreationShown)->Unit(benchmark::kMicrosecond);
 
-#ifdef K306_HAS_VERSION_INFO
 // The part of the creation that reads the program's version data: the window title, built from
 // three lookups that each read the executable file anew.
 void BM_WindowTitleFromVersionData(benchmark::State& state) {
@@ -326,7 +323,6 @@ void BM_WindowTitleFromVersionData(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowTitleFromVersionData)->Unit(benchmark::kMicrosecond);
-#endif
 
 // Both windows created in turn, in alternating order, each creation timed on this thread's CPU
 // clock: the ratio stays meaningful when the load of the machine changes during the run, which
