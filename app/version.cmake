@@ -25,19 +25,3 @@ function(k306_embed_version_data target)
     VERBATIM)
   target_sources(${target} PRIVATE ${source})
 endfunction()
-
-# The version tests read the real program's executable and run the generator: once every
-# directory is configured, make them depend on both and tell them where the files are.
-function(_k306_version_test_wiring)
-  if(TARGET test_version)
-    add_dependencies(test_version k306-versiongen)
-    target_compile_definitions(test_version PRIVATE
-      K306_VERSIONGEN_PATH="$<TARGET_FILE:k306-versiongen>"
-      K306_VERSION_DESCRIPTION_PATH="${PROJECT_SOURCE_DIR}/resources/version/version.desc")
-    if(TARGET calcul-k306)
-      add_dependencies(test_version calcul-k306)
-      target_compile_definitions(test_version PRIVATE K306_PROGRAM_PATH="$<TARGET_FILE:calcul-k306>")
-    endif()
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _k306_version_test_wiring)

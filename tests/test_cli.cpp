@@ -51,10 +51,6 @@ std::string describe(const std::vector<std::string>& args) {
 ToolRun runTool(const std::vector<std::string>& args) {
   ToolRun run;
   const std::string tool = toolPath();
-  if (tool.empty()) {
-    ADD_FAILURE() << "cannot tell where k306-capacity is: set K306_BUILD_DIR";
-    return run;
-  }
   int outPipe[2];
   int errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {

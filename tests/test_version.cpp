@@ -312,15 +312,7 @@ Bytes readFile(const std::string& path)
 
 Text readWith(const std::string& path, int index) { return InfoDeVersion(path).LireValeur(index); }
 
-std::string programPath()
-{
-#ifdef K306_PROGRAM_PATH
-    return K306_PROGRAM_PATH;
-#else
-    const char* dir = std::getenv("K306_BUILD_DIR");
-    return std::string(dir ? dir : ".") + "/calcul-k306";
-#endif
-}
+std::string programPath() { return K306_PROGRAM_PATH; }
 
 // ---------------------------------------------------------------------------------------------
 // The program's own version data
