@@ -38,7 +38,12 @@ stage "Installing the packages the build and the tests need"
 scripts/install-deps.sh test
 
 stage "Building the program and its tests (build/)"
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja
+# ./run.sh may have configured build/ without the tests: switch them on.
+if [ ! -f build/CMakeCache.txt ]; then
+  cmake -S . -B build -G Ninja
+elif grep -q '^BUILD_TESTING:BOOL=OFF' build/CMakeCache.txt; then
+  cmake -S . -B build -DBUILD_TESTING=ON
+fi
 cmake --build build -j "$jobs"
 
 stage "Running the test suite (build/)"
