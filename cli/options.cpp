@@ -139,7 +139,7 @@ bool setHelp(std::string_view, Options& o) {
   return true;
 }
 
-struct OptionSpec {
+struct OptionRule {
   std::string_view name;
   std::string_view valueName;  // empty for an option that takes no value
   std::string_view accepts;    // what the value may be, as the error line and --help say it
@@ -156,7 +156,7 @@ constexpr std::string_view kGroupAccepts =
 constexpr std::string_view kStartAcceptsDayFirst =
     "a date-time of 17 characters, dd/mm/yy hh:mm:ss (mm/dd/yy hh:mm:ss with --lang en)";
 
-constexpr std::array<OptionSpec, 12> kOptions{{
+constexpr std::array<OptionRule, 12> kOptions{{
     {"--type", "TYPE", "K306 or K304", "K306",
      "device type: K306 has 32 memory blocks, K304 15", setType},
     {"--used", "P", "a whole percentage from 0 to 100", "0",
@@ -268,12 +268,12 @@ Parsed parseArguments(std::span<const std::string_view> arguments) {
     const std::size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
 
-    const OptionSpec* spec = nullptr;
+    const OptionRule* rule = nullptr;
     if (name.starts_with("--")) {
-      for (const OptionSpec& candidate : kOptions)
-        if (candidate.name == name) spec = &candidate;
+      for (const OptionRule& candidate : kOptions)
+        if (candidate.name == name) rule = &candidate;
     }
-    if (spec == nullptr) {
+    if (rule == nullptr) {
       if (argument.starts_with("-")) {
         parsed.error = prefix() + "unknown option " + quoted(name) + "; the options are " +
                        optionList() + " (see --help)";
@@ -284,9 +284,9 @@ Parsed parseArguments(std::span<const std::string_view> arguments) {
       return parsed;
     }
 
-    const std::string on = prefix() + std::string(spec->name) + ": ";
+    const std::string on = prefix() + std::string(rule->name) + ": ";
     std::string_view value;
-    if (spec->valueName.empty()) {
+    if (rule->valueName.empty()) {
       if (equals != std::string_view::npos) {
         parsed.error = on + "takes no value, got " + quoted(argument.substr(equals + 1));
         return parsed;
@@ -296,13 +296,13 @@ Parsed parseArguments(std::span<const std::string_view> arguments) {
     } else if (i + 1 < arguments.size()) {
       value = arguments[++i];
     } else {
-      parsed.error = on + "missing value; expected " + std::string(spec->accepts);
+      parsed.error = on + "missing value; expected " + std::string(rule->accepts);
       return parsed;
     }
 
-    if (!spec->set(value, parsed.options)) {
+    if (!rule->set(value, parsed.options)) {
       parsed.error =
-          on + quoted(value) + " is not accepted; expected " + std::string(spec->accepts);
+          on + quoted(value) + " is not accepted; expected " + std::string(rule->accepts);
       return parsed;
     }
     if (parsed.options.help) return parsed;
@@ -327,13 +327,13 @@ std::string usage() {
       "calculator's window when it opens.\n"
       "\n"
       "Options (\"--name value\" or \"--name=value\"; given twice, the last one wins):\n";
-  for (const OptionSpec& spec : kOptions) {
-    text += "  " + std::string(spec.name);
-    if (!spec.valueName.empty()) text += " " + std::string(spec.valueName);
-    text += "\n" + helpParagraph(spec.note);
-    if (!spec.valueName.empty()) {
-      text += helpParagraph("accepts " + std::string(spec.accepts) + "; default " +
-                            std::string(spec.defaultValue));
+  for (const OptionRule& rule : kOptions) {
+    text += "  " + std::string(rule.name);
+    if (!rule.valueName.empty()) text += " " + std::string(rule.valueName);
+    text += "\n" + helpParagraph(rule.note);
+    if (!rule.valueName.empty()) {
+      text += helpParagraph("accepts " + std::string(rule.accepts) + "; default " +
+                            std::string(rule.defaultValue));
     }
   }
   text +=
