@@ -2,13 +2,13 @@
 // reading of a typed start date. No widget is involved.
 #include "calc/capacite.h"
 #include "dates/datedebut.h"
+#include "tests/selection.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -24,33 +24,21 @@ struct Inputs {
   int language;
 };
 
-calc::RecordSelection Selection(int wiring, int firmware,
-                                std::initializer_list<calc::Quantity> ticked,
-                                calc::HarmonicGroup harm1 = {}, calc::HarmonicGroup harm2 = {}) {
-  calc::RecordSelection s;
-  s.wiringIndex = wiring;
-  s.firmwareIndex = firmware;
-  for (const calc::Quantity q : ticked) s.quantities[q] = true;
-  s.harm1 = harm1;
-  s.harm2 = harm2;
-  return s;
-}
-
 // A few recordings a user plans, from the window's opening state to a heavy one, in every
 // language, so that no branch of the text formatting is left out.
 const std::array<Inputs, 4>& Plans() {
   using namespace calc;
   static const std::array<Inputs, 4> plans{{
       // The window's opening state with URMS ticked.
-      {Selection(3, 1, {Frequence, URMS}), kBlocksK306, 0, 1, 1},
+      {selection(3, 1, {Frequence, URMS}), kBlocksK306, 0, 1, 1},
       // A power survey on three-phase 3 wire.
-      {Selection(2, 1, {Frequence, URMS, ARMS, W, VAR, VA, PF}), kBlocksK306, 37, 60, 0},
+      {selection(2, 1, {Frequence, URMS, ARMS, W, VAR, VA, PF}), kBlocksK306, 37, 60, 0},
       // Harmonics on the smaller device.
-      {Selection(3, 0, {Frequence, VRMS, VTHD, ARMS, ATHD}, {true, true, 1, 49},
+      {selection(3, 0, {Frequence, VRMS, VTHD, ARMS, ATHD}, {true, true, 1, 49},
                  {true, false, 2, 40}),
        kBlocksK304, 12, 20, 2},
       // Everything ticked, a long period.
-      {Selection(3, 1, {Frequence, URMS, UTHD, UCF, VRMS, VTHD, AKF, VUNB, VFLK, ARMS, ATHD, ACF,
+      {selection(3, 1, {Frequence, URMS, UTHD, UCF, VRMS, VTHD, AKF, VUNB, VFLK, ARMS, ATHD, ACF,
                         AUNB, VKF, W, VAR, VA, PF, DPF, TAN},
                  {true, false, 0, 50}, {true, true, 0, 50}),
        kBlocksK306, 80, 900, 1},

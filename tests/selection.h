@@ -1,4 +1,5 @@
-// Building the record selections the engine and command-line tests describe their cases with.
+// Building the record selections that the engine and command-line tests and the benchmarks
+// describe their cases with.
 #pragma once
 
 #include "calc/capacite.h"
