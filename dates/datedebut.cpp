@@ -236,4 +236,13 @@ std::optional<std::string> TexteDateDebut(int day, int month, int yy, int hour, 
 
 int deuxChiffresAnnee(int year) { return static_cast<int>(year - 100 * floorDiv(year, 100)); }
 
+const char* outcomeName(Lecture outcome) {
+  switch (outcome) {
+    case Lecture::Incomplete: return "Incomplete";
+    case Lecture::Rejected: return "Rejected";
+    case Lecture::Accepted: return "Accepted";
+  }
+  return "?";
+}
+
 }  // namespace dates

@@ -23,6 +23,9 @@ double toDays(std::chrono::local_seconds t);
 
 enum class Lecture { Incomplete, Rejected, Accepted };
 
+// "Incomplete", "Rejected" or "Accepted", for messages.
+const char* outcomeName(Lecture outcome);
+
 struct DateLue {
   Lecture outcome = Lecture::Incomplete;
   std::chrono::local_seconds value{};  // meaningful only when outcome is Accepted

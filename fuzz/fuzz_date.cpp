@@ -49,15 +49,6 @@ Civil civilFromDays(std::int64_t z) {
   return {yoe + era * 400 + (month <= 2 ? 1 : 0), month, day};
 }
 
-const char* outcomeName(Lecture outcome) {
-  switch (outcome) {
-    case Lecture::Incomplete: return "Incomplete";
-    case Lecture::Rejected: return "Rejected";
-    case Lecture::Accepted: return "Accepted";
-  }
-  return "?";
-}
-
 void checkCharacters(std::string_view text, const std::vector<std::string_view>& characters) {
   std::size_t covered = 0;
   for (const std::string_view piece : characters) {

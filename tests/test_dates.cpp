@@ -28,15 +28,6 @@ local_seconds at(std::int64_t y, int m, int d, int hh = 0, int mm = 0, int ss = 
   return day + hours{hh} + minutes{mm} + seconds{ss};
 }
 
-const char* outcomeName(Lecture l) {
-  switch (l) {
-    case Lecture::Incomplete: return "Incomplete";
-    case Lecture::Rejected: return "Rejected";
-    case Lecture::Accepted: return "Accepted";
-  }
-  return "?";
-}
-
 // ---------------------------------------------------------------------------------------------
 // readInteger
 
