@@ -7,31 +7,31 @@
 #include <string>
 
 class InfoDeVersion {
-public:
-    // Key names that LireValeur accepts, by index.
-    static constexpr std::array<const char*, 12> CLES_VERSION = {
-        "InternalName", "OriginalFilename", "ProductName",  "ProductVersion",
-        "FileVersion",  "FileDescription",  "LegalTrademarks", "PrivateBuild",
-        "SpecialBuild", "Comments",         "CompanyName",  "LegalCopyright",
-    };
+ public:
+  // Key names that LireValeur accepts, by index.
+  static constexpr std::array<const char*, 12> CLES_VERSION = {
+      "InternalName", "OriginalFilename", "ProductName",     "ProductVersion",
+      "FileVersion",  "FileDescription",  "LegalTrademarks", "PrivateBuild",
+      "SpecialBuild", "Comments",         "CompanyName",     "LegalCopyright",
+  };
 
-    // Reads the version data of the running program: its executable file's full path, as the
-    // application object gives it (empty when there is no application object yet).
-    InfoDeVersion();
-    // Reads the version data of the executable file at `chemin`.
-    explicit InfoDeVersion(std::string chemin);
+  // Reads the version data of the running program: its executable file's full path, as the
+  // application object gives it (empty when there is no application object yet).
+  InfoDeVersion();
+  // Reads the version data of the executable file at `chemin`.
+  explicit InfoDeVersion(std::string chemin);
 
-    // pChemin points into Chemin: a copy would point into the original.
-    InfoDeVersion(const InfoDeVersion&) = delete;
-    InfoDeVersion& operator=(const InfoDeVersion&) = delete;
+  // pChemin points into Chemin: a copy would point into the original.
+  InfoDeVersion(const InfoDeVersion&) = delete;
+  InfoDeVersion& operator=(const InfoDeVersion&) = delete;
 
-    // The text of key CLES_VERSION[index] in the string table of the last entry of the
-    // translation list; no value when the data, the list, the table or the key is missing, when
-    // the data is malformed, or when the index is outside 0 to 11. Reads the file anew each call.
-    std::optional<std::string> LireValeur(int index) const;
+  // The text of key CLES_VERSION[index] in the string table of the last entry of the
+  // translation list; no value when the data, the list, the table or the key is missing, when
+  // the data is malformed, or when the index is outside 0 to 11. Reads the file anew each call.
+  std::optional<std::string> LireValeur(int index) const;
 
-    const std::string Chemin;   // full path of the executable file, in the file system's encoding
-    const char* const pChemin;  // zero-terminated view of Chemin, "" when it is empty
+  const std::string Chemin;   // full path of the executable file, in the file system's encoding
+  const char* const pChemin;  // zero-terminated view of Chemin, "" when it is empty
 };
 
 // The window title: `caption`, " ", the file description, " ", the company name, " version ",

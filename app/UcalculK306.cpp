@@ -172,8 +172,8 @@ void TForm1::AppliquerDisposition() {
   }
   cbFrequence->setChecked(true);
 
-  auto spin = [&](TCSpinEdit*& s, const char* name, int left, int top, int min, int max,
-                  int value, void (TForm1::*change)(TObject*)) {
+  auto spin = [&](TCSpinEdit*& s, const char* name, int left, int top, int min, int max, int value,
+                  void (TForm1::*change)(TObject*)) {
     s = new TCSpinEdit(this);
     place(s, name, left, top, 41, 22);
     s->MinValue = min;
@@ -249,8 +249,7 @@ void TForm1::AppliquerDisposition() {
   champ(eNbAlarmes, "eNbAlarmes", 624, 24, 33, 21, "4096");
   pbProportion = new TProgressBar(this);
   place(pbProportion, "pbProportion", 24, 280, 201, 16);
-  bouton(bAujourdhuit, "bAujourdhuit", 32, 392, 99, "Aujourd'hui ==>",
-         &TForm1::bAujourdhuitClick);
+  bouton(bAujourdhuit, "bAujourdhuit", 32, 392, 99, "Aujourd'hui ==>", &TForm1::bAujourdhuitClick);
   boiteListe(cbVersion, "cbVersion", 8, 32, &TForm1::cbVersionChange);
 
   // What a screen reader says for each field: the label beside it (and so its translation), or a
@@ -264,23 +263,35 @@ void TForm1::AppliquerDisposition() {
   lEcrans->setBuddy(eNbEcrans);
   lAlarmes->setBuddy(eNbAlarmes);
   const std::pair<QWidget*, const char*> nomsAccessibles[] = {
-      {csPINeHarm1low, "Harm1 lowest rank"},  {csPINeHarm1high, "Harm1 highest rank"},
-      {csPINeHarm2low, "Harm2 lowest rank"},  {csPINeHarm2high, "Harm2 highest rank"},
-      {cbCABLAGE, "wiring"},                  {cbVersion, "firmware generation"},
-      {cbLangue, "language"},                 {eType, "device type"},
-      {pbProportion, "used memory"},          {Image1, "Telvarine logo"}};
+      {csPINeHarm1low, "Harm1 lowest rank"},
+      {csPINeHarm1high, "Harm1 highest rank"},
+      {csPINeHarm2low, "Harm2 lowest rank"},
+      {csPINeHarm2high, "Harm2 highest rank"},
+      {cbCABLAGE, "wiring"},
+      {cbVersion, "firmware generation"},
+      {cbLangue, "language"},
+      {eType, "device type"},
+      {pbProportion, "used memory"},
+      {Image1, "Telvarine logo"}};
   for (const auto& [widget, nom] : nomsAccessibles) {
     widget->setAccessibleName(QString::fromLatin1(nom));
   }
 
   // Tab order: the declaration order of the focusable controls.
-  const QWidget* const ordre[] = {
-      cbFrequence, cbURMS, cbUTHD, cbUCF, cbVRMS, cbVTHD, cbAKF, cbVUNB, cbVFLK, cbARMS,
-      cbATHD, cbACF, cbAUNB, cbVKF, cbW, cbVAR, cbVA, cbPF, cbDPF, cbTAN,
-      cbHarm1, cbHarm2, csPINeHarm1low, csPINeHarm1high, cbHarm1OddOnly, cbCABLAGE,
-      csPINeHarm2low, csPINeHarm2high, cbHarm2OddOnly, csPINePeriode, eDuree, EDateDebut,
-      eDateFin, cbLangue, bChangerDeType, eType, eNbTrans, eNbEcrans, eNbAlarmes, bAujourdhuit,
-      cbVersion};
+  const QWidget* const ordre[] = {cbFrequence,     cbURMS,         cbUTHD,
+                                  cbUCF,           cbVRMS,         cbVTHD,
+                                  cbAKF,           cbVUNB,         cbVFLK,
+                                  cbARMS,          cbATHD,         cbACF,
+                                  cbAUNB,          cbVKF,          cbW,
+                                  cbVAR,           cbVA,           cbPF,
+                                  cbDPF,           cbTAN,          cbHarm1,
+                                  cbHarm2,         csPINeHarm1low, csPINeHarm1high,
+                                  cbHarm1OddOnly,  cbCABLAGE,      csPINeHarm2low,
+                                  csPINeHarm2high, cbHarm2OddOnly, csPINePeriode,
+                                  eDuree,          EDateDebut,     eDateFin,
+                                  cbLangue,        bChangerDeType, eType,
+                                  eNbTrans,        eNbEcrans,      eNbAlarmes,
+                                  bAujourdhuit,    cbVersion};
   for (std::size_t i = 1; i < std::size(ordre); ++i) {
     setTabOrder(const_cast<QWidget*>(ordre[i - 1]), const_cast<QWidget*>(ordre[i]));
   }
@@ -355,7 +366,7 @@ void TForm1::CalculTaille() {
   selection.firmwareIndex = cbVersion->ItemIndex();
   const TCheckBox* const quantites[calc::QuantityCount] = {
       cbFrequence, cbURMS, cbUTHD, cbUCF, cbVRMS, cbVTHD, cbAKF, cbVUNB, cbVFLK, cbARMS,
-      cbATHD, cbACF, cbAUNB, cbVKF, cbW, cbVAR, cbVA, cbPF, cbDPF, cbTAN};
+      cbATHD,      cbACF,  cbAUNB, cbVKF, cbW,    cbVAR,  cbVA,  cbPF,   cbDPF,  cbTAN};
   for (int q = 0; q < calc::QuantityCount; ++q) selection.quantities[q] = quantites[q]->Checked();
   // A group's bounds are read only when the group counts: reading an unreadable bound rewrites it.
   auto groupe = [](TCheckBox* active, TCheckBox* impaires, TCSpinEdit* bas, TCSpinEdit* haut) {

@@ -38,8 +38,8 @@ const std::array<Inputs, 4>& Plans() {
                  {true, false, 2, 40}),
        kBlocksK304, 12, 20, 2},
       // Everything ticked, a long period.
-      {selection(3, 1, {Frequence, URMS, UTHD, UCF, VRMS, VTHD, AKF, VUNB, VFLK, ARMS, ATHD, ACF,
-                        AUNB, VKF, W, VAR, VA, PF, DPF, TAN},
+      {selection(3, 1, {Frequence, URMS, UTHD, UCF, VRMS, VTHD, AKF, VUNB, VFLK, ARMS,
+                        ATHD,      ACF,  AUNB, VKF, W,    VAR,  VA,  PF,   DPF,  TAN},
                  {true, false, 0, 50}, {true, true, 0, 50}),
        kBlocksK306, 80, 900, 1},
   }};
@@ -55,8 +55,8 @@ void BM_PureCalculation(benchmark::State& state) {
   {
     const Inputs& p = plans[0];
     const std::int32_t values = calc::valuesPerRecord(p.selection);
-    const std::uint32_t s = calc::recordingSeconds(
-        calc::freeBlocks(p.memoryBlocks, p.usedPercent), values, p.periodSeconds);
+    const std::uint32_t s = calc::recordingSeconds(calc::freeBlocks(p.memoryBlocks, p.usedPercent),
+                                                   values, p.periodSeconds);
     if (values != 4 || s != 262087u || calc::durationText(s, 1) != "3Days+00:48:07") {
       state.SkipWithError("the engine no longer gives 4 values, 262087 s, 3Days+00:48:07");
       return;

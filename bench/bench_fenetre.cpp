@@ -1,10 +1,10 @@
 // The calculator's window on Qt's offscreen platform: one recalculation from a real click on a
 // quantity box, and the window's creation, each against the same work on a bare Qt window of the
 // same widgets, which is the toolkit's floor.
+#include "app/Infodeversion.h"
 #include "app/UcalculK306.h"
 #include "app/horloge.h"
 #include "bench/fenetre_nue.h"
-#include "app/Infodeversion.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -364,7 +364,10 @@ void BM_CreationRatioInterleaved(benchmark::State& state) {
     state.counters["ratio"] = fenetre / nue;
   }
 }
-BENCHMARK(BM_CreationRatioInterleaved)->ArgName("shown")->Arg(0)->Arg(1)
+BENCHMARK(BM_CreationRatioInterleaved)
+    ->ArgName("shown")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -51,7 +51,7 @@ class PlanFenetreNue {
     int valeur = 0;
     int pas = 1;                // page step of a scroll bar
     bool texteVisible = false;  // text of a progress bar
-    int copain = -1;  // the element a label names for screen readers, by index
+    int copain = -1;            // the element a label names for screen readers, by index
   };
 
   QString nom_;

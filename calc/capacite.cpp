@@ -47,8 +47,8 @@ std::int32_t valuesPerRecord(const RecordSelection& selection) {
   for (Quantity single : {Frequence, VUNB, AUNB})
     if (q[single]) total += 1;
 
-  for (Quantity perPhase : {URMS, UTHD, UCF, VRMS, VTHD, AKF, VFLK,
-                            ARMS, ATHD, ACF, VKF, PF, DPF, TAN})
+  for (Quantity perPhase :
+       {URMS, UTHD, UCF, VRMS, VTHD, AKF, VFLK, ARMS, ATHD, ACF, VKF, PF, DPF, TAN})
     if (q[perPhase]) total += n;
 
   // Versions 1.5 and later also record the neutral current on three-phase 4 wire.
@@ -149,8 +149,7 @@ std::string endText(std::chrono::local_seconds start, std::uint32_t seconds, int
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%02u/%02u/%02d %02d:%02d:%02d", first, second,
                 yearInCentury, static_cast<int>(time.hours().count()),
-                static_cast<int>(time.minutes().count()),
-                static_cast<int>(time.seconds().count()));
+                static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
   return std::string(buffer);
 }
 

@@ -13,8 +13,26 @@ namespace calc {
 
 // The twenty recordable quantities, in the order of their check boxes in the window.
 enum Quantity : int {
-  Frequence, URMS, UTHD, UCF, VRMS, VTHD, AKF, VUNB, VFLK, ARMS,
-  ATHD, ACF, AUNB, VKF, W, VAR, VA, PF, DPF, TAN,
+  Frequence,
+  URMS,
+  UTHD,
+  UCF,
+  VRMS,
+  VTHD,
+  AKF,
+  VUNB,
+  VFLK,
+  ARMS,
+  ATHD,
+  ACF,
+  AUNB,
+  VKF,
+  W,
+  VAR,
+  VA,
+  PF,
+  DPF,
+  TAN,
   QuantityCount
 };
 
@@ -28,15 +46,16 @@ struct HarmonicGroup {
 };
 
 struct RecordSelection {
-  int wiringIndex = 3;    // -1 none, 0 single-phase, 1 two-phase, 2 three-phase 3 wire, 3 three-phase 4 wire
+  int wiringIndex =
+      3;  // -1 none, 0 single-phase, 1 two-phase, 2 three-phase 3 wire, 3 three-phase 4 wire
   int firmwareIndex = 1;  // -1 none, 0 versions 1.4 and lower, 1 versions 1.5 and later
   std::array<bool, QuantityCount> quantities{};  // ticked quantities, indexed by Quantity
   HarmonicGroup harm1;
   HarmonicGroup harm2;
 };
 
-// Phase factor of a wiring: index + 1 up to three-phase 3 wire, 3 for three-phase 4 wire, 0 for none
-// (any negative index).
+// Phase factor of a wiring: index + 1 up to three-phase 3 wire, 3 for three-phase 4 wire, 0 for
+// none (any negative index).
 int phaseFactor(int wiringIndex);
 
 // Ranks a harmonic group counts: every rank r with low <= r <= high, or only the odd ones among

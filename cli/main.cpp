@@ -39,9 +39,8 @@ std::string periodTable(const cli::Options& o, std::int32_t valuesPerRecord,
   for (const std::int32_t period : calc::kAllowedPeriods) {
     const std::uint32_t seconds = calc::recordingSeconds(freeBlocks, valuesPerRecord, period);
     out += std::to_string(period) + "\t" + std::to_string(valuesPerRecord) + "\t" +
-           std::to_string(seconds) + "\t" +
-           calc::durationText(seconds, o.language).value_or("") + "\t" +
-           calc::endText(start, seconds, o.language) + "\n";
+           std::to_string(seconds) + "\t" + calc::durationText(seconds, o.language).value_or("") +
+           "\t" + calc::endText(start, seconds, o.language) + "\n";
   }
   return out;
 }
@@ -73,8 +72,8 @@ int run(int argc, char** argv) {
   if (o.startText) {
     const dates::DateLue lue = dates::LireDateDebut(*o.startText, o.language, clockYear);
     if (lue.outcome != dates::Lecture::Accepted) {
-      printError(cli::startError(*o.startText, o.language,
-                                 lue.outcome == dates::Lecture::Rejected));
+      printError(
+          cli::startError(*o.startText, o.language, lue.outcome == dates::Lecture::Rejected));
       return kBadInput;
     }
     start = lue.value;

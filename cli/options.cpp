@@ -11,8 +11,8 @@ namespace cli {
 namespace {
 
 constexpr std::array<std::string_view, calc::QuantityCount> kCaptions{
-    "Frequence", "URMS", "UTHD", "UCF",  "VRMS", "VTHD", "AKF", "VUNB", "VFLK", "ARMS",
-    "ATHD",      "ACF",  "AUNB", "VKF",  "W",    "VAR",  "VA",  "PF",   "DPF",  "TAN"};
+    "Frequence", "URMS", "UTHD", "UCF", "VRMS", "VTHD", "AKF", "VUNB", "VFLK", "ARMS",
+    "ATHD",      "ACF",  "AUNB", "VKF", "W",    "VAR",  "VA",  "PF",   "DPF",  "TAN"};
 
 // The highest harmonic rank a bound may take.
 constexpr std::int32_t kHighestRank = 50;
@@ -29,9 +29,12 @@ std::optional<std::int32_t> readWhole(std::string_view text) {
 }
 
 bool setType(std::string_view v, Options& o) {
-  if (v == "K306") o.memoryBlocks = calc::kBlocksK306;
-  else if (v == "K304") o.memoryBlocks = calc::kBlocksK304;
-  else return false;
+  if (v == "K306")
+    o.memoryBlocks = calc::kBlocksK306;
+  else if (v == "K304")
+    o.memoryBlocks = calc::kBlocksK304;
+  else
+    return false;
   return true;
 }
 
@@ -54,10 +57,14 @@ bool setWiring(std::string_view v, Options& o) {
 }
 
 bool setFirmware(std::string_view v, Options& o) {
-  if (v == "none") o.selection.firmwareIndex = -1;
-  else if (v == "1.4") o.selection.firmwareIndex = 0;
-  else if (v == "1.5") o.selection.firmwareIndex = 1;
-  else return false;
+  if (v == "none")
+    o.selection.firmwareIndex = -1;
+  else if (v == "1.4")
+    o.selection.firmwareIndex = 0;
+  else if (v == "1.5")
+    o.selection.firmwareIndex = 1;
+  else
+    return false;
   return true;
 }
 
@@ -117,10 +124,14 @@ bool setPeriod(std::string_view v, Options& o) {
 }
 
 bool setLang(std::string_view v, Options& o) {
-  if (v == "fr") o.language = 0;
-  else if (v == "en") o.language = 1;
-  else if (v == "de") o.language = 2;
-  else return false;
+  if (v == "fr")
+    o.language = 0;
+  else if (v == "en")
+    o.language = 1;
+  else if (v == "de")
+    o.language = 2;
+  else
+    return false;
   return true;
 }
 
@@ -144,7 +155,7 @@ struct OptionRule {
   std::string_view valueName;  // empty for an option that takes no value
   std::string_view accepts;    // what the value may be, as the error line and --help say it
   std::string_view defaultValue;
-  std::string_view note;       // what the option is, for --help
+  std::string_view note;  // what the option is, for --help
   bool (*set)(std::string_view value, Options& options);
 };
 
@@ -157,10 +168,10 @@ constexpr std::string_view kStartAcceptsDayFirst =
     "a date-time of 17 characters, dd/mm/yy hh:mm:ss (mm/dd/yy hh:mm:ss with --lang en)";
 
 constexpr std::array<OptionRule, 12> kOptions{{
-    {"--type", "TYPE", "K306 or K304", "K306",
-     "device type: K306 has 32 memory blocks, K304 15", setType},
-    {"--used", "P", "a whole percentage from 0 to 100", "0",
-     "share of the memory already used", setUsed},
+    {"--type", "TYPE", "K306 or K304", "K306", "device type: K306 has 32 memory blocks, K304 15",
+     setType},
+    {"--used", "P", "a whole percentage from 0 to 100", "0", "share of the memory already used",
+     setUsed},
     {"--wiring", "W", "none, single, two, three3 or three4", "three4",
      "wiring of the measured network: single-phase, two-phase, three-phase 3 wire or "
      "three-phase 4 wire; none counts as no wiring selected",
@@ -175,16 +186,16 @@ constexpr std::array<OptionRule, 12> kOptions{{
      "enables harmonic group 1; \":odd\" counts the odd ranks only", setHarm1},
     {"--harm2", "LOW:HIGH[:odd]", kGroupAccepts, "off",
      "enables harmonic group 2; \":odd\" counts the odd ranks only", setHarm2},
-    {"--period", "S", "1, 5, 20, 60, 120, 300, 600 or 900", "1",
-     "integration period in seconds", setPeriod},
+    {"--period", "S", "1, 5, 20, 60, 120, 300, 600 or 900", "1", "integration period in seconds",
+     setPeriod},
     {"--lang", "L", "fr, en or de", "en",
      "French, English, German: the words of the duration and the date order", setLang},
     {"--start", "TEXT", kStartAcceptsDayFirst, "now",
      "start of the recording, read as the window's start field reads it; the "
      "two-digit year lies in the current century of the computer's clock",
      setStart},
-    {"--all-periods", "", "", "",
-     "instead of one result, a table of one row per allowed period", setAllPeriods},
+    {"--all-periods", "", "", "", "instead of one result, a table of one row per allowed period",
+     setAllPeriods},
     {"--help", "", "", "", "show this help and exit", setHelp},
 }};
 
@@ -311,9 +322,8 @@ Parsed parseArguments(std::span<const std::string_view> arguments) {
 }
 
 std::string startError(std::string_view text, int language, bool complete) {
-  const std::string_view order = language == 1
-                                     ? "mm/dd/yy hh:mm:ss, the order of --lang en"
-                                     : "dd/mm/yy hh:mm:ss, the order of --lang fr and de";
+  const std::string_view order = language == 1 ? "mm/dd/yy hh:mm:ss, the order of --lang en"
+                                               : "dd/mm/yy hh:mm:ss, the order of --lang fr and de";
   return prefix() + "--start: " + quoted(text) +
          (complete ? " cannot be read as a date-time" : " is incomplete") +
          "; expected a date-time of 17 characters, " + std::string(order);

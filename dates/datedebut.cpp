@@ -238,9 +238,12 @@ int deuxChiffresAnnee(int year) { return static_cast<int>(year - 100 * floorDiv(
 
 const char* outcomeName(Lecture outcome) {
   switch (outcome) {
-    case Lecture::Incomplete: return "Incomplete";
-    case Lecture::Rejected: return "Rejected";
-    case Lecture::Accepted: return "Accepted";
+    case Lecture::Incomplete:
+      return "Incomplete";
+    case Lecture::Rejected:
+      return "Rejected";
+    case Lecture::Accepted:
+      return "Accepted";
   }
   return "?";
 }

@@ -21,10 +21,10 @@ namespace fuzzcheck {
 }  // namespace fuzzcheck
 
 // REQUIRE(condition, "format", ...): fails with the condition's text and the formatted details.
-#define REQUIRE(condition, ...)                                    \
-  do {                                                             \
-    if (!(condition)) {                                            \
+#define REQUIRE(condition, ...)                                            \
+  do {                                                                     \
+    if (!(condition)) {                                                    \
       std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition); \
-      fuzzcheck::fail(__VA_ARGS__);                                \
-    }                                                              \
+      fuzzcheck::fail(__VA_ARGS__);                                        \
+    }                                                                      \
   } while (0)

@@ -21,8 +21,8 @@ namespace {
 
 using dates::Lecture;
 
-constexpr int kClockYears[] = {2024, 2000, 2099, 1999, 2105, 1899, 0,
-                               -1,   -101, 30000, INT_MIN, INT_MAX};
+constexpr int kClockYears[] = {2024, 2000, 2099, 1999,  2105,    1899,
+                               0,    -1,   -101, 30000, INT_MIN, INT_MAX};
 constexpr int kLanguages[] = {-1, 0, 1, 2};
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
@@ -40,10 +40,10 @@ struct Civil {
 Civil civilFromDays(std::int64_t z) {
   z += 719468;
   const std::int64_t era = floorDiv(z, 146097);
-  const auto doe = static_cast<std::int64_t>(z - era * 146097);            // [0, 146096]
+  const auto doe = static_cast<std::int64_t>(z - era * 146097);                    // [0, 146096]
   const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);         // [0, 365]
-  const std::int64_t mp = (5 * doy + 2) / 153;                               // [0, 11]
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                // [0, 365]
+  const std::int64_t mp = (5 * doy + 2) / 153;                                     // [0, 11]
   const auto day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
   const auto month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   return {yoe + era * 400 + (month <= 2 ? 1 : 0), month, day};
@@ -53,8 +53,10 @@ void checkCharacters(std::string_view text, const std::vector<std::string_view>&
   std::size_t covered = 0;
   for (const std::string_view piece : characters) {
     REQUIRE(!piece.empty(), "an empty character at byte %zu", covered);
-    REQUIRE(piece.data() == text.data() + covered, "character at byte %zu is not where the "
-            "previous one ended", covered);
+    REQUIRE(piece.data() == text.data() + covered,
+            "character at byte %zu is not where the "
+            "previous one ended",
+            covered);
     covered += piece.size();
   }
   REQUIRE(covered == text.size(), "characters cover %zu of %zu bytes", covered, text.size());
@@ -96,8 +98,8 @@ void checkAccepted(const dates::DateLue& reading, int language, int clockYear) {
   const int hour = static_cast<int>(secondOfDay / 3600);
   const int minute = static_cast<int>(secondOfDay / 60 % 60);
   const int second = static_cast<int>(secondOfDay % 60);
-  const auto text = dates::TexteDateDebut(date.day, date.month, static_cast<int>(yy), hour,
-                                          minute, second, language == 1 ? 1 : 0);
+  const auto text = dates::TexteDateDebut(date.day, date.month, static_cast<int>(yy), hour, minute,
+                                          second, language == 1 ? 1 : 0);
   REQUIRE(text.has_value(), "L=%d: no Today text", language);
   const dates::DateLue again = dates::LireDateDebut(*text, language, clockYear);
   REQUIRE(again.outcome == Lecture::Accepted && again.value == reading.value,
@@ -134,8 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (language == -1 || language == 2)
         REQUIRE(outcome == french.outcome &&
                     (outcome != Lecture::Accepted || reading.value == french.value),
-                "L=%d Y=%d: read as %s, French reads %s", language, clockYear,
-                outcomeName(outcome), outcomeName(french.outcome));
+                "L=%d Y=%d: read as %s, French reads %s", language, clockYear, outcomeName(outcome),
+                outcomeName(french.outcome));
 
       if (outcome == Lecture::Accepted) checkAccepted(reading, language, clockYear);
     }

@@ -48,28 +48,54 @@ local_seconds at(int y, unsigned mo, unsigned d, int h = 0, int mi = 0, int s = 
 // Record size
 
 TEST(PhaseFactor, FollowsTheWiring) {
-  struct Case { int wiring; int expected; };
+  struct Case {
+    int wiring;
+    int expected;
+  };
   const Case cases[] = {{-1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 3}, {-7, 0}, {kMin32, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(phaseFactor(c.wiring), c.expected) << "wiring index " << c.wiring;
 }
 
 TEST(RankCount, CountsRanksBetweenTheBounds) {
-  struct Case { std::int32_t low, high; bool oddOnly; std::int64_t expected; };
-  const Case cases[] = {
-      // all ranks
-      {0, 50, false, 51}, {1, 49, false, 49}, {10, 10, false, 1}, {11, 10, false, 0},
-      {-5, 50, false, 56}, {50, 0, false, 0},
-      // odd ranks only: the true number of odd ranks
-      {1, 49, true, 25}, {3, 3, true, 1}, {4, 4, true, 0}, {0, 50, true, 25}, {1, 50, true, 25},
-      {0, 49, true, 25}, {2, 50, true, 24}, {0, 0, true, 0}, {49, 49, true, 1}, {50, 1, true, 0},
-      // negative bounds while a minus sign is being typed
-      {-5, 5, true, 6}, {-4, 4, true, 4}, {-1, -1, true, 1}, {-2, -2, true, 0},
-      {-5, 50, true, 28}, {-300000000, -1, true, 150000000},
-      // the whole 32-bit range and its ends
-      {kMin32, kMax32, false, std::int64_t{1} << 32}, {kMin32, kMax32, true, std::int64_t{1} << 31},
-      {kMax32, kMax32, true, 1}, {kMin32, kMin32, true, 0}, {kMax32, kMin32, false, 0},
-      {kMax32, kMin32, true, 0}, {0, 600000000, false, 600000001}};
+  struct Case {
+    std::int32_t low, high;
+    bool oddOnly;
+    std::int64_t expected;
+  };
+  const Case cases[] = {// all ranks
+                        {0, 50, false, 51},
+                        {1, 49, false, 49},
+                        {10, 10, false, 1},
+                        {11, 10, false, 0},
+                        {-5, 50, false, 56},
+                        {50, 0, false, 0},
+                        // odd ranks only: the true number of odd ranks
+                        {1, 49, true, 25},
+                        {3, 3, true, 1},
+                        {4, 4, true, 0},
+                        {0, 50, true, 25},
+                        {1, 50, true, 25},
+                        {0, 49, true, 25},
+                        {2, 50, true, 24},
+                        {0, 0, true, 0},
+                        {49, 49, true, 1},
+                        {50, 1, true, 0},
+                        // negative bounds while a minus sign is being typed
+                        {-5, 5, true, 6},
+                        {-4, 4, true, 4},
+                        {-1, -1, true, 1},
+                        {-2, -2, true, 0},
+                        {-5, 50, true, 28},
+                        {-300000000, -1, true, 150000000},
+                        // the whole 32-bit range and its ends
+                        {kMin32, kMax32, false, std::int64_t{1} << 32},
+                        {kMin32, kMax32, true, std::int64_t{1} << 31},
+                        {kMax32, kMax32, true, 1},
+                        {kMin32, kMin32, true, 0},
+                        {kMax32, kMin32, false, 0},
+                        {kMax32, kMin32, true, 0},
+                        {0, 600000000, false, 600000001}};
   for (const Case& c : cases)
     EXPECT_EQ(rankCount(c.low, c.high, c.oddOnly), c.expected)
         << "bounds " << c.low << ".." << c.high << (c.oddOnly ? " odd only" : " all ranks");
@@ -96,7 +122,10 @@ TEST(ValuesPerRecord, SlotsOfEachQuantityAlone) {
     if (q == W || q == VAR || q == VA) return Power;
     return PerPhase;
   };
-  struct Wiring { int index; int n; };
+  struct Wiring {
+    int index;
+    int n;
+  };
   const Wiring wirings[] = {{-1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 3}};
   for (Quantity q : kAllQuantities)
     for (const Wiring& w : wirings)
@@ -109,7 +138,11 @@ TEST(ValuesPerRecord, SlotsOfEachQuantityAlone) {
 }
 
 TEST(ValuesPerRecord, TellingSelections) {
-  struct Case { const char* name; RecordSelection selection; std::int32_t expected; };
+  struct Case {
+    const char* name;
+    RecordSelection selection;
+    std::int32_t expected;
+  };
   const Case cases[] = {
       {"start-up selection", selection(3, 1, {Frequence}), 1},
       {"Frequence URMS ARMS W, 4 wire, 1.5+", selection(3, 1, {Frequence, URMS, ARMS, W}), 14},
@@ -140,7 +173,11 @@ TEST(ValuesPerRecord, TellingSelections) {
 }
 
 TEST(ValuesPerRecord, BoundsTypedFarOutOfRange) {
-  struct Case { const char* name; RecordSelection selection; std::int32_t expected; };
+  struct Case {
+    const char* name;
+    RecordSelection selection;
+    std::int32_t expected;
+  };
   const Case cases[] = {
       {"high bound 300 million", everything(3, 1, group(0, 300000000)), 64 + 3 * 300000001},
       {"both groups 700 million, past 32 bits",
@@ -150,8 +187,7 @@ TEST(ValuesPerRecord, BoundsTypedFarOutOfRange) {
       {"exactly the largest value", selection(0, 1, {}, group(1, kMax32)), kMax32},
       {"negative low bound, all ranks", selection(0, 1, {}, group(-5, 50)), 56},
       {"negative bounds, odd only", selection(0, 1, {}, group(-300000000, -1, true)), 150000000},
-      {"huge bounds inverted", everything(3, 1, group(kMax32, kMin32), group(kMax32, kMin32)),
-       64},
+      {"huge bounds inverted", everything(3, 1, group(kMax32, kMin32), group(kMax32, kMin32)), 64},
       {"huge bounds, no wiring", selection(-1, 1, {Frequence}, group(kMin32, kMax32)), 1},
   };
   for (const Case& c : cases) EXPECT_EQ(valuesPerRecord(c.selection), c.expected) << c.name;
@@ -161,15 +197,18 @@ TEST(ValuesPerRecord, BoundsTypedFarOutOfRange) {
 // Integration period
 
 TEST(SnapPeriod, Table) {
-  struct Case { std::int32_t read; std::int32_t expected; };
-  const Case cases[] = {
-      {1, 1},     {2, 5},     {3, 1},     {4, 1},     {5, 5},     {6, 20},    {19, 5},
-      {20, 20},   {21, 60},   {30, 1},    {59, 20},   {60, 60},   {61, 120},  {119, 60},
-      {120, 120}, {121, 300}, {299, 120}, {300, 300}, {301, 600}, {599, 300}, {600, 600},
-      {601, 900}, {899, 600}, {900, 900}, {0, 1},     {-1, 1},    {901, 1},   {1000, 1},
-      {7, 1},     {18, 1},    {22, 1},    {58, 1},    {62, 1},    {118, 1},   {122, 1},
-      {298, 1},   {302, 1},   {598, 1},   {602, 1},   {898, 1},   {-5, 1},    {-900, 1},
-      {kMin32, 1}, {kMax32, 1}};
+  struct Case {
+    std::int32_t read;
+    std::int32_t expected;
+  };
+  const Case cases[] = {{1, 1},      {2, 5},     {3, 1},     {4, 1},     {5, 5},     {6, 20},
+                        {19, 5},     {20, 20},   {21, 60},   {30, 1},    {59, 20},   {60, 60},
+                        {61, 120},   {119, 60},  {120, 120}, {121, 300}, {299, 120}, {300, 300},
+                        {301, 600},  {599, 300}, {600, 600}, {601, 900}, {899, 600}, {900, 900},
+                        {0, 1},      {-1, 1},    {901, 1},   {1000, 1},  {7, 1},     {18, 1},
+                        {22, 1},     {58, 1},    {62, 1},    {118, 1},   {122, 1},   {298, 1},
+                        {302, 1},    {598, 1},   {602, 1},   {898, 1},   {-5, 1},    {-900, 1},
+                        {kMin32, 1}, {kMax32, 1}};
   for (const Case& c : cases) EXPECT_EQ(snapPeriod(c.read), c.expected) << "value " << c.read;
 }
 
@@ -184,9 +223,7 @@ TEST(SnapPeriod, AllowedPeriodsAreExactlyTheEight) {
 
 TEST(SnapPeriod, ArrowStepsWalkThroughTheAllowedPeriods) {
   // One arrow press writes the period plus or minus 1, clamped to 1..900, then snaps.
-  auto step = [](std::int32_t shown, int by) {
-    return snapPeriod(std::clamp(shown + by, 1, 900));
-  };
+  auto step = [](std::int32_t shown, int by) { return snapPeriod(std::clamp(shown + by, 1, 900)); };
   const std::vector<std::int32_t> upward{5, 20, 60, 120, 300, 600, 900, 900};
   const std::vector<std::int32_t> downward{600, 300, 120, 60, 20, 5, 1, 1};
   std::int32_t period = 1;
@@ -205,10 +242,14 @@ TEST(SnapPeriod, ArrowStepsWalkThroughTheAllowedPeriods) {
 // Free memory
 
 TEST(FreeBlocks, TellingValues) {
-  struct Case { std::int32_t used; std::int32_t for32; std::int32_t for15; };
-  const Case cases[] = {{0, 32, 15}, {1, 31, 14}, {3, 31, 14}, {10, 28, 13}, {47, 16, 7},
-                        {50, 16, 7}, {93, 2, 1},  {94, 1, 0},  {96, 1, 0},   {97, 0, 0},
-                        {100, 0, 0}};
+  struct Case {
+    std::int32_t used;
+    std::int32_t for32;
+    std::int32_t for15;
+  };
+  const Case cases[] = {{0, 32, 15}, {1, 31, 14}, {3, 31, 14}, {10, 28, 13},
+                        {47, 16, 7}, {50, 16, 7}, {93, 2, 1},  {94, 1, 0},
+                        {96, 1, 0},  {97, 0, 0},  {100, 0, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(freeBlocks(kBlocksK306, c.used), c.for32) << "32 blocks, " << c.used << " % used";
     EXPECT_EQ(freeBlocks(kBlocksK304, c.used), c.for15) << "15 blocks, " << c.used << " % used";
@@ -216,11 +257,14 @@ TEST(FreeBlocks, TellingValues) {
 }
 
 TEST(FreeBlocks, OutOfRangeArgumentsStayWithinTheMemory) {
-  struct Case { std::int32_t blocks, used, expected; };
-  const Case cases[] = {{32, -5, 32},        {32, 101, 0},         {32, kMin32, 32},
-                        {32, kMax32, 0},     {kMax32, 0, kMax32},  {kMax32, 50, kMax32 / 2},
-                        {kMax32, 99, 21474836}, {-32, 0, 0},       {kMin32, 50, 0},
-                        {0, 0, 0}};
+  struct Case {
+    std::int32_t blocks, used, expected;
+  };
+  const Case cases[] = {{32, -5, 32},           {32, 101, 0},
+                        {32, kMin32, 32},       {32, kMax32, 0},
+                        {kMax32, 0, kMax32},    {kMax32, 50, kMax32 / 2},
+                        {kMax32, 99, 21474836}, {-32, 0, 0},
+                        {kMin32, 50, 0},        {0, 0, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(freeBlocks(c.blocks, c.used), c.expected)
         << c.blocks << " blocks, " << c.used << " % used";
@@ -230,7 +274,11 @@ TEST(FreeBlocks, OutOfRangeArgumentsStayWithinTheMemory) {
 // Recording time
 
 TEST(RecordingSeconds, TellingValues) {
-  struct Case { const char* name; std::int32_t f, r, p; std::uint32_t expected; };
+  struct Case {
+    const char* name;
+    std::int32_t f, r, p;
+    std::uint32_t expected;
+  };
   const Case cases[] = {
       {"start-up, first type", 32, 1, 1, 1048444},
       {"longest duration", 32, 1, 900, 943599600},
@@ -254,7 +302,11 @@ TEST(RecordingSeconds, TellingValues) {
 }
 
 TEST(RecordingSeconds, WrapsLikeThirtyTwoBitArithmetic) {
-  struct Case { const char* name; std::int32_t f, r, p; std::uint32_t expected; };
+  struct Case {
+    const char* name;
+    std::int32_t f, r, p;
+    std::uint32_t expected;
+  };
   const Case cases[] = {
       {"past the signed range, read unsigned", 100, 1, 900, 2948940000u},
       {"past 2^32, wraps", 200, 1, 900, 1603002704u},
@@ -291,7 +343,11 @@ TEST(RecordingSeconds, GrowsWithMemoryAndPeriodAndShrinksWithRecordSize) {
 // Duration text
 
 TEST(DurationText, ThreeLanguages) {
-  struct Case { std::uint32_t seconds; int language; const char* expected; };
+  struct Case {
+    std::uint32_t seconds;
+    int language;
+    const char* expected;
+  };
   const Case cases[] = {
       {1048444, 0, "12Jours +03:14:04"},
       {1048444, 1, "12Days+03:14:04"},
@@ -327,8 +383,13 @@ TEST(DurationText, NoTextWithoutALanguage) {
 // End text
 
 TEST(EndText, TellingValues) {
-  struct Case { const char* name; local_seconds start; std::uint32_t seconds; int language;
-                const char* expected; };
+  struct Case {
+    const char* name;
+    local_seconds start;
+    std::uint32_t seconds;
+    int language;
+    const char* expected;
+  };
   const local_seconds jan2005 = at(2005, 1, 1);
   const Case cases[] = {
       {"start-up, English", jan2005, 1048444, 1, "01/13/05 03:14:04"},
@@ -347,8 +408,7 @@ TEST(EndText, TellingValues) {
       {"no leap day in 1900", at(1900, 2, 28, 23, 59, 59), 1, 0, "01/03/00 00:00:00"},
       {"no leap day in 2100", at(2100, 2, 28, 23, 59, 59), 1, 1, "03/01/00 00:00:00"},
       {"leap day in 2000", at(2000, 2, 28, 23, 59, 59), 1, 0, "29/02/00 00:00:00"},
-      {"two-digit year past 2050", at(2029, 12, 31, 23, 59, 59), 943599600, 0,
-       "26/11/59 06:59:59"},
+      {"two-digit year past 2050", at(2029, 12, 31, 23, 59, 59), 943599600, 0, "26/11/59 06:59:59"},
       {"largest count of seconds", jan2005, kMaxU32, 0, "07/02/41 06:28:15"},
       {"largest count from the last start", at(2199, 12, 31, 23, 59, 59), kMaxU32, 1,
        "02/08/36 06:28:14"},
@@ -381,7 +441,9 @@ std::string referenceEnd(const std::tm& start, std::uint32_t seconds, int langua
 
 TEST(EndText, AgreesWithTheCLibraryCalendar) {
   static_assert(sizeof(std::time_t) >= 8, "the reference needs 64-bit time");
-  struct Start { int y, mo, d, h, mi, s; };
+  struct Start {
+    int y, mo, d, h, mi, s;
+  };
   std::vector<Start> starts;
   // The last second of every year and of every February, plus 29 February where there is one.
   for (int y = 1900; y <= 2199; ++y) {
@@ -398,12 +460,11 @@ TEST(EndText, AgreesWithTheCLibraryCalendar) {
   std::mt19937_64 random(20050101);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
   for (int i = 0; i < 1000; ++i)
-    starts.push_back({pick(1900, 2199), pick(1, 12), pick(1, 28), pick(0, 23), pick(0, 59),
-                      pick(0, 59)});
+    starts.push_back(
+        {pick(1900, 2199), pick(1, 12), pick(1, 28), pick(0, 23), pick(0, 59), pick(0, 59)});
 
-  const std::uint32_t fixedCounts[] = {0,          1,          59,         60,
-                                       3599,       86399,      86400,      31535999,
-                                       943599600,  2147483647, 2147483648u, kMaxU32};
+  const std::uint32_t fixedCounts[] = {
+      0, 1, 59, 60, 3599, 86399, 86400, 31535999, 943599600, 2147483647, 2147483648u, kMaxU32};
   std::uniform_int_distribution<std::uint32_t> anyCount(0, kMaxU32);
   int checked = 0;
   for (std::size_t i = 0; i < starts.size(); ++i) {
@@ -421,8 +482,8 @@ TEST(EndText, AgreesWithTheCLibraryCalendar) {
     for (std::uint32_t seconds : counts) {
       const int language = static_cast<int>((i + checked) % 3);
       ASSERT_EQ(endText(start, seconds, language), referenceEnd(broken, seconds, language))
-          << "start " << s.y << "-" << s.mo << "-" << s.d << " " << s.h << ":" << s.mi << ":"
-          << s.s << " + " << seconds << " s, language " << language;
+          << "start " << s.y << "-" << s.mo << "-" << s.d << " " << s.h << ":" << s.mi << ":" << s.s
+          << " + " << seconds << " s, language " << language;
       ++checked;
     }
   }

@@ -110,8 +110,10 @@ ToolRun runTool(const std::vector<std::string>& args) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  else if (WIFSIGNALED(status)) run.exitCode = -WTERMSIG(status);
+  if (WIFEXITED(status))
+    run.exitCode = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status))
+    run.exitCode = -WTERMSIG(status);
   return run;
 }
 
@@ -159,8 +161,8 @@ local_seconds at(int year, unsigned month, unsigned day, int h, int m, int s) {
 
 local_seconds localSeconds(std::time_t t) {
   const std::tm l = localNow(t);
-  return at(l.tm_year + 1900, static_cast<unsigned>(l.tm_mon + 1),
-            static_cast<unsigned>(l.tm_mday), l.tm_hour, l.tm_min, l.tm_sec);
+  return at(l.tm_year + 1900, static_cast<unsigned>(l.tm_mon + 1), static_cast<unsigned>(l.tm_mday),
+            l.tm_hour, l.tm_min, l.tm_sec);
 }
 
 // A recording as the engine takes it; the defaults are those of the window when it opens.
@@ -178,9 +180,8 @@ std::string expectedLines(const Recording& s) {
   const std::int32_t free = freeBlocks(s.blocks, s.used);
   const std::uint32_t seconds = recordingSeconds(free, vpr, s.period);
   return "values-per-record: " + std::to_string(vpr) + "\n" +
-         "free-blocks: " + std::to_string(free) + "\n" +
-         "seconds: " + std::to_string(seconds) + "\n" +
-         "duration: " + durationText(seconds, s.language).value() + "\n" +
+         "free-blocks: " + std::to_string(free) + "\n" + "seconds: " + std::to_string(seconds) +
+         "\n" + "duration: " + durationText(seconds, s.language).value() + "\n" +
          "end: " + endText(s.start, seconds, s.language) + "\n";
 }
 
@@ -231,8 +232,8 @@ TEST(CliResult, AgreesWithTheEngine) {
 
   const Case cases[] = {
       {"French, K304 10% used, three-phase 3 wire 1.4, URMS and W, period 60",
-       {"--lang", "fr", "--type", "K304", "--used", "10", "--wiring", "three3", "--firmware",
-        "1.4", "--record", "URMS,W", "--period", "60", "--start", "31/12/05 23:59:59"},
+       {"--lang", "fr", "--type", "K304", "--used", "10", "--wiring", "three3", "--firmware", "1.4",
+        "--record", "URMS,W", "--period", "60", "--start", "31/12/05 23:59:59"},
        {0, kBlocksK304, 10, selection(2, 0, {URMS, W}), 60, at(yearOf(5), 12, 31, 23, 59, 59)}},
       {"German, both harmonic groups, Frequence and ARMS, period 900",
        {"--lang=de", "--harm1=0:50", "--harm2", "1:49:odd", "--record", "Frequence,ARMS",
@@ -240,11 +241,11 @@ TEST(CliResult, AgreesWithTheEngine) {
        {2, kBlocksK306, 0, selection(3, 1, {Frequence, ARMS}, group(0, 50), group(1, 49, true)),
         900, at(yearOf(8), 2, 29, 12, 0, 0)}},
       {"English month first, single-phase, every quantity, half the memory used",
-       {"--record", allCaptions, "--wiring", "single", "--used", "50", "--period", "5",
-        "--start", "12/31/05 23:59:59"},
+       {"--record", allCaptions, "--wiring", "single", "--used", "50", "--period", "5", "--start",
+        "12/31/05 23:59:59"},
        {1, kBlocksK306, 50,
         selection(0, 1, {Frequence, URMS, UTHD, UCF, VRMS, VTHD, AKF, VUNB, VFLK, ARMS,
-                      ATHD, ACF, AUNB, VKF, W, VAR, VA, PF, DPF, TAN}),
+                         ATHD,      ACF,  AUNB, VKF, W,    VAR,  VA,  PF,   DPF,  TAN}),
         5, at(yearOf(5), 12, 31, 23, 59, 59)}},
       {"no wiring and no firmware selected",
        {"--wiring", "none", "--firmware", "none", "--record", "Frequence,VUNB,AUNB,URMS,ARMS",
@@ -257,8 +258,7 @@ TEST(CliResult, AgreesWithTheEngine) {
        {0, kBlocksK306, 96, selection(1, 1, {ARMS, TAN, VA}, group(2, 50, true)), 300,
         at(yearOf(8), 2, 28, 12, 0, 0)}},
       {"three-phase 4 wire with 1.4: ARMS without the extra slot",
-       {"--firmware", "1.4", "--record", "ARMS", "--period", "120", "--start",
-        "06/15/10 08:30:00"},
+       {"--firmware", "1.4", "--record", "ARMS", "--period", "120", "--start", "06/15/10 08:30:00"},
        {1, kBlocksK306, 0, selection(3, 0, {ARMS}), 120, at(yearOf(10), 6, 15, 8, 30, 0)}},
       {"nothing ticked: no recording time, the end is the start",
        {"--record", "", "--lang", "de", "--start", "01/03/07 10:11:12"},
@@ -267,15 +267,36 @@ TEST(CliResult, AgreesWithTheEngine) {
        {"--type", "K304", "--used", "100", "--start", "07/04/20 00:00:01"},
        {1, kBlocksK304, 100, selection(3, 1, {Frequence}), 1, at(yearOf(20), 7, 4, 0, 0, 1)}},
       {"harmonic group of one even rank, odd only, counts nothing",
-       {"--record", "URMS", "--harm2", "4:4:odd", "--harm1", "7:7", "--start",
-        "01/01/05 00:00:00"},
+       {"--record", "URMS", "--harm2", "4:4:odd", "--harm1", "7:7", "--start", "01/01/05 00:00:00"},
        {1, kBlocksK306, 0, selection(3, 1, {URMS}, group(7, 7), group(4, 4, true)), 1,
         at(yearOf(5), 1, 1, 0, 0, 0)}},
       {"repeated options: the last one wins; a quantity named twice counts once",
-       {"--type", "K304", "--type", "K306", "--period", "5", "--period=120", "--lang", "de",
-        "--lang", "fr", "--record", "URMS", "--record", "VRMS,VRMS,W", "--used", "3",
-        "--used=47", "--harm1", "1:10", "--harm1", "3:3:odd", "--start", "01/01/01 00:00:00",
-        "--start", "13/01/05 00:00:00"},
+       {"--type",
+        "K304",
+        "--type",
+        "K306",
+        "--period",
+        "5",
+        "--period=120",
+        "--lang",
+        "de",
+        "--lang",
+        "fr",
+        "--record",
+        "URMS",
+        "--record",
+        "VRMS,VRMS,W",
+        "--used",
+        "3",
+        "--used=47",
+        "--harm1",
+        "1:10",
+        "--harm1",
+        "3:3:odd",
+        "--start",
+        "01/01/01 00:00:00",
+        "--start",
+        "13/01/05 00:00:00"},
        {0, kBlocksK306, 47, selection(3, 1, {VRMS, W}, group(3, 3, true)), 120,
         at(yearOf(5), 1, 13, 0, 0, 0)}},
       {"the start is read in the order of the last --lang, wherever it stands",
@@ -370,13 +391,37 @@ TEST(CliHelp, ListsEveryOptionAndWhatItAccepts) {
   const ToolRun r = runTool({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.err, "");
-  std::vector<std::string> mentioned = {
-      "--type",  "K306",  "K304",  "--used",    "0 to 100", "--wiring", "none",
-      "single",  "two",   "three3", "three4",   "--firmware", "1.4",    "1.5",
-      "--record", "--harm1", "--harm2", ":odd", "--period", "1, 5, 20, 60, 120, 300, 600 or 900",
-      "--lang",  "fr",    "en",    "de",        "--start",  "dd/mm/yy hh:mm:ss",
-      "mm/dd/yy hh:mm:ss", "--all-periods", "--help", "last one wins",
-      "period\tvalues-per-record\tseconds\tduration\tend"};
+  std::vector<std::string> mentioned = {"--type",
+                                        "K306",
+                                        "K304",
+                                        "--used",
+                                        "0 to 100",
+                                        "--wiring",
+                                        "none",
+                                        "single",
+                                        "two",
+                                        "three3",
+                                        "three4",
+                                        "--firmware",
+                                        "1.4",
+                                        "1.5",
+                                        "--record",
+                                        "--harm1",
+                                        "--harm2",
+                                        ":odd",
+                                        "--period",
+                                        "1, 5, 20, 60, 120, 300, 600 or 900",
+                                        "--lang",
+                                        "fr",
+                                        "en",
+                                        "de",
+                                        "--start",
+                                        "dd/mm/yy hh:mm:ss",
+                                        "mm/dd/yy hh:mm:ss",
+                                        "--all-periods",
+                                        "--help",
+                                        "last one wins",
+                                        "period\tvalues-per-record\tseconds\tduration\tend"};
   for (const char* caption : kCaptions) mentioned.push_back(caption);
   for (const std::string& word : mentioned)
     EXPECT_NE(r.out.find(word), std::string::npos) << "--help does not mention " << word;
@@ -455,7 +500,9 @@ TEST(CliBadInput, ExitTwoWithOneLineNamingTheOption) {
       {"harm other word than odd", {"--harm2", "1:2:even"}, "--harm2", "LOW:HIGH:odd"},
       {"harm odd twice", {"--harm2", "1:2:odd:odd"}, "--harm2", "LOW:HIGH:odd"},
       {"harm empty third part", {"--harm2", "1:2:"}, "--harm2", "LOW:HIGH:odd"},
-      {"harm bounds wrapping in 32 bits", {"--harm1", "4294967297:4294967300"}, "--harm1",
+      {"harm bounds wrapping in 32 bits",
+       {"--harm1", "4294967297:4294967300"},
+       "--harm1",
        "LOW:HIGH"},
       {"period not allowed", {"--period", "2"}, "--period", "1, 5, 20, 60, 120, 300, 600 or 900"},
       {"period zero", {"--period", "0"}, "--period", "600 or 900"},
@@ -469,21 +516,37 @@ TEST(CliBadInput, ExitTwoWithOneLineNamingTheOption) {
       {"start incomplete", {"--start", "01/01/05"}, "--start", "17 characters"},
       {"start empty", {"--start="}, "--start", "17 characters"},
       {"start one character short", {"--start", "31/12/05 23:59:5"}, "--start", "17 characters"},
-      {"start with a four-digit year", {"--start", "31/12/2005 23:59:59"}, "--start",
+      {"start with a four-digit year",
+       {"--start", "31/12/2005 23:59:59"},
+       "--start",
        "17 characters"},
-      {"start month 13 in English", {"--start", "13/01/05 00:00:00"}, "--start",
+      {"start month 13 in English",
+       {"--start", "13/01/05 00:00:00"},
+       "--start",
        "mm/dd/yy hh:mm:ss"},
-      {"start month first in French", {"--lang", "fr", "--start", "12/31/05 23:59:59"}, "--start",
+      {"start month first in French",
+       {"--lang", "fr", "--start", "12/31/05 23:59:59"},
+       "--start",
        "dd/mm/yy hh:mm:ss"},
       {"start read in the order of a later --lang",
-       {"--start", "12/31/05 23:59:59", "--lang", "de"}, "--start", "dd/mm/yy hh:mm:ss"},
-      {"start 31 April", {"--lang", "fr", "--start", "31/04/05 10:00:00"}, "--start",
+       {"--start", "12/31/05 23:59:59", "--lang", "de"},
+       "--start",
+       "dd/mm/yy hh:mm:ss"},
+      {"start 31 April",
+       {"--lang", "fr", "--start", "31/04/05 10:00:00"},
+       "--start",
        "17 characters"},
-      {"start hour 24", {"--lang", "fr", "--start", "24/12/05 24:00:00"}, "--start",
+      {"start hour 24",
+       {"--lang", "fr", "--start", "24/12/05 24:00:00"},
+       "--start",
        "17 characters"},
-      {"start letters", {"--lang", "fr", "--start", "ab/12/05 10:00:00"}, "--start",
+      {"start letters",
+       {"--lang", "fr", "--start", "ab/12/05 10:00:00"},
+       "--start",
        "17 characters"},
-      {"start negative day", {"--lang", "fr", "--start", "-1/01/05 00:00:00"}, "--start",
+      {"start negative day",
+       {"--lang", "fr", "--start", "-1/01/05 00:00:00"},
+       "--start",
        "17 characters"},
       {"start with a line break", {"--start", "01/01/05 0\n:00:00"}, "--start", "17 characters"},
       {"start very long", {"--start", longValue}, "--start", "17 characters"},

@@ -38,7 +38,6 @@ class Fenetre : public ::testing::Test {
   std::vector<std::string> log;
 };
 
-
 // Answers the next modal message box: records its caption and text, then closes it.
 void RepondreBoite(QString* caption, QString* text) {
   QTimer::singleShot(0, [caption, text] {
@@ -103,8 +102,10 @@ TEST_F(Fenetre, SpinValueReadsTheIntegerRuleWithoutClamping) {
     int expected;
   };
   const Case cases[] = {
-      {"2000", 2000}, {"  42", 42},  {"-7", -7},       {"+8", 8},
-      {"$1F", 31},    {"x10", 16},   {"0X1a", 26},     {"2147483647", 2147483647},
+      {"2000", 2000}, {"  42", 42},
+      {"-7", -7},     {"+8", 8},
+      {"$1F", 31},    {"x10", 16},
+      {"0X1a", 26},   {"2147483647", 2147483647},
       {"0", 0},       {"-2147483648", -2147483647 - 1},
   };
   auto* spin = Ajoute<TCSpinEdit>(0, 0, 60, 22);

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <random>
 #include <string>
@@ -23,8 +23,7 @@ local_seconds at(std::int64_t y, int m, int d, int hh = 0, int mm = 0, int ss = 
   std::int64_t cycles = y / 400;
   if (y % 400 < 0) --cycles;
   const auto inCycle = static_cast<int>(y - cycles * 400);
-  const local_days day =
-      local_days{year{inCycle} / m / d} + days{cycles * 146097};
+  const local_days day = local_days{year{inCycle} / m / d} + days{cycles * 146097};
   return day + hours{hh} + minutes{mm} + seconds{ss};
 }
 
@@ -38,27 +37,73 @@ TEST(ReadInteger, Table) {
   };
   const Case cases[] = {
       // plain decimal
-      {"0", 0}, {"7", 7}, {"08", 8}, {"99", 99}, {"007", 7}, {"2147483647", INT32_MAX},
-      {"2147483648", std::nullopt}, {"99999999999999999999", std::nullopt},
+      {"0", 0},
+      {"7", 7},
+      {"08", 8},
+      {"99", 99},
+      {"007", 7},
+      {"2147483647", INT32_MAX},
+      {"2147483648", std::nullopt},
+      {"99999999999999999999", std::nullopt},
       // blanks: only leading ones, never trailing or inside
-      {" 5", 5}, {"   42", 42}, {"5 ", std::nullopt}, {"4 2", std::nullopt}, {"  ", std::nullopt},
-      {"", std::nullopt}, {"\t5", std::nullopt},
+      {" 5", 5},
+      {"   42", 42},
+      {"5 ", std::nullopt},
+      {"4 2", std::nullopt},
+      {"  ", std::nullopt},
+      {"", std::nullopt},
+      {"\t5", std::nullopt},
       // signs
-      {"+5", 5}, {"-5", -5}, {"-0", 0}, {"+", std::nullopt}, {"-", std::nullopt},
-      {" -9", -9}, {"- 5", std::nullopt}, {"+-5", std::nullopt}, {"-+5", std::nullopt},
-      {"--5", std::nullopt}, {"-2147483648", INT32_MIN}, {"-2147483649", std::nullopt},
-      {"+2147483647", INT32_MAX}, {"+2147483648", std::nullopt},
+      {"+5", 5},
+      {"-5", -5},
+      {"-0", 0},
+      {"+", std::nullopt},
+      {"-", std::nullopt},
+      {" -9", -9},
+      {"- 5", std::nullopt},
+      {"+-5", std::nullopt},
+      {"-+5", std::nullopt},
+      {"--5", std::nullopt},
+      {"-2147483648", INT32_MIN},
+      {"-2147483649", std::nullopt},
+      {"+2147483647", INT32_MAX},
+      {"+2147483648", std::nullopt},
       // hexadecimal prefixes and digits of either case
-      {"$A", 10}, {"$a", 10}, {"xF", 15}, {"Xf", 15}, {"0x1F", 31}, {"0X1f", 31}, {"$0", 0},
-      {" $10", 16}, {"$", std::nullopt}, {"x", std::nullopt}, {"0x", std::nullopt},
-      {"0X", std::nullopt}, {"$G", std::nullopt}, {"$-1", std::nullopt}, {"$+1", std::nullopt},
-      {"-$1", std::nullopt}, {"+0x1", std::nullopt}, {"$ 1", std::nullopt},
-      {"$1 ", std::nullopt}, {"00x1", std::nullopt}, {"0x0x1", std::nullopt},
-      {"$7FFFFFFF", INT32_MAX}, {"$80000000", INT32_MIN}, {"$FFFFFFFF", -1},
-      {"$000000001", 1}, {"$100000000", std::nullopt},
+      {"$A", 10},
+      {"$a", 10},
+      {"xF", 15},
+      {"Xf", 15},
+      {"0x1F", 31},
+      {"0X1f", 31},
+      {"$0", 0},
+      {" $10", 16},
+      {"$", std::nullopt},
+      {"x", std::nullopt},
+      {"0x", std::nullopt},
+      {"0X", std::nullopt},
+      {"$G", std::nullopt},
+      {"$-1", std::nullopt},
+      {"$+1", std::nullopt},
+      {"-$1", std::nullopt},
+      {"+0x1", std::nullopt},
+      {"$ 1", std::nullopt},
+      {"$1 ", std::nullopt},
+      {"00x1", std::nullopt},
+      {"0x0x1", std::nullopt},
+      {"$7FFFFFFF", INT32_MAX},
+      {"$80000000", INT32_MIN},
+      {"$FFFFFFFF", -1},
+      {"$000000001", 1},
+      {"$100000000", std::nullopt},
       // anything else
-      {"a", std::nullopt}, {"1a", std::nullopt}, {"5.", std::nullopt}, {"1e3", std::nullopt},
-      {"\xC3\xA9" "1", std::nullopt}, {"1\xC3\xA9", std::nullopt},
+      {"a", std::nullopt},
+      {"1a", std::nullopt},
+      {"5.", std::nullopt},
+      {"1e3", std::nullopt},
+      {"\xC3\xA9"
+       "1",
+       std::nullopt},
+      {"1\xC3\xA9", std::nullopt},
       {"\xEF\xBC\x91", std::nullopt},  // fullwidth digit one
   };
   for (const Case& c : cases) {
@@ -81,38 +126,81 @@ TEST(SplitCharacters, Table) {
       {"empty", "", {}},
       {"ascii", "a1/", {"a", "1", "/"}},
       {"two-byte letters", "\xC3\xA9t\xC3\xA9", {"\xC3\xA9", "t", "\xC3\xA9"}},
-      {"three-byte CJK", "\xE6\x97\xA5" "1", {"\xE6\x97\xA5", "1"}},
+      {"three-byte CJK",
+       "\xE6\x97\xA5"
+       "1",
+       {"\xE6\x97\xA5", "1"}},
       {"four-byte emoji", "\xF0\x9F\x98\x80!", {"\xF0\x9F\x98\x80", "!"}},
       {"combining acute on e", "e\xCC\x81x", {"e\xCC\x81", "x"}},
-      {"two combining marks", "a\xCC\x81\xCC\xA3" "b", {"a\xCC\x81\xCC\xA3", "b"}},
+      {"two combining marks",
+       "a\xCC\x81\xCC\xA3"
+       "b",
+       {"a\xCC\x81\xCC\xA3", "b"}},
       {"extended combining U+1AB0", "a\xE1\xAA\xB0", {"a\xE1\xAA\xB0"}},
       {"supplement combining U+1DC0", "a\xE1\xB7\x80", {"a\xE1\xB7\x80"}},
-      {"keycap U+20E3", "1\xE2\x83\xA3" "2", {"1\xE2\x83\xA3", "2"}},
+      {"keycap U+20E3",
+       "1\xE2\x83\xA3"
+       "2",
+       {"1\xE2\x83\xA3", "2"}},
       {"half mark U+FE20", "a\xEF\xB8\xA0", {"a\xEF\xB8\xA0"}},
-      {"variation selector U+FE0F", "\xE2\x9D\xA4\xEF\xB8\x8F" "a", {"\xE2\x9D\xA4\xEF\xB8\x8F", "a"}},
-      {"skin tone modifier", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD" "a",
+      {"variation selector U+FE0F",
+       "\xE2\x9D\xA4\xEF\xB8\x8F"
+       "a",
+       {"\xE2\x9D\xA4\xEF\xB8\x8F", "a"}},
+      {"skin tone modifier",
+       "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"
+       "a",
        {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", "a"}},
       {"family joined by ZWJ",
-       "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7" "x",
+       "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
+       "x",
        {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", "x"}},
-      {"ZWJ joins even a digit", "a\xE2\x80\x8D" "1" "2", {"a\xE2\x80\x8D" "1", "2"}},
-      {"mark on the code point after a ZWJ", "a\xE2\x80\x8D" "b\xCC\x81" "c",
-       {"a\xE2\x80\x8D" "b\xCC\x81", "c"}},
+      {"ZWJ joins even a digit",
+       "a\xE2\x80\x8D"
+       "1"
+       "2",
+       {"a\xE2\x80\x8D"
+        "1",
+        "2"}},
+      {"mark on the code point after a ZWJ",
+       "a\xE2\x80\x8D"
+       "b\xCC\x81"
+       "c",
+       {"a\xE2\x80\x8D"
+        "b\xCC\x81",
+        "c"}},
       {"ZWJ at the end", "a\xE2\x80\x8D", {"a\xE2\x80\x8D"}},
-      {"leading combining mark stands alone", "\xCC\x81" "a", {"\xCC\x81", "a"}},
+      {"leading combining mark stands alone",
+       "\xCC\x81"
+       "a",
+       {"\xCC\x81", "a"}},
       {"mark just outside the ranges is its own character", "a\xCD\xB0", {"a", "\xCD\xB0"}},
-      {"no-break space", "1\xC2\xA0" "2", {"1", "\xC2\xA0", "2"}},
+      {"no-break space",
+       "1\xC2\xA0"
+       "2",
+       {"1", "\xC2\xA0", "2"}},
       // invalid UTF-8: one character per byte
-      {"stray continuation byte", "1\x80" "2", {"1", "\x80", "2"}},
+      {"stray continuation byte",
+       "1\x80"
+       "2",
+       {"1", "\x80", "2"}},
       {"byte FF", "\xFF\xFE", {"\xFF", "\xFE"}},
-      {"truncated three-byte sequence", "\xE2\x82" "1", {"\xE2", "\x82", "1"}},
+      {"truncated three-byte sequence",
+       "\xE2\x82"
+       "1",
+       {"\xE2", "\x82", "1"}},
       {"truncated at the end", "1\xF0\x9F\x98", {"1", "\xF0", "\x9F", "\x98"}},
       {"overlong slash", "\xC0\xAF", {"\xC0", "\xAF"}},
       {"overlong three-byte", "\xE0\x80\xAF", {"\xE0", "\x80", "\xAF"}},
       {"encoded surrogate", "\xED\xA0\x80", {"\xED", "\xA0", "\x80"}},
       {"beyond U+10FFFF", "\xF4\x90\x80\x80", {"\xF4", "\x90", "\x80", "\x80"}},
-      {"mark after an invalid byte attaches to it", "\xFF\xCC\x81" "a", {"\xFF\xCC\x81", "a"}},
-      {"last valid code points", "\xF4\x8F\xBF\xBF\xED\x9F\xBF", {"\xF4\x8F\xBF\xBF", "\xED\x9F\xBF"}},
+      {"mark after an invalid byte attaches to it",
+       "\xFF\xCC\x81"
+       "a",
+       {"\xFF\xCC\x81", "a"}},
+      {"last valid code points",
+       "\xF4\x8F\xBF\xBF\xED\x9F\xBF",
+       {"\xF4\x8F\xBF\xBF", "\xED\x9F\xBF"}},
   };
   for (const Case& c : cases) {
     const auto pieces = dates::splitCharacters(c.text);
@@ -137,9 +225,17 @@ TEST(MonthFirstToDayFirst, Table) {
       {"six characters", "12/31/", "31/12/"},
       {"seven characters", "12/31/0", "31/12/0"},
       {"longer than 17", "12/31/2005 23:59:59", "31/12/2005 23:59:59"},
-      {"multi-byte characters moved whole", "\xC3\xA9" "2/31\xC2\xB7" "05",
-       "31\xC2\xB7\xC3\xA9" "2/05"},
-      {"combining mark moved with its letter", "ab/e\xCC\x81" "f/x", "e\xCC\x81" "f/ab/x"},
+      {"multi-byte characters moved whole",
+       "\xC3\xA9"
+       "2/31\xC2\xB7"
+       "05",
+       "31\xC2\xB7\xC3\xA9"
+       "2/05"},
+      {"combining mark moved with its letter",
+       "ab/e\xCC\x81"
+       "f/x",
+       "e\xCC\x81"
+       "f/ab/x"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(dates::monthFirstToDayFirst(c.text), c.expected) << c.name;
@@ -162,8 +258,8 @@ void checkReads(const std::vector<ReadCase>& cases) {
   for (const ReadCase& c : cases) {
     const dates::DateLue got = dates::LireDateDebut(c.text, c.language, c.clockYear);
     EXPECT_EQ(got.outcome, c.outcome)
-        << c.name << ": \"" << c.text << "\" L=" << c.language << " Y=" << c.clockYear
-        << " gave " << outcomeName(got.outcome) << ", expected " << outcomeName(c.outcome);
+        << c.name << ": \"" << c.text << "\" L=" << c.language << " Y=" << c.clockYear << " gave "
+        << outcomeName(got.outcome) << ", expected " << outcomeName(c.outcome);
     if (c.outcome == Lecture::Accepted && got.outcome == Lecture::Accepted) {
       EXPECT_EQ(got.value, c.value)
           << c.name << ": \"" << c.text << "\" read as " << got.value.time_since_epoch().count()
@@ -206,8 +302,8 @@ TEST(LireDateDebut, DocumentedCases) {
 }
 
 TEST(LireDateDebut, DefaultTextAcceptedForEveryLanguageAndClockYear) {
-  const int clockYears[] = {2000, 2024, 2099, 2100, 1999, 1, 0, -1, -99, -100, -101,
-                            32767, 32768, -32768, INT_MAX, INT_MIN};
+  const int clockYears[] = {2000, 2024, 2099, 2100,  1999,  1,      0,       -1,
+                            -99,  -100, -101, 32767, 32768, -32768, INT_MAX, INT_MIN};
   const int languages[] = {-1, 0, 1, 2, 3, INT_MIN, INT_MAX};
   for (int y : clockYears) {
     // 100 * floor(y / 100) + 5, worked out independently of the engine.
@@ -368,46 +464,90 @@ TEST(LireDateDebut, EnglishOrderAndLength) {
 
 TEST(LireDateDebut, CharactersCountedAsTheUserSeesThem) {
   checkReads({
-      {"accent in the day, 17 characters", "\xC3\xA9" "1/12/05 23:59:59", 0, 2024, R},
+      {"accent in the day, 17 characters",
+       "\xC3\xA9"
+       "1/12/05 23:59:59",
+       0, 2024, R},
       {"accent in the last field", "31/12/05 23:59:5\xC3\xA9", 0, 2024, R},
       {"accent in the last field, English", "12/31/05 23:59:5\xC3\xA9", 1, 2024, R},
-      {"CJK character in the month", "31/\xE6\x9C\x88" "2/05 23:59:59", 0, 2024, R},
+      {"CJK character in the month",
+       "31/\xE6\x9C\x88"
+       "2/05 23:59:59",
+       0, 2024, R},
       {"emoji in the second", "31/12/05 23:59:5\xF0\x9F\x98\x80", 0, 2024, R},
       {"e with combining acute as one character", "31/12/05 23:59:5e\xCC\x81", 0, 2024, R},
       {"combining mark on the last digit", "31/12/05 23:59:59\xCC\x81", 0, 2024, R},
-      {"ZWJ sequence as one character", "31/12/05 23:59:5\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9",
-       0, 2024, R},
-      {"accent makes 16 characters in 17 bytes", "\xC3\xA9" "1/12/05 23:59:5", 0, 2024, I},
+      {"ZWJ sequence as one character",
+       "31/12/05 23:59:5\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9", 0, 2024, R},
+      {"accent makes 16 characters in 17 bytes",
+       "\xC3\xA9"
+       "1/12/05 23:59:5",
+       0, 2024, I},
       {"accent after 17 characters", "31/12/05 23:59:59\xC3\xA9", 0, 2024, R},
-      {"middle dots as separators", "31\xC2\xB7" "12\xC2\xB7" "05 23\xC2\xB7" "59\xC2\xB7" "59", 0,
-       2024, A, at(2005, 12, 31, 23, 59, 59)},
-      {"no-break space between date and time", "31/12/05\xC2\xA0" "23:59:59", 0, 2024, A,
-       at(2005, 12, 31, 23, 59, 59)},
-      {"CJK separators", "31\xE5\xB9\xB4" "12\xE6\x9C\x88" "05\xE6\x97\xA5" "23\xE6\x97\xB6"
-       "59\xE5\x88\x86" "59", 0, 2024, A, at(2005, 12, 31, 23, 59, 59)},
-      {"emoji separator with skin tone", "31/12/05\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD" "23:59:59", 0,
-       2024, A, at(2005, 12, 31, 23, 59, 59)},
-      {"separator with combining mark", "31/\xCC\x81" "12/05 23:59:59", 0, 2024, A,
-       at(2005, 12, 31, 23, 59, 59)},
-      {"multi-byte separators in English order", "12\xE2\x80\x94" "31\xE2\x80\x94" "05 23:59:59",
+      {"middle dots as separators",
+       "31\xC2\xB7"
+       "12\xC2\xB7"
+       "05 23\xC2\xB7"
+       "59\xC2\xB7"
+       "59",
+       0, 2024, A, at(2005, 12, 31, 23, 59, 59)},
+      {"no-break space between date and time",
+       "31/12/05\xC2\xA0"
+       "23:59:59",
+       0, 2024, A, at(2005, 12, 31, 23, 59, 59)},
+      {"CJK separators",
+       "31\xE5\xB9\xB4"
+       "12\xE6\x9C\x88"
+       "05\xE6\x97\xA5"
+       "23\xE6\x97\xB6"
+       "59\xE5\x88\x86"
+       "59",
+       0, 2024, A, at(2005, 12, 31, 23, 59, 59)},
+      {"emoji separator with skin tone",
+       "31/12/05\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"
+       "23:59:59",
+       0, 2024, A, at(2005, 12, 31, 23, 59, 59)},
+      {"separator with combining mark",
+       "31/\xCC\x81"
+       "12/05 23:59:59",
+       0, 2024, A, at(2005, 12, 31, 23, 59, 59)},
+      {"multi-byte separators in English order",
+       "12\xE2\x80\x94"
+       "31\xE2\x80\x94"
+       "05 23:59:59",
        1, 2024, A, at(2005, 12, 31, 23, 59, 59)},
-      {"English accent in the month", "\xC3\xA9" "2/31/05 23:59:59", 1, 2024, R},
+      {"English accent in the month",
+       "\xC3\xA9"
+       "2/31/05 23:59:59",
+       1, 2024, R},
   });
 }
 
 TEST(LireDateDebut, InvalidUtf8) {
   checkReads({
-      {"invalid byte as a separator", "31/12/05\xFF" "23:59:59", 0, 2024, A,
-       at(2005, 12, 31, 23, 59, 59)},
-      {"stray continuation byte as a separator", "31\x80" "12/05 23:59:59", 0, 2024, A,
-       at(2005, 12, 31, 23, 59, 59)},
+      {"invalid byte as a separator",
+       "31/12/05\xFF"
+       "23:59:59",
+       0, 2024, A, at(2005, 12, 31, 23, 59, 59)},
+      {"stray continuation byte as a separator",
+       "31\x80"
+       "12/05 23:59:59",
+       0, 2024, A, at(2005, 12, 31, 23, 59, 59)},
       {"invalid byte in a field", "3\xFF/12/05 23:59:59", 0, 2024, R},
       {"lone lead byte of a two-byte sequence", "31/12/05 23:59:5\xC3", 0, 2024, R},
       {"truncated sequence: two characters", "31/12/05 23:59:5\xE2\x82", 0, 2024, R},
-      {"truncated sequence at a separator makes 18", "31/12/05\xE2\x82" "23:59:59", 0, 2024, R},
-      {"overlong pair as a separator counts twice", "31/12/05\xC0\xAF" "23:59:59", 0, 2024, R},
-      {"invalid bytes count in the length", "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"
-       "\xFF\xFF\xFF", 0, 2024, I},
+      {"truncated sequence at a separator makes 18",
+       "31/12/05\xE2\x82"
+       "23:59:59",
+       0, 2024, R},
+      {"overlong pair as a separator counts twice",
+       "31/12/05\xC0\xAF"
+       "23:59:59",
+       0, 2024, R},
+      {"invalid bytes count in the length",
+       "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"
+       "\xFF\xFF\xFF",
+       0, 2024, I},
       {"seventeen invalid bytes", std::string(17, '\xFE'), 1, 2024, R},
       {"embedded NUL as a separator", std::string("31/12/05", 8) + '\0' + "23:59:59", 0, 2024, A,
        at(2005, 12, 31, 23, 59, 59)},
@@ -448,9 +588,9 @@ TEST(DeuxChiffresAnnee, Table) {
     int year;
     int expected;
   };
-  const Case cases[] = {{2000, 0},  {2005, 5},   {2099, 99}, {2100, 0},   {2105, 5},
-                        {1999, 99}, {1900, 0},   {0, 0},     {1, 1},      {-1, 99},
-                        {-100, 0},  {-101, 99},  {99999, 99}, {INT_MAX, 47}, {INT_MIN, 52}};
+  const Case cases[] = {{2000, 0},  {2005, 5},  {2099, 99},  {2100, 0},     {2105, 5},
+                        {1999, 99}, {1900, 0},  {0, 0},      {1, 1},        {-1, 99},
+                        {-100, 0},  {-101, 99}, {99999, 99}, {INT_MAX, 47}, {INT_MIN, 52}};
   for (const Case& c : cases) {
     EXPECT_EQ(dates::deuxChiffresAnnee(c.year), c.expected) << "year " << c.year;
   }

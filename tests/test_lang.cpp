@@ -18,11 +18,20 @@ bool isValidUtf8(const std::string& s) {
     const auto b = static_cast<unsigned char>(s[i]);
     std::size_t n = 0;
     unsigned char lo = 0x80, hi = 0xBF;
-    if (b < 0x80) n = 1;
-    else if (b >= 0xC2 && b <= 0xDF) n = 2;
-    else if (b >= 0xE0 && b <= 0xEF) { n = 3; if (b == 0xE0) lo = 0xA0; if (b == 0xED) hi = 0x9F; }
-    else if (b >= 0xF0 && b <= 0xF4) { n = 4; if (b == 0xF0) lo = 0x90; if (b == 0xF4) hi = 0x8F; }
-    else return false;
+    if (b < 0x80)
+      n = 1;
+    else if (b >= 0xC2 && b <= 0xDF)
+      n = 2;
+    else if (b >= 0xE0 && b <= 0xEF) {
+      n = 3;
+      if (b == 0xE0) lo = 0xA0;
+      if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      n = 4;
+      if (b == 0xF0) lo = 0x90;
+      if (b == 0xF4) hi = 0x8F;
+    } else
+      return false;
     if (s.size() - i < n) return false;
     for (std::size_t k = 1; k < n; ++k) {
       const auto c = static_cast<unsigned char>(s[i + k]);
@@ -34,13 +43,20 @@ bool isValidUtf8(const std::string& s) {
 }
 
 std::vector<std::pair<const char*, const char*>> windowTexts(const lang::TextesFenetre& t) {
-  return {{"lProportion", t.lProportion},       {"lProportionHint", t.lProportionHint},
-          {"lDuree", t.lDuree},                 {"lDateDebut", t.lDateDebut},
-          {"lDateFin", t.lDateFin},             {"bChangerDeType", t.bChangerDeType},
-          {"cbHarm1OddOnly", t.cbHarm1OddOnly}, {"cbHarm2OddOnly", t.cbHarm2OddOnly},
-          {"lPeriode", t.lPeriode},             {"lTrans", t.lTrans},
-          {"lEcrans", t.lEcrans},               {"lAlarmes", t.lAlarmes},
-          {"lDateDebutFormat", t.lDateDebutFormat}, {"lMonitor", t.lMonitor},
+  return {{"lProportion", t.lProportion},
+          {"lProportionHint", t.lProportionHint},
+          {"lDuree", t.lDuree},
+          {"lDateDebut", t.lDateDebut},
+          {"lDateFin", t.lDateFin},
+          {"bChangerDeType", t.bChangerDeType},
+          {"cbHarm1OddOnly", t.cbHarm1OddOnly},
+          {"cbHarm2OddOnly", t.cbHarm2OddOnly},
+          {"lPeriode", t.lPeriode},
+          {"lTrans", t.lTrans},
+          {"lEcrans", t.lEcrans},
+          {"lAlarmes", t.lAlarmes},
+          {"lDateDebutFormat", t.lDateDebutFormat},
+          {"lMonitor", t.lMonitor},
           {"bAujourdhuit", t.bAujourdhuit}};
 }
 
@@ -69,12 +85,13 @@ TEST(Textes, TellingWindowTexts) {
   };
   using T = lang::TextesFenetre;
   const Case cases[] = {
-      {0, &T::lProportion, "lProportion", "Proportion d\xC3\xA8j\xC3\xA0 occup\xC3\xA9" "e"},
+      {0, &T::lProportion, "lProportion",
+       "Proportion d\xC3\xA8j\xC3\xA0 occup\xC3\xA9"
+       "e"},
       {1, &T::lProportion, "lProportion", "Full proportion"},
       {2, &T::lProportionHint, "lProportionHint", "Telvarine memory information?"},
       {1, &T::lProportionHint, "lProportionHint", "Telvarine memory information"},
-      {0, &T::lProportionHint, "lProportionHint",
-       "Information sur la m\xC3\xA9moire du Telvarine"},
+      {0, &T::lProportionHint, "lProportionHint", "Information sur la m\xC3\xA9moire du Telvarine"},
       {2, &T::bChangerDeType, "bChangerDeType", "\xC3\x84nderung des Ger\xC3\xA4tetyps"},
       {1, &T::lDuree, "lDuree", "service life"},
       {0, &T::lAlarmes, "lAlarmes", "Alarme"},

@@ -105,10 +105,10 @@ TEST_F(Fenetre, OpensOnTheStartUpScreen) {
   EXPECT_EQ(S(f.lEcrans->Caption()), "Screens");
   EXPECT_EQ(S(f.lAlarmes->Caption()), "Alarms");
   EXPECT_EQ(S(f.lMonitor->Caption()), "Monitor");
-  const std::vector<TCheckBox*> quantites = {
-      f.cbFrequence, f.cbURMS, f.cbUTHD, f.cbUCF, f.cbVRMS, f.cbVTHD, f.cbAKF,
-      f.cbVUNB,      f.cbVFLK, f.cbARMS, f.cbATHD, f.cbACF, f.cbAUNB, f.cbVKF,
-      f.cbW,         f.cbVAR,  f.cbVA,   f.cbPF,   f.cbDPF, f.cbTAN};
+  const std::vector<TCheckBox*> quantites = {f.cbFrequence, f.cbURMS, f.cbUTHD, f.cbUCF,  f.cbVRMS,
+                                             f.cbVTHD,      f.cbAKF,  f.cbVUNB, f.cbVFLK, f.cbARMS,
+                                             f.cbATHD,      f.cbACF,  f.cbAUNB, f.cbVKF,  f.cbW,
+                                             f.cbVAR,       f.cbVA,   f.cbPF,   f.cbDPF,  f.cbTAN};
   for (TCheckBox* box : quantites) {
     EXPECT_EQ(box->Checked(), box == f.cbFrequence) << S(box->objectName());
     EXPECT_EQ(S(box->Caption()), S(box->objectName().mid(2)));
@@ -170,24 +170,42 @@ TEST_F(Fenetre, LayoutPlacesEveryControlWithItsNameAndSize) {
     int left, top, width, height;
   };
   const Case cases[] = {
-      {"cbFrequence", 0, 72, 81, 17},      {"cbAKF", 544, 72, 81, 17},
-      {"cbVUNB", 0, 112, 81, 17},          {"cbTAN", 453, 144, 81, 17},
-      {"cbHarm1", 0, 192, 65, 17},         {"cbHarm2", 0, 232, 65, 17},
-      {"lPeriode", 272, 272, 129, 13},     {"lDuree", 40, 312, 73, 13},
-      {"lDateDebut", 144, 368, 105, 13},   {"lDateFin", 272, 368, 105, 13},
-      {"lProportion", 32, 256, 193, 13},   {"Image1", 512, 368, 217, 169},
-      {"lTrans", 424, 8, 74, 13},          {"lEcrans", 520, 8, 74, 13},
-      {"lAlarmes", 608, 8, 74, 13},        {"lDateDebutFormat", 144, 416, 105, 13},
-      {"csPINeHarm1low", 88, 176, 41, 22}, {"csPINeHarm1high", 184, 176, 41, 22},
-      {"cbHarm1OddOnly", 272, 184, 129, 25}, {"cbCABLAGE", 544, 144, 145, 21},
-      {"csPINeHarm2low", 88, 216, 41, 22}, {"csPINeHarm2high", 184, 216, 41, 22},
-      {"cbHarm2OddOnly", 272, 224, 129, 25}, {"csPINePeriode", 304, 288, 41, 22},
-      {"eDuree", 24, 328, 113, 21},        {"EDateDebut", 144, 392, 97, 21},
-      {"eDateFin", 272, 392, 97, 21},      {"sbProportion", 8, 280, 233, 16},
-      {"cbLangue", 8, 8, 145, 21},         {"bChangerDeType", 192, 8, 137, 25},
-      {"eType", 352, 8, 57, 28},           {"eNbTrans", 448, 24, 25, 21},
-      {"eNbEcrans", 544, 24, 25, 21},      {"eNbAlarmes", 624, 24, 33, 21},
-      {"pbProportion", 24, 280, 201, 16},  {"bAujourdhuit", 32, 392, 99, 25},
+      {"cbFrequence", 0, 72, 81, 17},
+      {"cbAKF", 544, 72, 81, 17},
+      {"cbVUNB", 0, 112, 81, 17},
+      {"cbTAN", 453, 144, 81, 17},
+      {"cbHarm1", 0, 192, 65, 17},
+      {"cbHarm2", 0, 232, 65, 17},
+      {"lPeriode", 272, 272, 129, 13},
+      {"lDuree", 40, 312, 73, 13},
+      {"lDateDebut", 144, 368, 105, 13},
+      {"lDateFin", 272, 368, 105, 13},
+      {"lProportion", 32, 256, 193, 13},
+      {"Image1", 512, 368, 217, 169},
+      {"lTrans", 424, 8, 74, 13},
+      {"lEcrans", 520, 8, 74, 13},
+      {"lAlarmes", 608, 8, 74, 13},
+      {"lDateDebutFormat", 144, 416, 105, 13},
+      {"csPINeHarm1low", 88, 176, 41, 22},
+      {"csPINeHarm1high", 184, 176, 41, 22},
+      {"cbHarm1OddOnly", 272, 184, 129, 25},
+      {"cbCABLAGE", 544, 144, 145, 21},
+      {"csPINeHarm2low", 88, 216, 41, 22},
+      {"csPINeHarm2high", 184, 216, 41, 22},
+      {"cbHarm2OddOnly", 272, 224, 129, 25},
+      {"csPINePeriode", 304, 288, 41, 22},
+      {"eDuree", 24, 328, 113, 21},
+      {"EDateDebut", 144, 392, 97, 21},
+      {"eDateFin", 272, 392, 97, 21},
+      {"sbProportion", 8, 280, 233, 16},
+      {"cbLangue", 8, 8, 145, 21},
+      {"bChangerDeType", 192, 8, 137, 25},
+      {"eType", 352, 8, 57, 28},
+      {"eNbTrans", 448, 24, 25, 21},
+      {"eNbEcrans", 544, 24, 25, 21},
+      {"eNbAlarmes", 624, 24, 33, 21},
+      {"pbProportion", 24, 280, 201, 16},
+      {"bAujourdhuit", 32, 392, 99, 25},
       {"cbVersion", 8, 32, 145, 21},
   };
   EXPECT_EQ(fenetre->size(), QSize(727, 440));
@@ -219,22 +237,48 @@ TEST_F(Fenetre, TabWalksTheControlsInOrderAndEachHasASpokenName) {
     const char* name;
     const char* spoken;
   };
-  const Case ordre[] = {
-      {"cbFrequence", "Frequence"}, {"cbURMS", "URMS"}, {"cbUTHD", "UTHD"}, {"cbUCF", "UCF"},
-      {"cbVRMS", "VRMS"}, {"cbVTHD", "VTHD"}, {"cbAKF", "AKF"}, {"cbVUNB", "VUNB"},
-      {"cbVFLK", "VFLK"}, {"cbARMS", "ARMS"}, {"cbATHD", "ATHD"}, {"cbACF", "ACF"},
-      {"cbAUNB", "AUNB"}, {"cbVKF", "VKF"}, {"cbW", "W"}, {"cbVAR", "VAR"}, {"cbVA", "VA"},
-      {"cbPF", "PF"}, {"cbDPF", "DPF"}, {"cbTAN", "TAN"}, {"cbHarm1", "Harm1"},
-      {"cbHarm2", "Harm2"}, {"csPINeHarm1low", "Harm1 lowest rank"},
-      {"csPINeHarm1high", "Harm1 highest rank"}, {"cbHarm1OddOnly", "Odd only"},
-      {"cbCABLAGE", "wiring"}, {"csPINeHarm2low", "Harm2 lowest rank"},
-      {"csPINeHarm2high", "Harm2 highest rank"}, {"cbHarm2OddOnly", "Odd only"},
-      {"csPINePeriode", "Period in seconds"}, {"eDuree", "service life"},
-      {"EDateDebut", "Start date"}, {"eDateFin", "end date"}, {"cbLangue", "language"},
-      {"bChangerDeType", "Change the type"}, {"eType", "device type"},
-      {"eNbTrans", "Transient"}, {"eNbEcrans", "Screens"}, {"eNbAlarmes", "Alarms"},
-      {"bAujourdhuit", "Today ==>"}, {"cbVersion", "firmware generation"},
-      {"cbFrequence", "Frequence"}};
+  const Case ordre[] = {{"cbFrequence", "Frequence"},
+                        {"cbURMS", "URMS"},
+                        {"cbUTHD", "UTHD"},
+                        {"cbUCF", "UCF"},
+                        {"cbVRMS", "VRMS"},
+                        {"cbVTHD", "VTHD"},
+                        {"cbAKF", "AKF"},
+                        {"cbVUNB", "VUNB"},
+                        {"cbVFLK", "VFLK"},
+                        {"cbARMS", "ARMS"},
+                        {"cbATHD", "ATHD"},
+                        {"cbACF", "ACF"},
+                        {"cbAUNB", "AUNB"},
+                        {"cbVKF", "VKF"},
+                        {"cbW", "W"},
+                        {"cbVAR", "VAR"},
+                        {"cbVA", "VA"},
+                        {"cbPF", "PF"},
+                        {"cbDPF", "DPF"},
+                        {"cbTAN", "TAN"},
+                        {"cbHarm1", "Harm1"},
+                        {"cbHarm2", "Harm2"},
+                        {"csPINeHarm1low", "Harm1 lowest rank"},
+                        {"csPINeHarm1high", "Harm1 highest rank"},
+                        {"cbHarm1OddOnly", "Odd only"},
+                        {"cbCABLAGE", "wiring"},
+                        {"csPINeHarm2low", "Harm2 lowest rank"},
+                        {"csPINeHarm2high", "Harm2 highest rank"},
+                        {"cbHarm2OddOnly", "Odd only"},
+                        {"csPINePeriode", "Period in seconds"},
+                        {"eDuree", "service life"},
+                        {"EDateDebut", "Start date"},
+                        {"eDateFin", "end date"},
+                        {"cbLangue", "language"},
+                        {"bChangerDeType", "Change the type"},
+                        {"eType", "device type"},
+                        {"eNbTrans", "Transient"},
+                        {"eNbEcrans", "Screens"},
+                        {"eNbAlarmes", "Alarms"},
+                        {"bAujourdhuit", "Today ==>"},
+                        {"cbVersion", "firmware generation"},
+                        {"cbFrequence", "Frequence"}};
   fenetre->cbFrequence->setFocus();
   for (std::size_t i = 1; i < std::size(ordre); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -312,9 +356,9 @@ TEST_F(Fenetre, HarmonicGroupsCountTheirRanksOnlyWhenEnabled) {
 
 TEST_F(Fenetre, AllQuantitiesAndBothFullGroups) {
   TForm1& f = *fenetre;
-  for (TCheckBox* box : {f.cbURMS, f.cbUTHD, f.cbUCF, f.cbVRMS, f.cbVTHD, f.cbAKF, f.cbVUNB,
-                         f.cbVFLK, f.cbARMS, f.cbATHD, f.cbACF, f.cbAUNB, f.cbVKF, f.cbW, f.cbVAR,
-                         f.cbVA, f.cbPF, f.cbDPF, f.cbTAN}) {
+  for (TCheckBox* box :
+       {f.cbURMS, f.cbUTHD, f.cbUCF, f.cbVRMS, f.cbVTHD, f.cbAKF, f.cbVUNB, f.cbVFLK, f.cbARMS,
+        f.cbATHD, f.cbACF, f.cbAUNB, f.cbVKF, f.cbW, f.cbVAR, f.cbVA, f.cbPF, f.cbDPF, f.cbTAN}) {
     Clique(box);
   }
   EXPECT_EQ(ValeursParEnregistrement(), 64);
@@ -414,8 +458,9 @@ TEST_F(Fenetre, TypedPeriodsSnapToAnAllowedOne) {
     const char* typed;
     const char* shown;
   };
-  const Case cases[] = {{"5", "5"}, {"2", "5"}, {"6", "20"}, {"3", "1"}, {"300", "300"},
-                        {"599", "300"}, {"2000", "1"}, {"", "1"}, {"-", "1"}, {"$3C", "$3C"}};  // 60, allowed: kept as typed
+  const Case cases[] = {{"5", "5"},     {"2", "5"},     {"6", "20"},   {"3", "1"},
+                        {"300", "300"}, {"599", "300"}, {"2000", "1"}, {"", "1"},
+                        {"-", "1"},     {"$3C", "$3C"}};  // 60, allowed: kept as typed
   for (const Case& c : cases) {
     TapeDansSpin(fenetre->csPINePeriode, c.typed);
     EXPECT_EQ(S(fenetre->csPINePeriode->Text()), c.shown) << c.typed;
