@@ -1,15 +1,34 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests or the window need, and only those that are
-# missing, so that a second run costs one dpkg-query. Usage: scripts/install-deps.sh run|test
+# Installs the Debian packages one use of the project needs, and only those that are missing, so
+# that a second run costs one dpkg-query.
+#   scripts/install-deps.sh run       the window: build and open it
+#   scripts/install-deps.sh test      everything ./test.sh builds and runs on Linux
+#   scripts/install-deps.sh windows   the Windows cross build and wine
+#   scripts/install-deps.sh web       the WebAssembly page and its browser tests
+# Several groups may be named at once.
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-liberation2
-              qt6-qpa-plugins)
+              qt6-qpa-plugins libicu-dev)
 test_packages=(libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool
-               imagemagick clang libclang-rt-14-dev appstream desktop-file-utils dpkg-dev file)
+               imagemagick clang libclang-rt-14-dev clang-format appstream desktop-file-utils
+               dpkg-dev file libcli11-dev python3 man-db groff-base bash-completion
+               at-spi2-core dbus-x11)
+windows_packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 googletest
+                  libcli11-dev)
+web_packages=(cmake ninja-build emscripten nodejs chromium chromium-driver python3-selenium
+              fonts-liberation2)
 
-wanted=("${run_packages[@]}")
-if [ "${1:-run}" = test ]; then wanted+=("${test_packages[@]}"); fi
+wanted=()
+for group in "${@:-run}"; do
+  case $group in
+    run) wanted+=("${run_packages[@]}") ;;
+    test) wanted+=("${run_packages[@]}" "${test_packages[@]}") ;;
+    windows) wanted+=("${windows_packages[@]}") ;;
+    web) wanted+=("${web_packages[@]}") ;;
+    *) echo "install-deps.sh: unknown group '$group' (run, test, windows, web)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${wanted[@]}"; do
