@@ -2,10 +2,10 @@
 #include "app/UcalculK306.h"
 
 #include "app/Infodeversion.h"
-#include "app/horloge.h"
-#include "calc/capacite.h"
-#include "dates/datedebut.h"
-#include "lang/textes.h"
+#include "app/clock.h"
+#include "calc/capacity.h"
+#include "dates/startdate.h"
+#include "lang/texts.h"
 
 #include <QColor>
 #include <QFont>
@@ -362,8 +362,8 @@ K306_RECALCULE_TAILLE(cbVersionChange)
 
 void TForm1::CalculTaille() {
   calc::RecordSelection selection;
-  selection.wiringIndex = cbCABLAGE->ItemIndex();
-  selection.firmwareIndex = cbVersion->ItemIndex();
+  selection.wiring = calc::wiringFromIndex(cbCABLAGE->ItemIndex());
+  selection.firmware = calc::firmwareFromIndex(cbVersion->ItemIndex());
   const TCheckBox* const quantites[calc::QuantityCount] = {
       cbFrequence, cbURMS, cbUTHD, cbUCF, cbVRMS, cbVTHD, cbAKF, cbVUNB, cbVFLK, cbARMS,
       cbATHD,      cbACF,  cbAUNB, cbVKF, cbW,    cbVAR,  cbVA,  cbPF,   cbDPF,  cbTAN};
@@ -446,8 +446,8 @@ void TForm1::bChangerDeTypeClick(TObject*) {
 void TForm1::CalculDuree() {
   const std::uint32_t secondes =
       calc::recordingSeconds(sbProportion->Tag, csPINePeriode->Tag, csPINePeriode->Value());
-  const int langue = cbLangue->ItemIndex();
-  const std::string fin = calc::endText(DateDebut, secondes, langue);
+  const auto langue = lang::languageFromIndex(cbLangue->ItemIndex());
+  const std::string fin = calc::endText(DateDebut, secondes, langue).value_or("");
   // With no language selected both results are emptied: a duration left on screen would no
   // longer belong to the inputs.
   eDuree->SetText(Texte(calc::durationText(secondes, langue).value_or("").c_str()));
@@ -459,26 +459,24 @@ void TForm1::CalculDuree() {
 
 void TForm1::EDateDebutChange(TObject*) {
   const QByteArray texte = EDateDebut->Text().toUtf8();
-  const dates::DateLue lue = dates::LireDateDebut(std::string_view(texte.constData(), texte.size()),
-                                                  cbLangue->ItemIndex(), Maintenant().year);
+  const dates::StartDateReading lue =
+      dates::LireDateDebut(std::string_view(texte.constData(), texte.size()),
+                           lang::languageFromIndex(cbLangue->ItemIndex()), yearOf(now()));
   switch (lue.outcome) {
-    case dates::Lecture::Incomplete:
+    case dates::ReadOutcome::Incomplete:
       return;
-    case dates::Lecture::Accepted:
+    case dates::ReadOutcome::Accepted:
       DateDebut = lue.value;
       CalculDuree();
       return;
-    case dates::Lecture::Rejected:
+    case dates::ReadOutcome::Rejected:
       EDateDebut->SetText(DateParDefaut);  // read again, nested: always accepted
       return;
   }
 }
 
 void TForm1::bAujourdhuitClick(TObject*) {
-  const Instant maintenant = Maintenant();
-  const auto texte = dates::TexteDateDebut(
-      maintenant.day, maintenant.month, dates::deuxChiffresAnnee(maintenant.year), maintenant.hour,
-      maintenant.minute, maintenant.second, cbLangue->ItemIndex());
+  const auto texte = dates::TexteDateDebut(now(), lang::languageFromIndex(cbLangue->ItemIndex()));
   if (!texte) return;
   EDateDebut->SetText(QString::fromUtf8(texte->c_str()));
 }
@@ -490,8 +488,8 @@ void TForm1::cbLangueChange(TObject*) {
   const int langue = cbLangue->ItemIndex();
   if (langue != cbLangue->Tag) {
     cbLangue->Tag = langue;
-    if (langue >= 0 && langue < lang::kLanguageCount) {
-      const lang::TextesFenetre& t = lang::textesFenetre(langue);
+    if (const auto language = lang::languageFromIndex(langue)) {
+      const lang::WindowTexts& t = lang::windowTexts(language);
       lProportion->SetCaption(Texte(t.lProportion));
       lProportion->SetHint(Texte(t.lProportionHint));
       lDuree->SetCaption(Texte(t.lDuree));
@@ -507,8 +505,12 @@ void TForm1::cbLangueChange(TObject*) {
       lDateDebutFormat->SetCaption(Texte(t.lDateDebutFormat));
       lMonitor->SetCaption(Texte(t.lMonitor));
       bAujourdhuit->SetCaption(Texte(t.bAujourdhuit));
-      for (int ligne = lang::kPremiereLigneItems; ligne <= lang::kDerniereLigneItems; ++ligne) {
-        (*Textes)[ligne][langue] = Texte(lang::texteItem(ligne, langue));
+      // Rows 10 to 13: the wiring items from the last up; rows 14 and 15: the firmware items.
+      for (int ligne = 10; ligne <= 13; ++ligne) {
+        (*Textes)[ligne][langue] = Texte(lang::wiringItem(13 - ligne, *language));
+      }
+      for (int ligne = 14; ligne <= 15; ++ligne) {
+        (*Textes)[ligne][langue] = Texte(lang::firmwareItem(ligne - 14, *language));
       }
       RemplacerItems(cbCABLAGE, {13, 12, 11, 10}, langue);
       RemplacerItems(cbVersion, {14, 15}, langue);

@@ -1,7 +1,7 @@
 // The capacity engine alone: from the window's inputs to the duration and end date texts, and the
 // reading of a typed start date. No widget is involved.
-#include "calc/capacite.h"
-#include "dates/datedebut.h"
+#include "calc/capacity.h"
+#include "dates/startdate.h"
 #include "tests/selection.h"
 
 #include <benchmark/benchmark.h>
@@ -57,7 +57,8 @@ void BM_PureCalculation(benchmark::State& state) {
     const std::int32_t values = calc::valuesPerRecord(p.selection);
     const std::uint32_t s = calc::recordingSeconds(calc::freeBlocks(p.memoryBlocks, p.usedPercent),
                                                    values, p.periodSeconds);
-    if (values != 4 || s != 262087u || calc::durationText(s, 1) != "3Days+00:48:07") {
+    if (values != 4 || s != 262087u ||
+        calc::durationText(s, lang::Language::English) != "3Days+00:48:07") {
       state.SkipWithError("the engine no longer gives 4 values, 262087 s, 3Days+00:48:07");
       return;
     }
@@ -68,8 +69,9 @@ void BM_PureCalculation(benchmark::State& state) {
     const std::int32_t values = calc::valuesPerRecord(p.selection);
     const std::int32_t free = calc::freeBlocks(p.memoryBlocks, p.usedPercent);
     const std::uint32_t s = calc::recordingSeconds(free, values, p.periodSeconds);
-    std::optional<std::string> duration = calc::durationText(s, p.language);
-    std::string end = calc::endText(kStart, s, p.language);
+    std::optional<std::string> duration =
+        calc::durationText(s, lang::languageFromIndex(p.language));
+    std::optional<std::string> end = calc::endText(kStart, s, lang::languageFromIndex(p.language));
     benchmark::DoNotOptimize(duration);
     benchmark::DoNotOptimize(end);
   }
@@ -88,7 +90,8 @@ void BM_ReadStartDate(benchmark::State& state) {
       {"29/02/08 23:59:59", 2},
   }};
   for (const Typed& t : typed) {
-    if (dates::LireDateDebut(t.text, t.language, 2007).outcome != dates::Lecture::Accepted) {
+    if (dates::LireDateDebut(t.text, lang::languageFromIndex(t.language), 2007).outcome !=
+        dates::ReadOutcome::Accepted) {
       state.SkipWithError("a valid start date is no longer accepted");
       return;
     }
@@ -96,7 +99,8 @@ void BM_ReadStartDate(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const Typed& t = typed[i++ % typed.size()];
-    dates::DateLue lue = dates::LireDateDebut(t.text, t.language, 2007);
+    dates::StartDateReading lue =
+        dates::LireDateDebut(t.text, lang::languageFromIndex(t.language), 2007);
     benchmark::DoNotOptimize(lue);
   }
 }

@@ -3,7 +3,7 @@
 // same widgets, which is the toolkit's floor.
 #include "app/Infodeversion.h"
 #include "app/UcalculK306.h"
-#include "app/horloge.h"
+#include "app/clock.h"
 #include "bench/fenetre_nue.h"
 
 #include <QApplication>
@@ -20,18 +20,20 @@
 namespace {
 
 // 5 March 2007 09:04:03: every window here opens on this start date.
-constexpr Instant kMars2007{2007, 3, 5, 9, 4, 3};
+constexpr std::chrono::local_seconds kMars2007 =
+    std::chrono::local_days{std::chrono::year{2007} / 3 / 5} + std::chrono::hours{9} +
+    std::chrono::minutes{4} + std::chrono::seconds{3};
 
 // The computer's clock replaced by the fixed instant for the time of one benchmark.
 class HorlogeFixe {
  public:
-  HorlogeFixe() : precedente_(RemplacerHorloge([] { return kMars2007; })) {}
-  ~HorlogeFixe() { RemplacerHorloge(std::move(precedente_)); }
+  HorlogeFixe() : precedente_(replaceClock([] { return kMars2007; })) {}
+  ~HorlogeFixe() { replaceClock(std::move(precedente_)); }
   HorlogeFixe(const HorlogeFixe&) = delete;
   HorlogeFixe& operator=(const HorlogeFixe&) = delete;
 
  private:
-  Horloge precedente_;
+  Clock precedente_;
 };
 
 using Fenetre = std::unique_ptr<TForm1>;

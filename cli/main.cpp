@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/capacite.h"
+#include "calc/capacity.h"
 #include "cli/options.h"
-#include "dates/datedebut.h"
+#include "dates/startdate.h"
 
 namespace {
 
@@ -28,8 +28,11 @@ std::string resultLines(const cli::Options& o, std::int32_t valuesPerRecord,
   out += "values-per-record: " + std::to_string(valuesPerRecord) + "\n";
   out += "free-blocks: " + std::to_string(freeBlocks) + "\n";
   out += "seconds: " + std::to_string(seconds) + "\n";
-  out += "duration: " + calc::durationText(seconds, o.language).value_or("") + "\n";
-  out += "end: " + calc::endText(start, seconds, o.language) + "\n";
+  out +=
+      "duration: " + calc::durationText(seconds, lang::languageFromIndex(o.language)).value_or("") +
+      "\n";
+  out += "end: " + calc::endText(start, seconds, lang::languageFromIndex(o.language)).value_or("") +
+         "\n";
   return out;
 }
 
@@ -39,8 +42,9 @@ std::string periodTable(const cli::Options& o, std::int32_t valuesPerRecord,
   for (const std::int32_t period : calc::kAllowedPeriods) {
     const std::uint32_t seconds = calc::recordingSeconds(freeBlocks, valuesPerRecord, period);
     out += std::to_string(period) + "\t" + std::to_string(valuesPerRecord) + "\t" +
-           std::to_string(seconds) + "\t" + calc::durationText(seconds, o.language).value_or("") +
-           "\t" + calc::endText(start, seconds, o.language) + "\n";
+           std::to_string(seconds) + "\t" +
+           calc::durationText(seconds, lang::languageFromIndex(o.language)).value_or("") + "\t" +
+           calc::endText(start, seconds, lang::languageFromIndex(o.language)).value_or("") + "\n";
   }
   return out;
 }
@@ -70,10 +74,11 @@ int run(int argc, char** argv) {
 
   std::chrono::local_seconds start;
   if (o.startText) {
-    const dates::DateLue lue = dates::LireDateDebut(*o.startText, o.language, clockYear);
-    if (lue.outcome != dates::Lecture::Accepted) {
+    const dates::StartDateReading lue =
+        dates::LireDateDebut(*o.startText, lang::languageFromIndex(o.language), clockYear);
+    if (lue.outcome != dates::ReadOutcome::Accepted) {
       printError(
-          cli::startError(*o.startText, o.language, lue.outcome == dates::Lecture::Rejected));
+          cli::startError(*o.startText, o.language, lue.outcome == dates::ReadOutcome::Rejected));
       return kBadInput;
     }
     start = lue.value;

@@ -10,10 +10,6 @@ namespace cli {
 
 namespace {
 
-constexpr std::array<std::string_view, calc::QuantityCount> kCaptions{
-    "Frequence", "URMS", "UTHD", "UCF", "VRMS", "VTHD", "AKF", "VUNB", "VFLK", "ARMS",
-    "ATHD",      "ACF",  "AUNB", "VKF", "W",    "VAR",  "VA",  "PF",   "DPF",  "TAN"};
-
 // The highest harmonic rank a bound may take.
 constexpr std::int32_t kHighestRank = 50;
 
@@ -49,7 +45,7 @@ bool setWiring(std::string_view v, Options& o) {
   constexpr std::array<std::string_view, 5> kNames{"none", "single", "two", "three3", "three4"};
   for (std::size_t i = 0; i < kNames.size(); ++i) {
     if (v == kNames[i]) {
-      o.selection.wiringIndex = static_cast<int>(i) - 1;
+      o.selection.wiring = calc::wiringFromIndex(static_cast<int>(i) - 1);
       return true;
     }
   }
@@ -58,11 +54,11 @@ bool setWiring(std::string_view v, Options& o) {
 
 bool setFirmware(std::string_view v, Options& o) {
   if (v == "none")
-    o.selection.firmwareIndex = -1;
+    o.selection.firmware = std::nullopt;
   else if (v == "1.4")
-    o.selection.firmwareIndex = 0;
+    o.selection.firmware = calc::Firmware::V14OrLower;
   else if (v == "1.5")
-    o.selection.firmwareIndex = 1;
+    o.selection.firmware = calc::Firmware::V15OrLater;
   else
     return false;
   return true;
@@ -79,14 +75,9 @@ bool setRecord(std::string_view v, Options& o) {
       const std::size_t comma = v.find(',', from);
       const std::string_view item =
           v.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
-      bool known = false;
-      for (std::size_t q = 0; q < kCaptions.size(); ++q) {
-        if (item == kCaptions[q]) {
-          ticked[q] = true;
-          known = true;
-        }
-      }
-      if (!known) return false;
+      const auto quantity = calc::quantityFromCaption(item);
+      if (!quantity) return false;
+      ticked[*quantity] = true;
       if (comma == std::string_view::npos) break;
       from = comma + 1;
     }
@@ -269,7 +260,7 @@ calc::RecordSelection Options::defaultSelection() {
 
 std::string_view quantityCaption(int quantity) {
   if (quantity < 0 || quantity >= calc::QuantityCount) return {};
-  return kCaptions[static_cast<std::size_t>(quantity)];
+  return calc::quantityCaption(static_cast<calc::Quantity>(quantity));
 }
 
 Parsed parseArguments(std::span<const std::string_view> arguments) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/capacite.h"
+#include "calc/capacity.h"
 
 namespace cli {
 

@@ -1,7 +1,7 @@
 // The control layer's event rules over Qt widgets (see controls.h).
 #include "controls/controls.h"
 
-#include "dates/datedebut.h"
+#include "text/integer.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -100,7 +100,7 @@ void TCSpinEdit::SetText(const QString& newText) {
 
 std::int32_t TCSpinEdit::Value() {
   const QByteArray text = lineEdit()->text().toUtf8();
-  if (const auto value = dates::readInteger(std::string_view(text.constData(), text.size()))) {
+  if (const auto value = text::readInteger(std::string_view(text.constData(), text.size()))) {
     return *value;
   }
   SetText(QString::number(MinValue));

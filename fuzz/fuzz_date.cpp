@@ -1,29 +1,37 @@
-// Fuzz target for the start date reader: arbitrary bytes as the typed text, read under every
-// language index (-1 to 2) and a spread of clock years, with the properties every reading keeps:
+// Fuzz target for the start date reader: arbitrary bytes as the typed text, read in every
+// language and with none, under a spread of clock years, with the properties every reading keeps:
 //   - the characters the text is cut into cover it exactly, in order;
 //   - fewer than 17 characters is Incomplete, more than 17 Rejected, 17 never Incomplete;
-//   - no language (-1) and German read exactly as French;
-//   - an accepted date lies in the clock's century, its day value lies on a whole second, and
-//     the Today text written for it reads back to the same date-time.
+//   - no language and German read exactly as French;
+//   - an accepted date lies in the clock's century, and the Today text written for it reads back
+//     to the same date-time.
 #include <chrono>
 #include <climits>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "dates/datedebut.h"
+#include "dates/startdate.h"
 #include "fuzz/check.h"
+#include "text/characters.h"
 
 namespace {
 
-using dates::Lecture;
+using dates::ReadOutcome;
+using lang::Language;
 
 constexpr int kClockYears[] = {2024, 2000, 2099, 1999,  2105,    1899,
                                0,    -1,   -101, 30000, INT_MIN, INT_MAX};
-constexpr int kLanguages[] = {-1, 0, 1, 2};
+constexpr std::optional<Language> kLanguages[] = {std::nullopt, Language::French, Language::English,
+                                                  Language::German};
+
+// The language for messages: its index in the language box, -1 for none.
+int indexOf(std::optional<Language> language) {
+  return language ? static_cast<int>(*language) : -1;
+}
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
   return a / b - ((a % b != 0 && ((a < 0) != (b < 0))) ? 1 : 0);
@@ -67,43 +75,26 @@ std::int64_t unixSeconds(std::chrono::local_seconds value) {
   return value.time_since_epoch().count();
 }
 
-void checkAccepted(const dates::DateLue& reading, int language, int clockYear) {
+void checkAccepted(const dates::StartDateReading& reading, std::optional<Language> language,
+                   int clockYear) {
+  const int l = indexOf(language);
   const std::int64_t seconds = unixSeconds(reading.value);
-  const std::int64_t dayNumber = floorDiv(seconds, 86400);
-  const std::int64_t secondOfDay = seconds - dayNumber * 86400;
-  const Civil date = civilFromDays(dayNumber);
+  const Civil date = civilFromDays(floorDiv(seconds, 86400));
 
   // The year is the one of the clock's century that ends in the two typed digits.
   const std::int64_t yy = date.year - 100 * floorDiv(clockYear, 100);
-  REQUIRE(yy >= 0 && yy <= 99, "L=%d Y=%d: year %lld is outside the clock's century", language,
-          clockYear, static_cast<long long>(date.year));
-
-  // The day value keeps the whole second: its fraction is that second of the day. A double
-  // holds that exactly enough only for day counts of ordinary size.
-  const std::int64_t fromEpoch =
-      (reading.value - std::chrono::local_seconds{dates::kEpoch}).count();
-  if (fromEpoch > -(std::int64_t{1} << 40) && fromEpoch < (std::int64_t{1} << 40)) {
-    const double days = dates::toDays(reading.value);
-    const double whole = std::floor(days);
-    REQUIRE(static_cast<std::int64_t>(whole) == floorDiv(fromEpoch, 86400),
-            "L=%d Y=%d: day value %.9f does not hold day %lld", language, clockYear, days,
-            static_cast<long long>(floorDiv(fromEpoch, 86400)));
-    const double second = (days - whole) * 86400.0;
-    REQUIRE(std::fabs(second - static_cast<double>(secondOfDay)) < 1e-3,
-            "L=%d Y=%d: day value %.12f is not on second %lld of its day", language, clockYear,
-            days, static_cast<long long>(secondOfDay));
-  }
+  REQUIRE(yy >= 0 && yy <= 99, "L=%d Y=%d: year %lld is outside the clock's century", l, clockYear,
+          static_cast<long long>(date.year));
 
   // The Today text for that date-time, in the reading's order, reads back to the same value.
-  const int hour = static_cast<int>(secondOfDay / 3600);
-  const int minute = static_cast<int>(secondOfDay / 60 % 60);
-  const int second = static_cast<int>(secondOfDay % 60);
-  const auto text = dates::TexteDateDebut(date.day, date.month, static_cast<int>(yy), hour, minute,
-                                          second, language == 1 ? 1 : 0);
-  REQUIRE(text.has_value(), "L=%d: no Today text", language);
-  const dates::DateLue again = dates::LireDateDebut(*text, language, clockYear);
-  REQUIRE(again.outcome == Lecture::Accepted && again.value == reading.value,
-          "L=%d Y=%d: Today text '%s' reads back %s %lld instead of %lld", language, clockYear,
+  // The calendar types that write it hold the years -32767 to 32767.
+  if (date.year < -32767 || date.year > 32767) return;
+  const Language order = language == Language::English ? Language::English : Language::French;
+  const auto text = dates::TexteDateDebut(reading.value, order);
+  REQUIRE(text.has_value(), "L=%d: no Today text", l);
+  const dates::StartDateReading again = dates::LireDateDebut(*text, language, clockYear);
+  REQUIRE(again.outcome == ReadOutcome::Accepted && again.value == reading.value,
+          "L=%d Y=%d: Today text '%s' reads back %s %lld instead of %lld", l, clockYear,
           text->c_str(), outcomeName(again.outcome),
           static_cast<long long>(unixSeconds(again.value)), static_cast<long long>(seconds));
 }
@@ -112,34 +103,35 @@ void checkAccepted(const dates::DateLue& reading, int language, int clockYear) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const auto characters = dates::splitCharacters(text);
+  const auto characters = text::splitCharacters(text);
   checkCharacters(text, characters);
   const std::size_t count = characters.size();
 
   for (const int clockYear : kClockYears) {
-    const dates::DateLue french = dates::LireDateDebut(text, 0, clockYear);
-    for (const int language : kLanguages) {
-      const dates::DateLue reading =
-          language == 0 ? french : dates::LireDateDebut(text, language, clockYear);
-      const Lecture outcome = reading.outcome;
+    const dates::StartDateReading french = dates::LireDateDebut(text, Language::French, clockYear);
+    for (const std::optional<Language> language : kLanguages) {
+      const int l = indexOf(language);
+      const dates::StartDateReading reading =
+          language == Language::French ? french : dates::LireDateDebut(text, language, clockYear);
+      const ReadOutcome outcome = reading.outcome;
 
       if (count <= 16)
-        REQUIRE(outcome == Lecture::Incomplete, "L=%d Y=%d: %zu characters read as %s", language,
+        REQUIRE(outcome == ReadOutcome::Incomplete, "L=%d Y=%d: %zu characters read as %s", l,
                 clockYear, count, outcomeName(outcome));
       else if (count >= 18)
-        REQUIRE(outcome == Lecture::Rejected, "L=%d Y=%d: %zu characters read as %s", language,
+        REQUIRE(outcome == ReadOutcome::Rejected, "L=%d Y=%d: %zu characters read as %s", l,
                 clockYear, count, outcomeName(outcome));
       else
-        REQUIRE(outcome != Lecture::Incomplete, "L=%d Y=%d: 17 characters read as Incomplete",
-                language, clockYear);
+        REQUIRE(outcome != ReadOutcome::Incomplete, "L=%d Y=%d: 17 characters read as Incomplete",
+                l, clockYear);
 
-      if (language == -1 || language == 2)
+      if (!language || language == Language::German)
         REQUIRE(outcome == french.outcome &&
-                    (outcome != Lecture::Accepted || reading.value == french.value),
-                "L=%d Y=%d: read as %s, French reads %s", language, clockYear, outcomeName(outcome),
+                    (outcome != ReadOutcome::Accepted || reading.value == french.value),
+                "L=%d Y=%d: read as %s, French reads %s", l, clockYear, outcomeName(outcome),
                 outcomeName(french.outcome));
 
-      if (outcome == Lecture::Accepted) checkAccepted(reading, language, clockYear);
+      if (outcome == ReadOutcome::Accepted) checkAccepted(reading, language, clockYear);
     }
   }
   return 0;

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "dates/datedebut.h"
 #include "fuzz/check.h"
+#include "text/integer.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ void checkReadsBack(std::int32_t value) {
                   {"in hexadecimal", hex},
                   {"in hexadecimal with leading zeros", paddedHex}};
   for (const auto& writing : writings) {
-    const auto again = dates::readInteger(writing.text);
+    const auto again = text::readInteger(writing.text);
     REQUIRE(again == value, "%d written %s as '%s' reads %s%d", value, writing.how, writing.text,
             again ? "" : "nothing ", again.value_or(0));
   }
@@ -104,7 +104,7 @@ void checkReadsBack(std::int32_t value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const auto reading = dates::readInteger(text);
+  const auto reading = text::readInteger(text);
   const auto expected = referenceReading(text);
   REQUIRE(reading == expected, "'%s' reads %s%d, the rule gives %s%d", printable(text).c_str(),
           reading ? "" : "nothing ", reading.value_or(0), expected ? "" : "nothing ",

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
@@ -15,12 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "calc/capacite.h"
+#include "calc/capacity.h"
+#include "calc/planning.h"
+#include "lang/language.h"
 #include "selection.h"
 
 namespace {
 
 using namespace calc;
+using lang::Language;
 using std::chrono::local_days;
 using std::chrono::local_seconds;
 
@@ -39,6 +41,10 @@ RecordSelection everything(int wiring, int firmware, HarmonicGroup harm1 = off()
   return s;
 }
 
+constexpr Language kFr = Language::French;
+constexpr Language kEn = Language::English;
+constexpr Language kDe = Language::German;
+
 local_seconds at(int y, unsigned mo, unsigned d, int h = 0, int mi = 0, int s = 0) {
   return local_days{std::chrono::year{y} / mo / d} + std::chrono::hours{h} +
          std::chrono::minutes{mi} + std::chrono::seconds{s};
@@ -54,7 +60,7 @@ TEST(PhaseFactor, FollowsTheWiring) {
   };
   const Case cases[] = {{-1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 3}, {-7, 0}, {kMin32, 0}};
   for (const Case& c : cases)
-    EXPECT_EQ(phaseFactor(c.wiring), c.expected) << "wiring index " << c.wiring;
+    EXPECT_EQ(phaseFactor(wiringFromIndex(c.wiring)), c.expected) << "wiring index " << c.wiring;
 }
 
 TEST(RankCount, CountsRanksBetweenTheBounds) {
@@ -345,38 +351,38 @@ TEST(RecordingSeconds, GrowsWithMemoryAndPeriodAndShrinksWithRecordSize) {
 TEST(DurationText, ThreeLanguages) {
   struct Case {
     std::uint32_t seconds;
-    int language;
+    Language language;
     const char* expected;
   };
   const Case cases[] = {
-      {1048444, 0, "12Jours +03:14:04"},
-      {1048444, 1, "12Days+03:14:04"},
-      {1048444, 2, "12Tages+03:14:04"},
-      {943599600, 0, "10921Jours +07:00:00"},
-      {943599600, 1, "10921Days+07:00:00"},
-      {491405, 1, "5Days+16:30:05"},
-      {262087, 1, "3Days+00:48:07"},
-      {10463, 1, "0Days+02:54:23"},
-      {8986620, 1, "104Days+00:17:00"},
-      {32667, 1, "0Days+09:04:27"},
-      {65434, 1, "0Days+18:10:34"},
-      {0, 0, "0Jours +00:00:00"},
-      {0, 2, "0Tages+00:00:00"},
-      {86400, 1, "1Days+00:00:00"},
-      {86399, 2, "0Tages+23:59:59"},
-      {kMaxU32, 1, "49710Days+06:28:15"},
-      {2948940000u, 0, "34131Jours +06:00:00"},
+      {1048444, kFr, "12Jours +03:14:04"},
+      {1048444, kEn, "12Days+03:14:04"},
+      {1048444, kDe, "12Tages+03:14:04"},
+      {943599600, kFr, "10921Jours +07:00:00"},
+      {943599600, kEn, "10921Days+07:00:00"},
+      {491405, kEn, "5Days+16:30:05"},
+      {262087, kEn, "3Days+00:48:07"},
+      {10463, kEn, "0Days+02:54:23"},
+      {8986620, kEn, "104Days+00:17:00"},
+      {32667, kEn, "0Days+09:04:27"},
+      {65434, kEn, "0Days+18:10:34"},
+      {0, kFr, "0Jours +00:00:00"},
+      {0, kDe, "0Tages+00:00:00"},
+      {86400, kEn, "1Days+00:00:00"},
+      {86399, kDe, "0Tages+23:59:59"},
+      {kMaxU32, kEn, "49710Days+06:28:15"},
+      {2948940000u, kFr, "34131Jours +06:00:00"},
   };
   for (const Case& c : cases) {
     const std::optional<std::string> text = durationText(c.seconds, c.language);
-    ASSERT_TRUE(text.has_value()) << c.seconds << " s, language " << c.language;
-    EXPECT_EQ(*text, c.expected) << c.seconds << " s, language " << c.language;
+    ASSERT_TRUE(text.has_value()) << c.seconds << " s, language " << static_cast<int>(c.language);
+    EXPECT_EQ(*text, c.expected) << c.seconds << " s, language " << static_cast<int>(c.language);
   }
 }
 
-TEST(DurationText, NoTextWithoutALanguage) {
-  for (int language : {-1, 3, -2, 100, std::numeric_limits<int>::min()})
-    EXPECT_FALSE(durationText(1048444, language).has_value()) << "language " << language;
+TEST(ResultTexts, NoTextWithoutALanguage) {
+  EXPECT_EQ(durationText(1048444, std::nullopt), std::nullopt);
+  EXPECT_EQ(endText(at(2005, 1, 1), 1048444, std::nullopt), std::nullopt);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -387,60 +393,70 @@ TEST(EndText, TellingValues) {
     const char* name;
     local_seconds start;
     std::uint32_t seconds;
-    int language;
+    Language language;
     const char* expected;
   };
   const local_seconds jan2005 = at(2005, 1, 1);
   const Case cases[] = {
-      {"start-up, English", jan2005, 1048444, 1, "01/13/05 03:14:04"},
-      {"start-up, French", jan2005, 1048444, 0, "13/01/05 03:14:04"},
-      {"start-up, German", jan2005, 1048444, 2, "13/01/05 03:14:04"},
-      {"longest duration, French", jan2005, 943599600, 0, "26/11/34 07:00:00"},
-      {"longest duration, English", jan2005, 943599600, 1, "11/26/34 07:00:00"},
-      {"second type, French", jan2005, 491405, 0, "06/01/05 16:30:05"},
-      {"second type, English", jan2005, 491405, 1, "01/06/05 16:30:05"},
-      {"truncation per block, French", jan2005, 8986620, 0, "15/04/05 00:17:00"},
-      {"no time: the start", jan2005, 0, 0, "01/01/05 00:00:00"},
-      {"no time, other start", at(2017, 7, 9, 8, 5, 3), 0, 1, "07/09/17 08:05:03"},
-      {"day, month and year change", at(2005, 12, 31, 23, 59, 59), 1, 0, "01/01/06 00:00:00"},
-      {"leap day", at(2008, 2, 28, 12), 86400, 0, "29/02/08 12:00:00"},
-      {"leap day passed", at(2008, 2, 28, 12), 2 * 86400, 2, "01/03/08 12:00:00"},
-      {"no leap day in 1900", at(1900, 2, 28, 23, 59, 59), 1, 0, "01/03/00 00:00:00"},
-      {"no leap day in 2100", at(2100, 2, 28, 23, 59, 59), 1, 1, "03/01/00 00:00:00"},
-      {"leap day in 2000", at(2000, 2, 28, 23, 59, 59), 1, 0, "29/02/00 00:00:00"},
-      {"two-digit year past 2050", at(2029, 12, 31, 23, 59, 59), 943599600, 0, "26/11/59 06:59:59"},
-      {"largest count of seconds", jan2005, kMaxU32, 0, "07/02/41 06:28:15"},
-      {"largest count from the last start", at(2199, 12, 31, 23, 59, 59), kMaxU32, 1,
+      {"start-up, English", jan2005, 1048444, kEn, "01/13/05 03:14:04"},
+      {"start-up, French", jan2005, 1048444, kFr, "13/01/05 03:14:04"},
+      {"start-up, German", jan2005, 1048444, kDe, "13/01/05 03:14:04"},
+      {"longest duration, French", jan2005, 943599600, kFr, "26/11/34 07:00:00"},
+      {"longest duration, English", jan2005, 943599600, kEn, "11/26/34 07:00:00"},
+      {"second type, French", jan2005, 491405, kFr, "06/01/05 16:30:05"},
+      {"second type, English", jan2005, 491405, kEn, "01/06/05 16:30:05"},
+      {"truncation per block, French", jan2005, 8986620, kFr, "15/04/05 00:17:00"},
+      {"no time: the start", jan2005, 0, kFr, "01/01/05 00:00:00"},
+      {"no time, other start", at(2017, 7, 9, 8, 5, 3), 0, kEn, "07/09/17 08:05:03"},
+      {"day, month and year change", at(2005, 12, 31, 23, 59, 59), 1, kFr, "01/01/06 00:00:00"},
+      {"leap day", at(2008, 2, 28, 12), 86400, kFr, "29/02/08 12:00:00"},
+      {"leap day passed", at(2008, 2, 28, 12), 2 * 86400, kDe, "01/03/08 12:00:00"},
+      {"no leap day in 1900", at(1900, 2, 28, 23, 59, 59), 1, kFr, "01/03/00 00:00:00"},
+      {"no leap day in 2100", at(2100, 2, 28, 23, 59, 59), 1, kEn, "03/01/00 00:00:00"},
+      {"leap day in 2000", at(2000, 2, 28, 23, 59, 59), 1, kFr, "29/02/00 00:00:00"},
+      {"two-digit year past 2050", at(2029, 12, 31, 23, 59, 59), 943599600, kFr,
+       "26/11/59 06:59:59"},
+      {"largest count of seconds", jan2005, kMaxU32, kFr, "07/02/41 06:28:15"},
+      {"largest count from the last start", at(2199, 12, 31, 23, 59, 59), kMaxU32, kEn,
        "02/08/36 06:28:14"},
-      {"year 1999", at(1999, 12, 31, 23, 0), 3599, 0, "31/12/99 23:59:59"},
-      {"year before the common era keeps two digits", at(-1, 6, 15), 0, 0, "15/06/99 00:00:00"},
+      {"year 1999", at(1999, 12, 31, 23, 0), 3599, kFr, "31/12/99 23:59:59"},
+      {"year before the common era keeps two digits", at(-1, 6, 15), 0, kFr, "15/06/99 00:00:00"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(endText(c.start, c.seconds, c.language), c.expected)
-        << c.name << " (+" << c.seconds << " s, language " << c.language << ")";
+    EXPECT_EQ(endText(c.start, c.seconds, c.language).value_or("none"), c.expected)
+        << c.name << " (+" << c.seconds << " s, language " << static_cast<int>(c.language) << ")";
 }
 
-TEST(EndText, EmptyWithoutALanguage) {
-  for (int language : {-1, 3, -2, 100})
-    EXPECT_EQ(endText(at(2005, 1, 1), 1048444, language), "") << "language " << language;
+// The end text worked out independently of <chrono>: days counted year by year and month by
+// month from 1 January 1900 with the Gregorian leap rule.
+bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+int monthLength(int y, int m) {
+  static constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && isLeap(y) ? 29 : kLengths[m - 1];
 }
-
-// The text the C library's UTC calendar gives for `start` (broken down) plus `seconds`.
-std::string referenceEnd(const std::tm& start, std::uint32_t seconds, int language) {
-  std::tm copy = start;
-  const std::time_t t = timegm(&copy) + static_cast<std::time_t>(seconds);
-  std::tm end{};
-  gmtime_r(&t, &end);
-  const int first = language == 1 ? end.tm_mon + 1 : end.tm_mday;
-  const int second = language == 1 ? end.tm_mday : end.tm_mon + 1;
+std::string referenceEnd(int y, int mo, int d, std::int64_t secondOfDay, std::uint32_t seconds,
+                         Language language) {
+  std::int64_t day = d - 1;
+  for (int k = 1900; k < y; ++k) day += isLeap(k) ? 366 : 365;
+  for (int k = 1; k < mo; ++k) day += monthLength(y, k);
+  const std::int64_t total = secondOfDay + seconds;
+  day += total / 86400;
+  const std::int64_t time = total % 86400;
+  int year = 1900;
+  while (day >= (isLeap(year) ? 366 : 365)) day -= isLeap(year++) ? 366 : 365;
+  int month = 1;
+  while (day >= monthLength(year, month)) day -= monthLength(year, month++);
+  const int dayOfMonth = static_cast<int>(day) + 1;
+  const bool monthFirst = language == kEn;
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%02d/%02d/%02d %02d:%02d:%02d", first, second,
-                (end.tm_year + 1900) % 100, end.tm_hour, end.tm_min, end.tm_sec);
+  std::snprintf(buffer, sizeof buffer, "%02d/%02d/%02d %02d:%02d:%02d",
+                monthFirst ? month : dayOfMonth, monthFirst ? dayOfMonth : month, year % 100,
+                static_cast<int>(time / 3600), static_cast<int>(time / 60 % 60),
+                static_cast<int>(time % 60));
   return buffer;
 }
 
-TEST(EndText, AgreesWithTheCLibraryCalendar) {
-  static_assert(sizeof(std::time_t) >= 8, "the reference needs 64-bit time");
+TEST(EndText, AgreesWithACalendarCountedByHand) {
   struct Start {
     int y, mo, d, h, mi, s;
   };
@@ -470,24 +486,81 @@ TEST(EndText, AgreesWithTheCLibraryCalendar) {
   for (std::size_t i = 0; i < starts.size(); ++i) {
     const Start& s = starts[i];
     const local_seconds start = at(s.y, s.mo, s.d, s.h, s.mi, s.s);
-    std::tm broken{};
-    broken.tm_year = s.y - 1900;
-    broken.tm_mon = s.mo - 1;
-    broken.tm_mday = s.d;
-    broken.tm_hour = s.h;
-    broken.tm_min = s.mi;
-    broken.tm_sec = s.s;
+    const std::int64_t secondOfDay = s.h * 3600 + s.mi * 60 + s.s;
     const std::uint32_t counts[] = {fixedCounts[i % std::size(fixedCounts)], anyCount(random),
                                     anyCount(random) % 100000000u};
     for (std::uint32_t seconds : counts) {
-      const int language = static_cast<int>((i + checked) % 3);
-      ASSERT_EQ(endText(start, seconds, language), referenceEnd(broken, seconds, language))
+      const auto language = static_cast<Language>((i + checked) % 3);
+      ASSERT_EQ(endText(start, seconds, language).value_or("none"),
+                referenceEnd(s.y, s.mo, s.d, secondOfDay, seconds, language))
           << "start " << s.y << "-" << s.mo << "-" << s.d << " " << s.h << ":" << s.mi << ":" << s.s
-          << " + " << seconds << " s, language " << language;
+          << " + " << seconds << " s, language " << static_cast<int>(language);
       ++checked;
     }
   }
   EXPECT_GT(checked, 3000);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Planning: the shortest period that lasts long enough
+
+TEST(ShortestPeriodLasting, AroundEachBorder) {
+  // 32 free blocks and 4 values per record: 8166 records in the first block, 8191 in each of
+  // the 31 others, 262087 records, so a period of P seconds lasts 262087 x P seconds.
+  constexpr std::uint64_t kRecords = 8166 + 31 * 8191;
+  struct Case {
+    const char* name;
+    std::int32_t freeBlocks;
+    std::int32_t valuesPerRecord;
+    std::uint64_t needed;
+    std::optional<std::int32_t> expected;
+  };
+  const Case cases[] = {
+      {"nothing needed", 32, 4, 0, 1},
+      {"exactly one second's worth", 32, 4, kRecords, 1},
+      {"one second more", 32, 4, kRecords + 1, 5},
+      {"exactly 5 s worth", 32, 4, 5 * kRecords, 5},
+      {"exactly 60 s worth", 32, 4, 60 * kRecords, 60},
+      {"one second past 600 s worth", 32, 4, 600 * kRecords + 1, 900},
+      {"exactly 900 s worth", 32, 4, 900 * kRecords, 900},
+      {"one second past 900 s worth", 32, 4, 900 * kRecords + 1, std::nullopt},
+      {"seven days, one value: 1 s lasts 12 days", 32, 1, 7 * 86400, 1},
+      {"seven days, 292 values per record", 32, 292, 7 * 86400, 300},
+      {"one free block only", 1, 1, 32667 * 20ull, 20},
+      {"no free block", 0, 1, 1, std::nullopt},
+      {"no free block, nothing needed", 0, 1, 0, std::nullopt},
+      {"no value per record", 32, 0, 1, std::nullopt},
+      {"a record larger than a block", 32, 40000, 1, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shortestPeriodLasting(c.freeBlocks, c.valuesPerRecord, c.needed), c.expected)
+        << c.name;
+  }
+}
+
+TEST(ShortestPeriodLasting, AgreesWithTheRecordingTimeOfEveryPeriod) {
+  // For a spread of needs, the answer lasts long enough and the period below it does not.
+  for (std::int32_t values : {1, 3, 7, 292, 1000, 32667}) {
+    for (std::int32_t blocks : {1, 2, 15, 32}) {
+      for (std::uint64_t needed = 1; needed < 1000000000ull; needed = needed * 3 + 7) {
+        const auto period = shortestPeriodLasting(blocks, values, needed);
+        const auto lasts = [&](std::int32_t p) {
+          return recordingSeconds(blocks, values, p) >= needed;
+        };
+        if (!period) {
+          EXPECT_FALSE(lasts(900)) << blocks << " blocks, " << values << " values, " << needed;
+          continue;
+        }
+        EXPECT_TRUE(lasts(*period)) << blocks << " blocks, " << values << " values, " << needed;
+        const auto at = std::find(kAllowedPeriods.begin(), kAllowedPeriods.end(), *period);
+        ASSERT_NE(at, kAllowedPeriods.end());
+        if (at != kAllowedPeriods.begin()) {
+          EXPECT_FALSE(lasts(*(at - 1)))
+              << blocks << " blocks, " << values << " values, " << needed;
+        }
+      }
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -500,8 +573,8 @@ TEST(Chain, TickingURMSAtStartUp) {
   const std::uint32_t s = recordingSeconds(f, r, p);
   EXPECT_EQ(r, 4);
   EXPECT_EQ(s, 262087u);
-  EXPECT_EQ(durationText(s, 1).value_or("none"), "3Days+00:48:07");
-  EXPECT_EQ(endText(at(2005, 1, 1), s, 1), "01/04/05 00:48:07");
+  EXPECT_EQ(durationText(s, kEn).value_or("none"), "3Days+00:48:07");
+  EXPECT_EQ(endText(at(2005, 1, 1), s, kEn).value_or("none"), "01/04/05 00:48:07");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/capacite.h"
+#include "calc/capacity.h"
 #include "selection.h"
 
 namespace {
@@ -181,8 +181,9 @@ std::string expectedLines(const Recording& s) {
   const std::uint32_t seconds = recordingSeconds(free, vpr, s.period);
   return "values-per-record: " + std::to_string(vpr) + "\n" +
          "free-blocks: " + std::to_string(free) + "\n" + "seconds: " + std::to_string(seconds) +
-         "\n" + "duration: " + durationText(seconds, s.language).value() + "\n" +
-         "end: " + endText(s.start, seconds, s.language) + "\n";
+         "\n" + "duration: " + durationText(seconds, lang::languageFromIndex(s.language)).value() +
+         "\n" + "end: " + endText(s.start, seconds, lang::languageFromIndex(s.language)).value() +
+         "\n";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -333,7 +334,8 @@ TEST(CliResult, DefaultStartIsTheCurrentDateAndTime) {
   // The tool read the clock somewhere between the two readings here.
   std::set<std::string> possibleEnds;
   for (std::time_t t = before; t <= after; ++t)
-    possibleEnds.insert("end: " + endText(localSeconds(t), 1048444, 1));
+    possibleEnds.insert("end: " +
+                        endText(localSeconds(t), 1048444, lang::Language::English).value());
   EXPECT_TRUE(possibleEnds.count(lines[4]) == 1)
       << lines[4] << " is not 1048444 seconds after the current date and time, "
       << *possibleEnds.begin();
@@ -378,7 +380,8 @@ TEST(CliAllPeriods, OneRowPerAllowedPeriodAgreeingWithTheEngine) {
       const std::uint32_t seconds = recordingSeconds(free, vpr, period);
       const std::vector<std::string> expected = {
           std::to_string(period), std::to_string(vpr), std::to_string(seconds),
-          durationText(seconds, s.language).value(), endText(s.start, seconds, s.language)};
+          durationText(seconds, lang::languageFromIndex(s.language)).value(),
+          endText(s.start, seconds, lang::languageFromIndex(s.language)).value()};
       EXPECT_EQ(splitTabs(lines[1 + i]), expected) << c.name << ", row of period " << period;
     }
   }

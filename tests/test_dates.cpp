@@ -1,6 +1,8 @@
-// Start date engine: the field integer rule, character splitting, reading typed texts in each
-// language and clock century, writing the Today text, and the round trip between the two.
-#include "dates/datedebut.h"
+// Start date engine: reading typed texts in each language and clock century, writing the Today
+// text, and the round trip between the two.
+#include "dates/startdate.h"
+
+#include "lang/language.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,7 @@
 namespace {
 
 using namespace std::chrono;
-using dates::Lecture;
+using dates::ReadOutcome;
 
 // The expected instant, computed through <chrono>'s own calendar. Years outside the range of
 // std::chrono::year are brought into it by whole 400-year cycles of 146097 days.
@@ -27,219 +29,19 @@ local_seconds at(std::int64_t y, int m, int d, int hh = 0, int mm = 0, int ss = 
   return day + hours{hh} + minutes{mm} + seconds{ss};
 }
 
-// ---------------------------------------------------------------------------------------------
-// readInteger
-
-TEST(ReadInteger, Table) {
-  struct Case {
-    const char* text;
-    std::optional<std::int32_t> expected;
-  };
-  const Case cases[] = {
-      // plain decimal
-      {"0", 0},
-      {"7", 7},
-      {"08", 8},
-      {"99", 99},
-      {"007", 7},
-      {"2147483647", INT32_MAX},
-      {"2147483648", std::nullopt},
-      {"99999999999999999999", std::nullopt},
-      // blanks: only leading ones, never trailing or inside
-      {" 5", 5},
-      {"   42", 42},
-      {"5 ", std::nullopt},
-      {"4 2", std::nullopt},
-      {"  ", std::nullopt},
-      {"", std::nullopt},
-      {"\t5", std::nullopt},
-      // signs
-      {"+5", 5},
-      {"-5", -5},
-      {"-0", 0},
-      {"+", std::nullopt},
-      {"-", std::nullopt},
-      {" -9", -9},
-      {"- 5", std::nullopt},
-      {"+-5", std::nullopt},
-      {"-+5", std::nullopt},
-      {"--5", std::nullopt},
-      {"-2147483648", INT32_MIN},
-      {"-2147483649", std::nullopt},
-      {"+2147483647", INT32_MAX},
-      {"+2147483648", std::nullopt},
-      // hexadecimal prefixes and digits of either case
-      {"$A", 10},
-      {"$a", 10},
-      {"xF", 15},
-      {"Xf", 15},
-      {"0x1F", 31},
-      {"0X1f", 31},
-      {"$0", 0},
-      {" $10", 16},
-      {"$", std::nullopt},
-      {"x", std::nullopt},
-      {"0x", std::nullopt},
-      {"0X", std::nullopt},
-      {"$G", std::nullopt},
-      {"$-1", std::nullopt},
-      {"$+1", std::nullopt},
-      {"-$1", std::nullopt},
-      {"+0x1", std::nullopt},
-      {"$ 1", std::nullopt},
-      {"$1 ", std::nullopt},
-      {"00x1", std::nullopt},
-      {"0x0x1", std::nullopt},
-      {"$7FFFFFFF", INT32_MAX},
-      {"$80000000", INT32_MIN},
-      {"$FFFFFFFF", -1},
-      {"$000000001", 1},
-      {"$100000000", std::nullopt},
-      // anything else
-      {"a", std::nullopt},
-      {"1a", std::nullopt},
-      {"5.", std::nullopt},
-      {"1e3", std::nullopt},
-      {"\xC3\xA9"
-       "1",
-       std::nullopt},
-      {"1\xC3\xA9", std::nullopt},
-      {"\xEF\xBC\x91", std::nullopt},  // fullwidth digit one
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(dates::readInteger(c.text), c.expected) << "text \"" << c.text << "\"";
-  }
-  // An embedded NUL is a character like any other and fails.
-  EXPECT_EQ(dates::readInteger(std::string_view("1\0", 2)), std::nullopt);
+// The recorder software's value of a date-time: days since 30 December 1899, the fraction being
+// the time of day.
+double recorderDays(local_seconds t) {
+  const auto fromEpoch = t - local_seconds{local_days{year{1899} / 12 / 30}};
+  return static_cast<double>(fromEpoch.count()) / 86400.0;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Characters as the user sees them
-
-TEST(SplitCharacters, Table) {
-  struct Case {
-    const char* name;
-    std::string text;
-    std::vector<std::string> expected;
-  };
-  const Case cases[] = {
-      {"empty", "", {}},
-      {"ascii", "a1/", {"a", "1", "/"}},
-      {"two-byte letters", "\xC3\xA9t\xC3\xA9", {"\xC3\xA9", "t", "\xC3\xA9"}},
-      {"three-byte CJK",
-       "\xE6\x97\xA5"
-       "1",
-       {"\xE6\x97\xA5", "1"}},
-      {"four-byte emoji", "\xF0\x9F\x98\x80!", {"\xF0\x9F\x98\x80", "!"}},
-      {"combining acute on e", "e\xCC\x81x", {"e\xCC\x81", "x"}},
-      {"two combining marks",
-       "a\xCC\x81\xCC\xA3"
-       "b",
-       {"a\xCC\x81\xCC\xA3", "b"}},
-      {"extended combining U+1AB0", "a\xE1\xAA\xB0", {"a\xE1\xAA\xB0"}},
-      {"supplement combining U+1DC0", "a\xE1\xB7\x80", {"a\xE1\xB7\x80"}},
-      {"keycap U+20E3",
-       "1\xE2\x83\xA3"
-       "2",
-       {"1\xE2\x83\xA3", "2"}},
-      {"half mark U+FE20", "a\xEF\xB8\xA0", {"a\xEF\xB8\xA0"}},
-      {"variation selector U+FE0F",
-       "\xE2\x9D\xA4\xEF\xB8\x8F"
-       "a",
-       {"\xE2\x9D\xA4\xEF\xB8\x8F", "a"}},
-      {"skin tone modifier",
-       "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"
-       "a",
-       {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", "a"}},
-      {"family joined by ZWJ",
-       "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
-       "x",
-       {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", "x"}},
-      {"ZWJ joins even a digit",
-       "a\xE2\x80\x8D"
-       "1"
-       "2",
-       {"a\xE2\x80\x8D"
-        "1",
-        "2"}},
-      {"mark on the code point after a ZWJ",
-       "a\xE2\x80\x8D"
-       "b\xCC\x81"
-       "c",
-       {"a\xE2\x80\x8D"
-        "b\xCC\x81",
-        "c"}},
-      {"ZWJ at the end", "a\xE2\x80\x8D", {"a\xE2\x80\x8D"}},
-      {"leading combining mark stands alone",
-       "\xCC\x81"
-       "a",
-       {"\xCC\x81", "a"}},
-      {"mark just outside the ranges is its own character", "a\xCD\xB0", {"a", "\xCD\xB0"}},
-      {"no-break space",
-       "1\xC2\xA0"
-       "2",
-       {"1", "\xC2\xA0", "2"}},
-      // invalid UTF-8: one character per byte
-      {"stray continuation byte",
-       "1\x80"
-       "2",
-       {"1", "\x80", "2"}},
-      {"byte FF", "\xFF\xFE", {"\xFF", "\xFE"}},
-      {"truncated three-byte sequence",
-       "\xE2\x82"
-       "1",
-       {"\xE2", "\x82", "1"}},
-      {"truncated at the end", "1\xF0\x9F\x98", {"1", "\xF0", "\x9F", "\x98"}},
-      {"overlong slash", "\xC0\xAF", {"\xC0", "\xAF"}},
-      {"overlong three-byte", "\xE0\x80\xAF", {"\xE0", "\x80", "\xAF"}},
-      {"encoded surrogate", "\xED\xA0\x80", {"\xED", "\xA0", "\x80"}},
-      {"beyond U+10FFFF", "\xF4\x90\x80\x80", {"\xF4", "\x90", "\x80", "\x80"}},
-      {"mark after an invalid byte attaches to it",
-       "\xFF\xCC\x81"
-       "a",
-       {"\xFF\xCC\x81", "a"}},
-      {"last valid code points",
-       "\xF4\x8F\xBF\xBF\xED\x9F\xBF",
-       {"\xF4\x8F\xBF\xBF", "\xED\x9F\xBF"}},
-  };
-  for (const Case& c : cases) {
-    const auto pieces = dates::splitCharacters(c.text);
-    const std::vector<std::string> got(pieces.begin(), pieces.end());
-    EXPECT_EQ(got, c.expected) << c.name;
-  }
+// Reading and writing with the language box's index (-1 or any other number: no language).
+dates::StartDateReading read(const std::string& text, int language, int clockYear) {
+  return dates::LireDateDebut(text, lang::languageFromIndex(language), clockYear);
 }
-
-TEST(MonthFirstToDayFirst, Table) {
-  struct Case {
-    const char* name;
-    const char* text;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"full text", "12/31/05 23:59:59", "31/12/05 23:59:59"},
-      {"empty", "", ""},
-      {"one character", "1", "1"},
-      {"three characters", "12/", "12/"},
-      {"four characters", "12/3", "312/"},
-      {"five characters", "12/31", "3112/"},
-      {"six characters", "12/31/", "31/12/"},
-      {"seven characters", "12/31/0", "31/12/0"},
-      {"longer than 17", "12/31/2005 23:59:59", "31/12/2005 23:59:59"},
-      {"multi-byte characters moved whole",
-       "\xC3\xA9"
-       "2/31\xC2\xB7"
-       "05",
-       "31\xC2\xB7\xC3\xA9"
-       "2/05"},
-      {"combining mark moved with its letter",
-       "ab/e\xCC\x81"
-       "f/x",
-       "e\xCC\x81"
-       "f/ab/x"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(dates::monthFirstToDayFirst(c.text), c.expected) << c.name;
-  }
+std::optional<std::string> todayText(local_seconds now, int language) {
+  return dates::TexteDateDebut(now, lang::languageFromIndex(language));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -250,17 +52,17 @@ struct ReadCase {
   std::string text;
   int language;
   int clockYear;
-  Lecture outcome;
+  ReadOutcome outcome;
   local_seconds value{};  // checked only when accepted
 };
 
 void checkReads(const std::vector<ReadCase>& cases) {
   for (const ReadCase& c : cases) {
-    const dates::DateLue got = dates::LireDateDebut(c.text, c.language, c.clockYear);
+    const dates::StartDateReading got = read(c.text, c.language, c.clockYear);
     EXPECT_EQ(got.outcome, c.outcome)
         << c.name << ": \"" << c.text << "\" L=" << c.language << " Y=" << c.clockYear << " gave "
         << outcomeName(got.outcome) << ", expected " << outcomeName(c.outcome);
-    if (c.outcome == Lecture::Accepted && got.outcome == Lecture::Accepted) {
+    if (c.outcome == ReadOutcome::Accepted && got.outcome == ReadOutcome::Accepted) {
       EXPECT_EQ(got.value, c.value)
           << c.name << ": \"" << c.text << "\" read as " << got.value.time_since_epoch().count()
           << " s, expected " << c.value.time_since_epoch().count() << " s";
@@ -268,9 +70,9 @@ void checkReads(const std::vector<ReadCase>& cases) {
   }
 }
 
-constexpr auto A = Lecture::Accepted;
-constexpr auto R = Lecture::Rejected;
-constexpr auto I = Lecture::Incomplete;
+constexpr auto A = ReadOutcome::Accepted;
+constexpr auto R = ReadOutcome::Rejected;
+constexpr auto I = ReadOutcome::Incomplete;
 
 TEST(LireDateDebut, DocumentedCases) {
   checkReads({
@@ -310,8 +112,8 @@ TEST(LireDateDebut, DefaultTextAcceptedForEveryLanguageAndClockYear) {
     const std::int64_t century = y >= 0 ? y / 100 : -((-static_cast<std::int64_t>(y) + 99) / 100);
     const local_seconds expected = at(century * 100 + 5, 1, 1);
     for (int l : languages) {
-      const auto got = dates::LireDateDebut("01/01/05 00:00:00", l, y);
-      ASSERT_EQ(got.outcome, Lecture::Accepted) << "clock year " << y << ", language " << l;
+      const auto got = read("01/01/05 00:00:00", l, y);
+      ASSERT_EQ(got.outcome, ReadOutcome::Accepted) << "clock year " << y << ", language " << l;
       EXPECT_EQ(got.value, expected) << "clock year " << y << ", language " << l;
     }
   }
@@ -333,30 +135,9 @@ TEST(LireDateDebut, DayCountMatchesTheRecorderValues) {
   };
   for (const Case& c : cases) {
     const int clockYear = c.days == 0 ? 1899 : 2024;
-    const auto got = dates::LireDateDebut(c.text, c.language, clockYear);
-    ASSERT_EQ(got.outcome, Lecture::Accepted) << c.text;
-    EXPECT_DOUBLE_EQ(dates::toDays(got.value), c.days) << c.text;
-  }
-}
-
-TEST(ToDays, WholeDaysAndFractionsAroundTheEpoch) {
-  struct Case {
-    const char* name;
-    local_seconds t;
-    double expected;
-  };
-  const Case cases[] = {
-      {"epoch", at(1899, 12, 30), 0.0},
-      {"noon on the epoch", at(1899, 12, 30, 12), 0.5},
-      {"day before the epoch, 18:00", at(1899, 12, 29, 18), -1 + 0.75},
-      {"1 January 1900", at(1900, 1, 1), 2.0},
-      {"1 January 1970", at(1970, 1, 1), 25569.0},
-      {"last second of 2099", at(2099, 12, 31, 23, 59, 59), 73050 + 86399 / 86400.0},
-      {"1 January 2100", at(2100, 1, 1), 73051.0},
-      {"one second", at(1899, 12, 30, 0, 0, 1), 1 / 86400.0},
-  };
-  for (const Case& c : cases) {
-    EXPECT_DOUBLE_EQ(dates::toDays(c.t), c.expected) << c.name;
+    const auto got = read(c.text, c.language, clockYear);
+    ASSERT_EQ(got.outcome, ReadOutcome::Accepted) << c.text;
+    EXPECT_DOUBLE_EQ(recorderDays(got.value), c.days) << c.text;
   }
 }
 
@@ -412,8 +193,8 @@ TEST(LireDateDebut, EachFieldFailingInTurn) {
         if (offset == 0 && (s == " " || s == "-" || s == "$")) continue;
         std::string text = good;
         text.replace(static_cast<std::size_t>(start + offset), 1, s);
-        const auto got = dates::LireDateDebut(text, 0, 2024).outcome;
-        EXPECT_EQ(got, Lecture::Rejected)
+        const auto got = read(text, 0, 2024).outcome;
+        EXPECT_EQ(got, ReadOutcome::Rejected)
             << "\"" << text << "\" gave " << outcomeName(got) << " (field at " << start + 1
             << ", character " << offset + 1 << " spoiled by \"" << s << "\")";
       }
@@ -560,30 +341,26 @@ TEST(LireDateDebut, InvalidUtf8) {
 TEST(TexteDateDebut, Table) {
   struct Case {
     const char* name;
-    int day, month, yy, hour, minute, second, language;
+    local_seconds now;
+    int language;
     std::optional<std::string> expected;
   };
   const Case cases[] = {
-      {"French", 5, 3, 7, 9, 4, 3, 0, "05/03/07 09:04:03"},
-      {"English", 5, 3, 7, 9, 4, 3, 1, "03/05/07 09:04:03"},
-      {"German", 5, 3, 7, 9, 4, 3, 2, "05/03/07 09:04:03"},
-      {"two digits untouched", 31, 12, 99, 23, 59, 59, 0, "31/12/99 23:59:59"},
-      {"ten gets no zero", 10, 10, 10, 10, 10, 10, 1, "10/10/10 10:10:10"},
-      {"zeros", 1, 1, 0, 0, 0, 0, 0, "01/01/00 00:00:00"},
-      {"yy of 100 gives three digits", 1, 1, 100, 0, 0, 0, 0, "01/01/100 00:00:00"},
-      {"yy of 65535", 31, 12, 65535, 23, 0, 0, 0, "31/12/65535 23:00:00"},
-      {"no language", 1, 1, 5, 0, 0, 0, -1, std::nullopt},
-      {"language 3", 1, 1, 5, 0, 0, 0, 3, std::nullopt},
-      {"large language", 1, 1, 5, 0, 0, 0, INT_MAX, std::nullopt},
+      {"French", at(2007, 3, 5, 9, 4, 3), 0, "05/03/07 09:04:03"},
+      {"English", at(2007, 3, 5, 9, 4, 3), 1, "03/05/07 09:04:03"},
+      {"German", at(2007, 3, 5, 9, 4, 3), 2, "05/03/07 09:04:03"},
+      {"two digits untouched", at(1999, 12, 31, 23, 59, 59), 0, "31/12/99 23:59:59"},
+      {"ten gets no zero", at(2010, 10, 10, 10, 10, 10), 1, "10/10/10 10:10:10"},
+      {"zeros", at(2000, 1, 1), 0, "01/01/00 00:00:00"},
+      {"2100 writes 00", at(2100, 1, 1), 2, "01/01/00 00:00:00"},
+      {"year before the common era", at(-1, 6, 15, 12), 0, "15/06/99 12:00:00"},
+      {"no language", at(2005, 1, 1), -1, std::nullopt},
+      {"past the last language", at(2005, 1, 1), 3, std::nullopt},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(dates::TexteDateDebut(c.day, c.month, c.yy, c.hour, c.minute, c.second, c.language),
-              c.expected)
-        << c.name;
-  }
+  for (const Case& c : cases) EXPECT_EQ(todayText(c.now, c.language), c.expected) << c.name;
 }
 
-TEST(DeuxChiffresAnnee, Table) {
+TEST(TwoDigitYear, Table) {
   struct Case {
     int year;
     int expected;
@@ -592,11 +369,11 @@ TEST(DeuxChiffresAnnee, Table) {
                         {1999, 99}, {1900, 0},  {0, 0},      {1, 1},        {-1, 99},
                         {-100, 0},  {-101, 99}, {99999, 99}, {INT_MAX, 47}, {INT_MIN, 52}};
   for (const Case& c : cases) {
-    EXPECT_EQ(dates::deuxChiffresAnnee(c.year), c.expected) << "year " << c.year;
+    EXPECT_EQ(dates::twoDigitYear(c.year), c.expected) << "year " << c.year;
   }
 }
 
-// The Today button: the clock's fields, the two-digit year, the text, then reading it back.
+// The Today button: the clock's time, the text, then reading it back in the clock's century.
 TEST(TodayText, ReadsBackAsTheClockTime) {
   struct Case {
     const char* name;
@@ -616,27 +393,16 @@ TEST(TodayText, ReadsBackAsTheClockTime) {
       {"year 1 German", 1, 1, 1, 0, 0, 0, 2, "01/01/01 00:00:00", -1},
   };
   for (const Case& c : cases) {
-    const auto text = dates::TexteDateDebut(c.day, c.month, dates::deuxChiffresAnnee(c.year),
-                                            c.hour, c.minute, c.second, c.language);
+    const auto text = todayText(at(c.year, c.month, c.day, c.hour, c.minute, c.second), c.language);
     ASSERT_TRUE(text.has_value()) << c.name;
     EXPECT_EQ(*text, c.text) << c.name;
-    const auto read = dates::LireDateDebut(*text, c.language, c.year);
-    ASSERT_EQ(read.outcome, Lecture::Accepted) << c.name;
-    EXPECT_EQ(read.value, at(c.year, c.month, c.day, c.hour, c.minute, c.second)) << c.name;
+    const auto reading = read(*text, c.language, c.year);
+    ASSERT_EQ(reading.outcome, ReadOutcome::Accepted) << c.name;
+    EXPECT_EQ(reading.value, at(c.year, c.month, c.day, c.hour, c.minute, c.second)) << c.name;
     if (c.days >= 0) {
-      EXPECT_DOUBLE_EQ(dates::toDays(read.value), c.days) << c.name;
+      EXPECT_DOUBLE_EQ(recorderDays(reading.value), c.days) << c.name;
     }
   }
-}
-
-// Without the two-digit year, the text of a clock outside 2000-2099 is too long to read back.
-TEST(TodayText, UnreducedYearIsRejected) {
-  const auto text = dates::TexteDateDebut(1, 1, 100, 0, 0, 0, 0);
-  ASSERT_TRUE(text.has_value());
-  EXPECT_EQ(dates::LireDateDebut(*text, 0, 2100).outcome, Lecture::Rejected);
-  const auto wrapped = dates::TexteDateDebut(31, 12, 65535, 23, 0, 0, 0);
-  ASSERT_TRUE(wrapped.has_value());
-  EXPECT_EQ(dates::LireDateDebut(*wrapped, 0, 1999).outcome, Lecture::Rejected);
 }
 
 TEST(TodayText, RoundTripOverManyDateTimes) {
@@ -654,22 +420,17 @@ TEST(TodayText, RoundTripOverManyDateTimes) {
     }
     const local_seconds t = day + seconds{secondPick(random)};
     const year_month_day ymd{floor<days>(t)};
-    const hh_mm_ss time{t - floor<days>(t)};
     const int y = static_cast<int>(ymd.year());
     for (int language : {0, 1, 2}) {
-      const auto text = dates::TexteDateDebut(
-          static_cast<int>(unsigned(ymd.day())), static_cast<int>(unsigned(ymd.month())),
-          dates::deuxChiffresAnnee(y), static_cast<int>(time.hours().count()),
-          static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()),
-          language);
+      const auto text = todayText(t, language);
       ASSERT_TRUE(text.has_value());
       ASSERT_EQ(text->size(), 17u) << *text;
-      const auto read = dates::LireDateDebut(*text, language, y);
-      ASSERT_EQ(read.outcome, Lecture::Accepted) << *text << " language " << language;
-      ASSERT_EQ(read.value, t) << *text << " language " << language << " year " << y;
+      const auto reading = read(*text, language, y);
+      ASSERT_EQ(reading.outcome, ReadOutcome::Accepted) << *text << " language " << language;
+      ASSERT_EQ(reading.value, t) << *text << " language " << language << " year " << y;
       // Read in the other order, a day above 12 cannot be a month.
       if (language != 2 && unsigned(ymd.day()) > 12) {
-        EXPECT_EQ(dates::LireDateDebut(*text, 1 - language, y).outcome, Lecture::Rejected)
+        EXPECT_EQ(read(*text, 1 - language, y).outcome, ReadOutcome::Rejected)
             << *text << " read in the other order";
       }
     }

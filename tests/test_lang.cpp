@@ -1,15 +1,23 @@
-// Text tables of the three languages: every text present and well-formed UTF-8, the telling
-// texts in place, and safe answers for languages and rows that do not exist.
-#include "lang/textes.h"
+// The three languages and their text tables: every text present and well-formed UTF-8, the
+// telling texts in place, and safe answers for no language and items that do not exist.
+#include "lang/language.h"
+#include "lang/texts.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
+
+using lang::Language;
+
+// The language of a language box index known to name one.
+Language language(int index) { return lang::languageFromIndex(index).value(); }
 
 // True when `s` is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
 bool isValidUtf8(const std::string& s) {
@@ -42,7 +50,7 @@ bool isValidUtf8(const std::string& s) {
   return true;
 }
 
-std::vector<std::pair<const char*, const char*>> windowTexts(const lang::TextesFenetre& t) {
+std::vector<std::pair<const char*, const char*>> windowTexts(const lang::WindowTexts& t) {
   return {{"lProportion", t.lProportion},
           {"lProportionHint", t.lProportionHint},
           {"lDuree", t.lDuree},
@@ -60,30 +68,55 @@ std::vector<std::pair<const char*, const char*>> windowTexts(const lang::TextesF
           {"bAujourdhuit", t.bAujourdhuit}};
 }
 
+TEST(Language, FromTheBoxIndex) {
+  EXPECT_EQ(lang::languageFromIndex(0), Language::French);
+  EXPECT_EQ(lang::languageFromIndex(1), Language::English);
+  EXPECT_EQ(lang::languageFromIndex(2), Language::German);
+  for (int index : {-1, 3, -2, 100, INT_MIN, INT_MAX})
+    EXPECT_EQ(lang::languageFromIndex(index), std::nullopt) << "index " << index;
+}
+
+TEST(Language, OnlyEnglishWritesTheMonthFirst) {
+  EXPECT_FALSE(lang::writesMonthFirst(Language::French));
+  EXPECT_TRUE(lang::writesMonthFirst(Language::English));
+  EXPECT_FALSE(lang::writesMonthFirst(Language::German));
+}
+
+// Every item of both boxes, as (box, index) pairs.
+struct Item {
+  const char* box;
+  int index;
+};
+const char* itemText(const Item& item, Language l) {
+  return std::string_view(item.box) == "cbCABLAGE" ? lang::wiringItem(item.index, l)
+                                                   : lang::firmwareItem(item.index, l);
+}
+constexpr Item kItems[] = {{"cbCABLAGE", 0}, {"cbCABLAGE", 1}, {"cbCABLAGE", 2},
+                           {"cbCABLAGE", 3}, {"cbVersion", 0}, {"cbVersion", 1}};
+
 TEST(Textes, EveryTextPresentAndWellFormed) {
   for (int l = 0; l < lang::kLanguageCount; ++l) {
-    for (const auto& [name, text] : windowTexts(lang::textesFenetre(l))) {
+    for (const auto& [name, text] : windowTexts(lang::windowTexts(language(l)))) {
       ASSERT_NE(text, nullptr) << name << " language " << l;
       EXPECT_GT(std::strlen(text), 0u) << name << " language " << l;
       EXPECT_TRUE(isValidUtf8(text)) << name << " language " << l;
     }
-    for (int row = lang::kPremiereLigneItems; row <= lang::kDerniereLigneItems; ++row) {
-      const char* text = lang::texteItem(row, l);
-      ASSERT_NE(text, nullptr) << "row " << row << " language " << l;
-      EXPECT_GT(std::strlen(text), 0u) << "row " << row << " language " << l;
-      EXPECT_TRUE(isValidUtf8(text)) << "row " << row << " language " << l;
+    for (const Item& item : kItems) {
+      const char* text = itemText(item, language(l));
+      ASSERT_NE(text, nullptr) << item.box << " item " << item.index << " language " << l;
+      EXPECT_GT(std::strlen(text), 0u) << item.box << " item " << item.index << " language " << l;
+      EXPECT_TRUE(isValidUtf8(text)) << item.box << " item " << item.index << " language " << l;
     }
   }
 }
-
 TEST(Textes, TellingWindowTexts) {
   struct Case {
     int language;
-    const char* lang::TextesFenetre::*field;
+    const char* lang::WindowTexts::*field;
     const char* name;
     const char* expected;
   };
-  using T = lang::TextesFenetre;
+  using T = lang::WindowTexts;
   const Case cases[] = {
       {0, &T::lProportion, "lProportion",
        "Proportion d\xC3\xA8j\xC3\xA0 occup\xC3\xA9"
@@ -103,46 +136,46 @@ TEST(Textes, TellingWindowTexts) {
       {2, &T::cbHarm2OddOnly, "cbHarm2OddOnly", "Nur ungerade"},
   };
   for (const Case& c : cases) {
-    EXPECT_STREQ(lang::textesFenetre(c.language).*c.field, c.expected)
+    EXPECT_STREQ(lang::windowTexts(language(c.language)).*c.field, c.expected)
         << c.name << " language " << c.language;
   }
 }
 
 TEST(Textes, TellingItemTexts) {
   struct Case {
-    int row;
+    Item item;
     int language;
     const char* expected;
   };
   const Case cases[] = {
-      {10, 0, "Triphas\xC3\xA9 4 fils"},
-      {10, 1, "Three-phase 4 wire"},
-      {10, 2, "Dreiphasig 4 Leiter"},
-      {13, 1, "Single-phase"},
-      {14, 0, "Versions 1.4 et inf\xC3\xA9rieur"},
-      {14, 2, "Versionen 1.4 oder fr\xC3\xBChere"},
-      {15, 1, "Versions 1.5 and later"},
-      {15, 2, "Versionen 1.5 und h\xC3\xB6here"},
+      {{"cbCABLAGE", 3}, 0, "Triphas\xC3\xA9 4 fils"},
+      {{"cbCABLAGE", 3}, 1, "Three-phase 4 wire"},
+      {{"cbCABLAGE", 3}, 2, "Dreiphasig 4 Leiter"},
+      {{"cbCABLAGE", 2}, 1, "Three-phase 3 wire"},
+      {{"cbCABLAGE", 1}, 0, "Diphas\xC3\xA9"},
+      {{"cbCABLAGE", 0}, 1, "Single-phase"},
+      {{"cbVersion", 0}, 0, "Versions 1.4 et inf\xC3\xA9rieur"},
+      {{"cbVersion", 0}, 2, "Versionen 1.4 oder fr\xC3\xBChere"},
+      {{"cbVersion", 1}, 1, "Versions 1.5 and later"},
+      {{"cbVersion", 1}, 2, "Versionen 1.5 und h\xC3\xB6here"},
   };
   for (const Case& c : cases) {
-    EXPECT_STREQ(lang::texteItem(c.row, c.language), c.expected)
-        << "row " << c.row << " language " << c.language;
+    EXPECT_STREQ(itemText(c.item, language(c.language)), c.expected)
+        << c.item.box << " item " << c.item.index << " language " << c.language;
   }
 }
 
-TEST(Textes, OutOfRangeGivesEmptyTexts) {
-  for (int l : {-1, 3, INT_MIN, INT_MAX}) {
-    for (const auto& [name, text] : windowTexts(lang::textesFenetre(l))) {
-      ASSERT_NE(text, nullptr) << name << " language " << l;
-      EXPECT_STREQ(text, "") << name << " language " << l;
-    }
-    EXPECT_STREQ(lang::texteItem(10, l), "") << "language " << l;
+TEST(Textes, NoLanguageAndMissingItemsGiveEmptyTexts) {
+  for (const auto& [name, text] : windowTexts(lang::windowTexts(std::nullopt))) {
+    ASSERT_NE(text, nullptr) << name;
+    EXPECT_STREQ(text, "") << name;
   }
-  for (int row : {-1, 0, 9, 16, 18, INT_MIN, INT_MAX}) {
+  for (int index : {-1, 4, INT_MIN, INT_MAX}) {
     for (int l = 0; l < lang::kLanguageCount; ++l) {
-      const char* text = lang::texteItem(row, l);
-      ASSERT_NE(text, nullptr) << "row " << row << " language " << l;
-      EXPECT_STREQ(text, "") << "row " << row << " language " << l;
+      ASSERT_NE(lang::wiringItem(index, language(l)), nullptr) << index;
+      EXPECT_STREQ(lang::wiringItem(index, language(l)), "") << "wiring item " << index;
+      EXPECT_STREQ(lang::firmwareItem(index == 4 ? 2 : index, language(l)), "")
+          << "firmware item " << index;
     }
   }
 }

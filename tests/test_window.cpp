@@ -1,7 +1,7 @@
 // The calculator window end to end: it opens on the expected screen, and clicks, keys and picks
 // on its controls change the duration and end date as a user sees them.
 #include "app/UcalculK306.h"
-#include "app/horloge.h"
+#include "app/clock.h"
 #include "qt_input.h"
 
 #include <QAbstractItemView>
@@ -18,6 +18,15 @@ namespace {
 
 using namespace std::chrono;
 
+// A clock reading: year, month, day, hour, minute, second.
+struct Instant {
+  int year, month, day, hour, minute, second;
+  local_seconds time() const {
+    return local_days{std::chrono::year{year} / month / day} + hours{hour} + minutes{minute} +
+           seconds{second};
+  }
+};
+
 // 5 March 2007 09:04:03, the clock of most tests.
 constexpr Instant kMars2007{2007, 3, 5, 9, 4, 3};
 
@@ -28,7 +37,7 @@ class Fenetre : public ::testing::Test {
   void SetUp() override { Ouvre(kMars2007); }
   void TearDown() override {
     delete fenetre;
-    RemplacerHorloge(nullptr);
+    replaceClock(nullptr);
   }
 
   void Ouvre(Instant clock) {
@@ -40,7 +49,7 @@ class Fenetre : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre));
   }
   void RegleHorloge(Instant clock) {
-    RemplacerHorloge([clock] { return clock; });
+    replaceClock([time = clock.time()] { return time; });
   }
 
   // Real input on the window's controls.

@@ -8,33 +8,33 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "lang/language.h"
 
 namespace calc {
 
 // The twenty recordable quantities, in the order of their check boxes in the window.
+// clang-format off
 enum Quantity : int {
-  Frequence,
-  URMS,
-  UTHD,
-  UCF,
-  VRMS,
-  VTHD,
-  AKF,
-  VUNB,
-  VFLK,
-  ARMS,
-  ATHD,
-  ACF,
-  AUNB,
-  VKF,
-  W,
-  VAR,
-  VA,
-  PF,
-  DPF,
-  TAN,
+  Frequence, URMS, UTHD, UCF, VRMS, VTHD, AKF, VUNB, VFLK, ARMS,
+  ATHD, ACF, AUNB, VKF, W, VAR, VA, PF, DPF, TAN,
   QuantityCount
 };
+// clang-format on
+
+// A quantity's caption, as on its check box ("Frequence", "URMS", ... "TAN"), and back.
+std::string_view quantityCaption(Quantity quantity);
+std::optional<Quantity> quantityFromCaption(std::string_view caption);
+
+// The wiring of the measured network, valued as the wiring box's items are ordered.
+enum class Wiring { SinglePhase, TwoPhase, ThreePhase3Wire, ThreePhase4Wire };
+// The firmware generation, valued as the firmware box's items are ordered.
+enum class Firmware { V14OrLower, V15OrLater };
+
+// The wiring or firmware of a box's item index; none for -1 (no item selected) or past the list.
+std::optional<Wiring> wiringFromIndex(int index);
+std::optional<Firmware> firmwareFromIndex(int index);
 
 // One harmonic group: its enabling box, its odd-only box and its two rank bounds as the spin
 // edits read them (normally 0 to 50, but typed text may hold any 32-bit value until it is clamped).
@@ -45,19 +45,18 @@ struct HarmonicGroup {
   std::int32_t high = 50;
 };
 
+// What one record holds. No wiring or no firmware stands for a box with no item selected.
 struct RecordSelection {
-  int wiringIndex =
-      3;  // -1 none, 0 single-phase, 1 two-phase, 2 three-phase 3 wire, 3 three-phase 4 wire
-  int firmwareIndex = 1;  // -1 none, 0 versions 1.4 and lower, 1 versions 1.5 and later
+  std::optional<Wiring> wiring = Wiring::ThreePhase4Wire;
+  std::optional<Firmware> firmware = Firmware::V15OrLater;
   std::array<bool, QuantityCount> quantities{};  // ticked quantities, indexed by Quantity
   HarmonicGroup harm1;
   HarmonicGroup harm2;
 };
 
-// Phase factor of a wiring: index + 1 up to three-phase 3 wire, 3 for three-phase 4 wire, 0 for
-// none (any negative index).
-int phaseFactor(int wiringIndex);
-
+// Phase factor of a wiring: 1 single-phase, 2 two-phase, 3 for both three-phase wirings, 0 for
+// none.
+int phaseFactor(std::optional<Wiring> wiring);
 // Ranks a harmonic group counts: every rank r with low <= r <= high, or only the odd ones among
 // them (1..49 gives 25, 3..3 gives 1, 4..4 gives 0). Exact for any pair of 32-bit bounds, negative
 // ones included; 0 when high < low.
@@ -93,14 +92,15 @@ std::uint32_t recordingSeconds(std::int32_t freeBlocks, std::int32_t valuesPerRe
                                std::int32_t periodSeconds);
 
 // "12Days+03:14:04" and its French ("12Jours +03:14:04") and German ("12Tages+03:14:04") forms:
-// days without limit, then hours, minutes and seconds on two digits. No text for a language other
-// than 0 French, 1 English, 2 German.
-std::optional<std::string> durationText(std::uint32_t seconds, int language);
+// days without limit, then hours, minutes and seconds on two digits. No text without a language.
+std::optional<std::string> durationText(std::uint32_t seconds,
+                                        std::optional<lang::Language> language);
 
-// The date-time `seconds` after `start`, exact to the second, as "dd/mm/yy hh:nn:ss" in French
-// (0) and German (2) and "mm/dd/yy hh:nn:ss" in English (1), yy being the year modulo 100; empty
-// for a language other than 0, 1, 2. The end must fall within the years the calendar types hold
-// (-32767 to 32767), which any start from a two-digit year does by far.
-std::string endText(std::chrono::local_seconds start, std::uint32_t seconds, int language);
+// The date-time `seconds` after `start`, exact to the second, as "dd/mm/yy hh:nn:ss" (French,
+// German) or "mm/dd/yy hh:nn:ss" (English), yy being the year modulo 100; no text without a
+// language. The end must fall within the years the calendar types hold (-32767 to 32767), which
+// any start from a two-digit year does by far.
+std::optional<std::string> endText(std::chrono::local_seconds start, std::uint32_t seconds,
+                                   std::optional<lang::Language> language);
 
 }  // namespace calc

@@ -1,8 +1,9 @@
 // Capacity of a recording: record size, period snapping, free blocks, recording time and the two
 // result texts. Integer arithmetic only; every function is total over its argument types.
-#include "calc/capacite.h"
+#include "calc/capacity.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <limits>
 
@@ -24,11 +25,44 @@ constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
 // of this function mean anything. floor((x + 1) / 2) steps up by one exactly at each odd x.
 constexpr std::int64_t oddsUpTo(std::int64_t x) { return floorDiv(x + 1, 2); }
 
+constexpr std::array<std::string_view, QuantityCount> kQuantityCaptions{
+    "Frequence", "URMS", "UTHD", "UCF", "VRMS", "VTHD", "AKF", "VUNB", "VFLK", "ARMS",
+    "ATHD",      "ACF",  "AUNB", "VKF", "W",    "VAR",  "VA",  "PF",   "DPF",  "TAN"};
+
 }  // namespace
 
-int phaseFactor(int wiringIndex) {
-  if (wiringIndex < 0) return 0;  // no wiring selected
-  return wiringIndex <= 2 ? wiringIndex + 1 : 3;
+std::string_view quantityCaption(Quantity quantity) {
+  return kQuantityCaptions[static_cast<std::size_t>(quantity)];
+}
+
+std::optional<Quantity> quantityFromCaption(std::string_view caption) {
+  const auto found = std::find(kQuantityCaptions.begin(), kQuantityCaptions.end(), caption);
+  if (found == kQuantityCaptions.end()) return std::nullopt;
+  return static_cast<Quantity>(found - kQuantityCaptions.begin());
+}
+
+std::optional<Wiring> wiringFromIndex(int index) {
+  if (index < 0 || index > static_cast<int>(Wiring::ThreePhase4Wire)) return std::nullopt;
+  return static_cast<Wiring>(index);
+}
+
+std::optional<Firmware> firmwareFromIndex(int index) {
+  if (index < 0 || index > static_cast<int>(Firmware::V15OrLater)) return std::nullopt;
+  return static_cast<Firmware>(index);
+}
+
+int phaseFactor(std::optional<Wiring> wiring) {
+  if (!wiring) return 0;
+  switch (*wiring) {
+    case Wiring::SinglePhase:
+      return 1;
+    case Wiring::TwoPhase:
+      return 2;
+    case Wiring::ThreePhase3Wire:
+    case Wiring::ThreePhase4Wire:
+      return 3;
+  }
+  return 0;
 }
 
 std::int64_t rankCount(std::int32_t low, std::int32_t high, bool oddOnly) {
@@ -41,7 +75,7 @@ std::int64_t rankCount(std::int32_t low, std::int32_t high, bool oddOnly) {
 
 std::int32_t valuesPerRecord(const RecordSelection& selection) {
   const auto& q = selection.quantities;
-  const std::int64_t n = phaseFactor(selection.wiringIndex);
+  const std::int64_t n = phaseFactor(selection.wiring);
   std::int64_t total = 0;
 
   for (Quantity single : {Frequence, VUNB, AUNB})
@@ -52,7 +86,9 @@ std::int32_t valuesPerRecord(const RecordSelection& selection) {
     if (q[perPhase]) total += n;
 
   // Versions 1.5 and later also record the neutral current on three-phase 4 wire.
-  if (q[ARMS] && selection.firmwareIndex == 1 && selection.wiringIndex == 3) total += 1;
+  if (q[ARMS] && selection.firmware == Firmware::V15OrLater &&
+      selection.wiring == Wiring::ThreePhase4Wire)
+    total += 1;
 
   for (Quantity power : {W, VAR, VA})
     if (q[power]) total += 2 * n;
@@ -106,34 +142,23 @@ std::uint32_t recordingSeconds(std::int32_t freeBlocks, std::int32_t valuesPerRe
   return p * ua + further * (p * ub);
 }
 
-std::optional<std::string> durationText(std::uint32_t seconds, int language) {
-  const int secs = static_cast<int>(seconds % 60);
-  const int minutes = static_cast<int>(seconds / 60 % 60);
-  const int hours = static_cast<int>(seconds / 3600 % 24);
-  const int days = static_cast<int>(seconds / 86400);  // at most 49710
+std::optional<std::string> durationText(std::uint32_t seconds,
+                                        std::optional<lang::Language> language) {
+  if (!language) return std::nullopt;
+  // The unit word, with the blank French puts after it.
+  static constexpr std::array<const char*, lang::kLanguageCount> kDays{"Jours ", "Days", "Tages"};
+  const auto days = static_cast<unsigned>(seconds / 86400);  // at most 49710
   char buffer[64];
-  switch (language) {
-    case 0:
-      std::snprintf(buffer, sizeof buffer, "%-dJours +%-2.2d:%-2.2d:%-2.2d", days, hours, minutes,
-                    secs);
-      break;
-    case 1:
-      std::snprintf(buffer, sizeof buffer, "%-dDays+%-2.2d:%-2.2d:%-2.2d", days, hours, minutes,
-                    secs);
-      break;
-    case 2:
-      std::snprintf(buffer, sizeof buffer, "%-dTages+%-2.2d:%-2.2d:%-2.2d", days, hours, minutes,
-                    secs);
-      break;
-    default:
-      return std::nullopt;
-  }
+  std::snprintf(buffer, sizeof buffer, "%u%s+%02u:%02u:%02u", days,
+                kDays[static_cast<std::size_t>(*language)], seconds / 3600 % 24, seconds / 60 % 60,
+                seconds % 60);
   return std::string(buffer);
 }
 
-std::string endText(std::chrono::local_seconds start, std::uint32_t seconds, int language) {
+std::optional<std::string> endText(std::chrono::local_seconds start, std::uint32_t seconds,
+                                   std::optional<lang::Language> language) {
   using namespace std::chrono;
-  if (language < 0 || language > 2) return {};
+  if (!language) return std::nullopt;
 
   const local_seconds end = start + std::chrono::seconds{seconds};
   const local_days day = floor<days>(end);
@@ -143,8 +168,9 @@ std::string endText(std::chrono::local_seconds start, std::uint32_t seconds, int
   const int yearInCentury = (static_cast<int>(date.year()) % 100 + 100) % 100;
   const auto monthNumber = static_cast<unsigned>(date.month());
   const auto dayNumber = static_cast<unsigned>(date.day());
-  const unsigned first = language == 1 ? monthNumber : dayNumber;
-  const unsigned second = language == 1 ? dayNumber : monthNumber;
+  const bool monthFirst = lang::writesMonthFirst(*language);
+  const unsigned first = monthFirst ? monthNumber : dayNumber;
+  const unsigned second = monthFirst ? dayNumber : monthNumber;
 
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%02u/%02u/%02d %02d:%02d:%02d", first, second,

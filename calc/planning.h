@@ -1,0 +1,17 @@
+// The planning question, the reverse of the capacity: which integration period lets a recording
+// last long enough?
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace calc {
+
+// The shortest allowed period whose recording, in `freeBlocks` free blocks at `valuesPerRecord`
+// values per record, lasts at least `neededSeconds`. None when even the longest period (900 s)
+// falls short, which includes no free block and no value to record.
+std::optional<std::int32_t> shortestPeriodLasting(std::int32_t freeBlocks,
+                                                  std::int32_t valuesPerRecord,
+                                                  std::uint64_t neededSeconds);
+
+}  // namespace calc

@@ -1,0 +1,240 @@
+// Text helpers: the field integer reader and the user-perceived characters of a typed text.
+#include "text/characters.h"
+#include "text/integer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// readInteger
+
+TEST(ReadInteger, Table) {
+  struct Case {
+    const char* text;
+    std::optional<std::int32_t> expected;
+  };
+  const Case cases[] = {
+      // plain decimal
+      {"0", 0},
+      {"7", 7},
+      {"08", 8},
+      {"99", 99},
+      {"007", 7},
+      {"2147483647", INT32_MAX},
+      {"2147483648", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      // blanks: only leading ones, never trailing or inside
+      {" 5", 5},
+      {"   42", 42},
+      {"5 ", std::nullopt},
+      {"4 2", std::nullopt},
+      {"  ", std::nullopt},
+      {"", std::nullopt},
+      {"\t5", std::nullopt},
+      // signs
+      {"+5", 5},
+      {"-5", -5},
+      {"-0", 0},
+      {"+", std::nullopt},
+      {"-", std::nullopt},
+      {" -9", -9},
+      {"- 5", std::nullopt},
+      {"+-5", std::nullopt},
+      {"-+5", std::nullopt},
+      {"--5", std::nullopt},
+      {"-2147483648", INT32_MIN},
+      {"-2147483649", std::nullopt},
+      {"+2147483647", INT32_MAX},
+      {"+2147483648", std::nullopt},
+      // hexadecimal prefixes and digits of either case
+      {"$A", 10},
+      {"$a", 10},
+      {"xF", 15},
+      {"Xf", 15},
+      {"0x1F", 31},
+      {"0X1f", 31},
+      {"$0", 0},
+      {" $10", 16},
+      {"$", std::nullopt},
+      {"x", std::nullopt},
+      {"0x", std::nullopt},
+      {"0X", std::nullopt},
+      {"$G", std::nullopt},
+      {"$-1", std::nullopt},
+      {"$+1", std::nullopt},
+      {"-$1", std::nullopt},
+      {"+0x1", std::nullopt},
+      {"$ 1", std::nullopt},
+      {"$1 ", std::nullopt},
+      {"00x1", std::nullopt},
+      {"0x0x1", std::nullopt},
+      {"$7FFFFFFF", INT32_MAX},
+      {"$80000000", INT32_MIN},
+      {"$FFFFFFFF", -1},
+      {"$000000001", 1},
+      {"$100000000", std::nullopt},
+      // anything else
+      {"a", std::nullopt},
+      {"1a", std::nullopt},
+      {"5.", std::nullopt},
+      {"1e3", std::nullopt},
+      {"\xC3\xA9"
+       "1",
+       std::nullopt},
+      {"1\xC3\xA9", std::nullopt},
+      {"\xEF\xBC\x91", std::nullopt},  // fullwidth digit one
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text::readInteger(c.text), c.expected) << "text \"" << c.text << "\"";
+  }
+  // An embedded NUL is a character like any other and fails.
+  EXPECT_EQ(text::readInteger(std::string_view("1\0", 2)), std::nullopt);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Characters as the user sees them
+
+struct SplitCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> expected;
+};
+
+void checkSplits(const std::vector<SplitCase>& cases) {
+  for (const SplitCase& c : cases) {
+    const auto pieces = text::splitCharacters(c.text);
+    const std::vector<std::string> got(pieces.begin(), pieces.end());
+    EXPECT_EQ(got, c.expected) << c.name;
+  }
+}
+
+// Texts on which every build agrees, whatever rule it follows.
+TEST(SplitCharacters, Table) {
+  using Case = SplitCase;
+  const std::vector<Case> cases = {
+      {"empty", "", {}},
+      {"ascii", "a1/", {"a", "1", "/"}},
+      {"two-byte letters", "\xC3\xA9t\xC3\xA9", {"\xC3\xA9", "t", "\xC3\xA9"}},
+      {"three-byte CJK",
+       "\xE6\x97\xA5"
+       "1",
+       {"\xE6\x97\xA5", "1"}},
+      {"four-byte emoji", "\xF0\x9F\x98\x80!", {"\xF0\x9F\x98\x80", "!"}},
+      {"combining acute on e", "e\xCC\x81x", {"e\xCC\x81", "x"}},
+      {"two combining marks",
+       "a\xCC\x81\xCC\xA3"
+       "b",
+       {"a\xCC\x81\xCC\xA3", "b"}},
+      {"extended combining U+1AB0", "a\xE1\xAA\xB0", {"a\xE1\xAA\xB0"}},
+      {"supplement combining U+1DC0", "a\xE1\xB7\x80", {"a\xE1\xB7\x80"}},
+      {"keycap U+20E3",
+       "1\xE2\x83\xA3"
+       "2",
+       {"1\xE2\x83\xA3", "2"}},
+      {"half mark U+FE20", "a\xEF\xB8\xA0", {"a\xEF\xB8\xA0"}},
+      {"variation selector U+FE0F",
+       "\xE2\x9D\xA4\xEF\xB8\x8F"
+       "a",
+       {"\xE2\x9D\xA4\xEF\xB8\x8F", "a"}},
+      {"skin tone modifier",
+       "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"
+       "a",
+       {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", "a"}},
+      {"family joined by ZWJ",
+       "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"
+       "x",
+       {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", "x"}},
+      {"ZWJ at the end", "a\xE2\x80\x8D", {"a\xE2\x80\x8D"}},
+      {"leading combining mark stands alone",
+       "\xCC\x81"
+       "a",
+       {"\xCC\x81", "a"}},
+      {"mark just outside the ranges is its own character", "a\xCD\xB0", {"a", "\xCD\xB0"}},
+      {"no-break space",
+       "1\xC2\xA0"
+       "2",
+       {"1", "\xC2\xA0", "2"}},
+      // invalid UTF-8: one character per byte
+      {"stray continuation byte",
+       "1\x80"
+       "2",
+       {"1", "\x80", "2"}},
+      {"byte FF", "\xFF\xFE", {"\xFF", "\xFE"}},
+      {"truncated three-byte sequence",
+       "\xE2\x82"
+       "1",
+       {"\xE2", "\x82", "1"}},
+      {"truncated at the end", "1\xF0\x9F\x98", {"1", "\xF0", "\x9F", "\x98"}},
+      {"overlong slash", "\xC0\xAF", {"\xC0", "\xAF"}},
+      {"overlong three-byte", "\xE0\x80\xAF", {"\xE0", "\x80", "\xAF"}},
+      {"encoded surrogate", "\xED\xA0\x80", {"\xED", "\xA0", "\x80"}},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", {"\xF4", "\x90", "\x80", "\x80"}},
+      {"mark after an invalid byte attaches to it",
+       "\xFF\xCC\x81"
+       "a",
+       {"\xFF\xCC\x81", "a"}},
+      {"last valid code points",
+       "\xF4\x8F\xBF\xBF\xED\x9F\xBF",
+       {"\xF4\x8F\xBF\xBF", "\xED\x9F\xBF"}},
+  };
+  checkSplits(cases);
+}
+
+// Sequences that only the full grapheme cluster rules join or split right.
+TEST(SplitCharacters, FullGraphemeClusters) {
+  if (!text::kFullGraphemeClusters) GTEST_SKIP() << "built with the code-point rule";
+  checkSplits({
+      {"Hangul syllable of three jamo",
+       "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8"
+       "1",
+       {"\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8", "1"}},
+      {"precomposed Hangul syllable with a trailing jamo",
+       "\xEA\xB0\x80\xE1\x86\xA8",
+       {"\xEA\xB0\x80\xE1\x86\xA8"}},
+      {"flag of two regional indicators, then another",
+       "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA",
+       {"\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"}},
+      {"Devanagari spacing vowel sign",
+       "\xE0\xA4\x95\xE0\xA4\xBE"
+       "1",
+       {"\xE0\xA4\x95\xE0\xA4\xBE", "1"}},
+      {"rainbow flag: emoji, selector, joiner, emoji",
+       "\xF0\x9F\x8F\xB3\xEF\xB8\x8F\xE2\x80\x8D\xF0\x9F\x8C\x88",
+       {"\xF0\x9F\x8F\xB3\xEF\xB8\x8F\xE2\x80\x8D\xF0\x9F\x8C\x88"}},
+      {"a joiner joins no digit",
+       "a\xE2\x80\x8D"
+       "1",
+       {"a\xE2\x80\x8D", "1"}},
+      {"CR LF is one character", "\r\n1", {"\r\n", "1"}},
+      {"spacing mark after a stray byte attaches to it", "\xFF\xE0\xA4\xBE", {"\xFF\xE0\xA4\xBE"}},
+  });
+}
+
+// The code-point rule of builds without ICU: whatever follows a joiner joins.
+TEST(SplitCharacters, CodePointRule) {
+  if (text::kFullGraphemeClusters) GTEST_SKIP() << "built with the full grapheme cluster rules";
+  checkSplits({
+      {"a joiner joins even a digit",
+       "a\xE2\x80\x8D"
+       "12",
+       {"a\xE2\x80\x8D"
+        "1",
+        "2"}},
+      {"mark on the code point after a joiner",
+       "a\xE2\x80\x8D"
+       "b\xCC\x81"
+       "c",
+       {"a\xE2\x80\x8D"
+        "b\xCC\x81",
+        "c"}},
+  });
+}
+
+}  // namespace
