@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, then, stopping at the first failure:
+#   0. checks that every C++ file is formatted with the project's .clang-format;
 #   1. builds into build/ and runs every test with ctest;
 #   2. builds the same suite with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/
 #      and runs all of it there; any sanitizer report, in a test or in a program it starts, fails;
@@ -36,6 +37,11 @@ trap 'rm -rf "$scratch"' EXIT
 
 stage "Installing the packages the build and the tests need"
 scripts/install-deps.sh test
+
+stage "Checking the format of every C++ file (.clang-format)"
+git ls-files -z --cached --others --exclude-standard '*.cpp' '*.h' |
+  xargs -0 clang-format --dry-run --Werror
+echo "every C++ file is formatted"
 
 stage "Building the program and its tests (build/)"
 # ./run.sh may have configured build/ without the tests: switch them on.
@@ -89,6 +95,10 @@ stage "Building the fuzz targets with clang (build-fuzz/)"
   cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++
 cmake --build build-fuzz -j "$jobs"
 
+# The longest input each target tries (0: libFuzzer's own choice). The start date reader rejects
+# anything past 17 characters at once, so inputs much longer than its field only slow its
+# fuzzing down; its longer seeds still reach the rejection path.
+declare -A max_len=([fuzz_date]=64 [fuzz_integer]=0 [fuzz_version]=0)
 for target in fuzz_date fuzz_integer fuzz_version; do
   stage "Fuzzing $target for ${fuzz_seconds} s"
   # New corpus entries go to a scratch directory first in the list, so the seeds stay as they are.
@@ -97,6 +107,7 @@ for target in fuzz_date fuzz_integer fuzz_version; do
   if ! TMPDIR=$scratch/$target/tmp ASAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
        "build-fuzz/$target" -max_total_time="$fuzz_seconds" -timeout=10 -print_final_stats=1 \
+         -max_len="${max_len[$target]}" \
          -artifact_prefix="$root/build-fuzz/crashes/$target/" \
          "$scratch/$target/corpus" "fuzz/corpus/$target" >"$log" 2>&1; then
     tail -n 60 "$log"
