@@ -91,16 +91,19 @@ TCSpinEdit::TCSpinEdit(QWidget* parent) : TControl<QAbstractSpinBox>(parent) {
 QString TCSpinEdit::Text() const { return lineEdit()->text(); }
 
 void TCSpinEdit::SetText(const QString& newText) {
-  const bool changed = newText != lineEdit()->text();
+  // A write that lands on text typed but not yet delivered still delivers a new value.
+  const bool changed = newText != lineEdit()->text() || newText != delivered_;
   delivered_ = newText;
   if (!changed) return;
   lineEdit()->setText(newText);
   RaiseProgramEvent(OnChange, this);
 }
 
-std::int32_t TCSpinEdit::Value() {
-  const QByteArray text = lineEdit()->text().toUtf8();
-  if (const auto value = text::readInteger(std::string_view(text.constData(), text.size()))) {
+std::int32_t TCSpinEdit::Value() { return ReadValue(delivered_); }
+
+std::int32_t TCSpinEdit::ReadValue(const QString& input) {
+  const QByteArray utf8 = input.toUtf8();
+  if (const auto value = text::readInteger(std::string_view(utf8.constData(), utf8.size()))) {
     return *value;
   }
   SetText(QString::number(MinValue));
@@ -118,7 +121,7 @@ void TCSpinEdit::stepBy(int steps) {
   if (steps == 0) return;
   // One press is one Increment, whatever step size Qt asks for (Page Up/Down included).
   const std::int64_t step = steps > 0 ? Increment : -std::int64_t{Increment};
-  controls::RunUserEvent([&] { SetValue(std::int64_t{Value()} + step); });
+  controls::RunUserEvent([&] { SetValue(std::int64_t{ReadValue(lineEdit()->text())} + step); });
 }
 
 QAbstractSpinBox::StepEnabled TCSpinEdit::stepEnabled() const {

@@ -116,6 +116,9 @@ class TEdit : public TControl<QLineEdit> {
 //
 // Typed text reaches OnChange when editing ends (Enter, or the field losing the focus), so that a
 // number of several digits arrives whole; arrows, arrow keys and program writes raise it at once.
+// Until typed text is delivered, Value reads the text delivered last: a handler run by another
+// control (a wheel turned over a scroll bar while the field is still being edited) never computes
+// with a number that has not passed this field's own change handler.
 class TCSpinEdit : public TControl<QAbstractSpinBox> {
  public:
   explicit TCSpinEdit(QWidget* parent);
@@ -124,17 +127,19 @@ class TCSpinEdit : public TControl<QAbstractSpinBox> {
   std::int32_t MaxValue = 100;
   std::int32_t Increment = 1;
 
+  // The text shown, typed text included.
   QString Text() const;
   void SetText(const QString& text);
-  // The integer in the text, not clamped. An unreadable text is first replaced by the decimal
-  // text of MinValue (which runs OnChange, nested), and then reads as MinValue.
+  // The integer in the text delivered last, not clamped. An unreadable text is first replaced by
+  // the decimal text of MinValue (which runs OnChange, nested), and then reads as MinValue.
   std::int32_t Value();
   // Writes the value clamped to [MinValue, MaxValue] (no clamping when the bounds are equal).
   void SetValue(std::int64_t value);
 
   TNotifyEvent OnChange;
 
-  // The arrows and the Up/Down keys: read Value, write it back one Increment up or down.
+  // The arrows and the Up/Down keys: read the number shown, typed or not, and write it back one
+  // Increment up or down.
   void stepBy(int steps) override;
 
  protected:
@@ -147,6 +152,8 @@ class TCSpinEdit : public TControl<QAbstractSpinBox> {
  private:
   // Raises OnChange for text the user typed since the last change event, if any.
   void DeliverTypedText();
+  // The integer in `input`; an unreadable one is replaced by MinValue as Value says.
+  std::int32_t ReadValue(const QString& input);
   QString delivered_;  // the text as of the last change event or program write
 };
 

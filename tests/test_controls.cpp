@@ -197,6 +197,29 @@ TEST_F(Fenetre, SpinTypedTextArrivesWhenEditingEndsAndFocusOutClamps) {
   EXPECT_EQ(spin->Text(), "50");
 }
 
+TEST_F(Fenetre, SpinValueIsTheDeliveredTextUntilTypedTextIsDelivered) {
+  auto* spin = Ajoute<TCSpinEdit>(0, 0, 60, 22);
+  spin->MinValue = 0;
+  spin->MaxValue = 50;
+  spin->SetText("10");
+  spin->OnChange = [&](TObject*) { log.push_back(std::to_string(spin->Value())); };
+  spin->setFocus();
+  QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(spin, "7");
+  EXPECT_EQ(spin->Text(), "7");
+  EXPECT_EQ(spin->Value(), 10) << "what another handler reads while the field is being edited";
+  QTest::keyClick(spin, Qt::Key_Return);
+  EXPECT_EQ(spin->Value(), 7);
+
+  // An arrow steps from the number shown; landing on the typed text still delivers it.
+  QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(spin, "50");
+  EXPECT_EQ(spin->Value(), 7);
+  QTest::mouseClick(spin, Qt::LeftButton, {}, Fleche(spin, QStyle::SC_SpinBoxUp));  // 51: 50
+  EXPECT_EQ(spin->Value(), 50);
+  EXPECT_EQ(log, (std::vector<std::string>{"7", "50"}));
+}
+
 TEST_F(Fenetre, SpinRefusesLettersOutsideTheIntegerForms) {
   auto* spin = Ajoute<TCSpinEdit>(0, 0, 60, 22);
   spin->SetText("");

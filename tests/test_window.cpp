@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -430,6 +431,86 @@ TEST_F(Fenetre, BoundsTypedFarPastTheirRangeDoNotBreakTheResult) {
   TapeDansSpin(fenetre->csPINeHarm1high, "999999999");
   EXPECT_EQ(ValeursParEnregistrement(), 2147483647);
   EXPECT_EQ(Duree(), "0Days+00:00:00");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text typed into a spin edit without Enter
+
+// Until Enter or leaving the field delivers it, typed text has passed no handler of its field:
+// whatever another control recomputes in the meantime uses the value delivered last. A wheel turned
+// over the scroll bar leaves the focus where it is; so does one over a drop-down list of a window
+// that is not the active one.
+TEST_F(Fenetre, TextTypedButNotDeliveredReachesNoResult) {
+  struct Case {
+    const char* what;
+    const char* field;
+    const char* typed;
+    bool windowActive;
+    QPoint wheelAt;  // over the scroll bar's right arrow, or over the wiring box
+    int notches;
+    // The results right after the wheel, from the values delivered before the typing.
+    const char* duration;
+    int valuesPerRecord;
+    // Enter then delivers the typed text: snapped (period) or kept as typed (bound).
+    const char* shownAfterEnter;
+    const char* durationAfterEnter;
+    int valuesPerRecordAfterEnter;
+  };
+  const Case cases[] = {
+      {"period, wheel over the scroll bar",
+       "csPINePeriode",
+       "6",
+       true,
+       {8 + 226, 280 + 8},
+       -1,
+       "11Days+18:07:57",
+       1,
+       "20",
+       "235Days+02:39:00",
+       1},
+      {"period, wheel over the wiring box",
+       "csPINePeriode",
+       "6",
+       false,
+       {544 + 40, 144 + 10},
+       1,
+       "12Days+03:14:04",
+       1,
+       "20",
+       "242Days+16:41:20",
+       1},
+      {"harmonic bound, wheel over the wiring box",
+       "csPINeHarm1high",
+       "60",
+       false,
+       {544 + 40, 144 + 10},
+       1,
+       "0Days+01:53:04",
+       1 + 3 * 51,
+       "60",
+       "0Days+01:34:55",
+       1 + 3 * 61},
+  };
+  for (const Case& c : cases) {
+    Ouvre(kMars2007);
+    if (std::string_view(c.field).starts_with("csPINeHarm1")) Clique(fenetre->cbHarm1);
+    auto* field = fenetre->findChild<TCSpinEdit*>(c.field);
+    Tape(field, c.typed);
+    QWidget other;
+    if (!c.windowActive) {
+      other.show();
+      QApplication::setActiveWindow(&other);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    }
+    turnWheel(fenetre, c.wheelAt, c.notches);
+    EXPECT_EQ(S(field->Text()), c.typed) << c.what << ": the field keeps what was typed";
+    EXPECT_EQ(Duree(), c.duration) << c.what;
+    EXPECT_EQ(ValeursParEnregistrement(), c.valuesPerRecord) << c.what;
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(S(field->Text()), c.shownAfterEnter) << c.what;
+    EXPECT_EQ(Duree(), c.durationAfterEnter) << c.what;
+    EXPECT_EQ(ValeursParEnregistrement(), c.valuesPerRecordAfterEnter) << c.what;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
