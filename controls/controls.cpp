@@ -63,6 +63,16 @@ TButton::TButton(QWidget* parent) : TControl<QPushButton>(parent) {
   connect(this, &QPushButton::clicked, this, [this] { RaiseUserEvent(OnClick, this); });
 }
 
+void TButton::keyPressEvent(QKeyEvent* event) {
+  // Qt presses a button on Enter only in dialogs; Windows and GTK users expect it everywhere.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    click();
+    return;
+  }
+  TControl<QPushButton>::keyPressEvent(event);
+}
+
 TCheckBox::TCheckBox(QWidget* parent) : TControl<QCheckBox>(parent) {
   // clicked() comes only from the user (mouse or space bar), after the box has toggled.
   connect(this, &QCheckBox::clicked, this, [this] { RaiseUserEvent(OnClick, this); });

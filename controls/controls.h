@@ -84,12 +84,16 @@ class TImage : public TControl<QLabel> {
   explicit TImage(QWidget* parent);
 };
 
+// A click, the space bar or Enter on the focused button raises OnClick.
 class TButton : public TControl<QPushButton> {
  public:
   explicit TButton(QWidget* parent);
   QString Caption() const { return text(); }
   void SetCaption(const QString& caption) { setText(caption); }
   TNotifyEvent OnClick;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A click of the user toggles the box, then raises OnClick. The program reads the state.

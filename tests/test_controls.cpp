@@ -304,7 +304,7 @@ TEST_F(Fenetre, CheckBoxClickTogglesBeforeRaisingClick) {
   EXPECT_EQ(log, (std::vector<std::string>{"ticked", "clear"}));
 }
 
-TEST_F(Fenetre, ButtonClickByMouseAndKeyboard) {
+TEST_F(Fenetre, ButtonClickByMouseSpaceAndEnter) {
   auto* button = Ajoute<TButton>(0, 0, 99, 25);
   int clicks = 0;
   button->OnClick = [&](TObject* sender) {
@@ -314,7 +314,11 @@ TEST_F(Fenetre, ButtonClickByMouseAndKeyboard) {
   QTest::mouseClick(button, Qt::LeftButton);
   button->setFocus();
   QTest::keyClick(button, Qt::Key_Space);
-  EXPECT_EQ(clicks, 2);
+  QTest::keyClick(button, Qt::Key_Return);
+  QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(clicks, 4);
+  QTest::keyClick(button, Qt::Key_Return, Qt::ControlModifier);  // not a press of the button
+  EXPECT_EQ(clicks, 4);
 }
 
 TEST_F(Fenetre, ScrollBarRaisesChangeOnlyWhenThePositionChanges) {

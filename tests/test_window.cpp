@@ -579,6 +579,15 @@ TEST_F(Fenetre, TheTypeButtonAlternatesBetweenTheTwoDevices) {
   EXPECT_EQ(fenetre->windowTitle(), titre);
 }
 
+TEST_F(Fenetre, EnterPressesTheFocusedButton) {
+  Touche(fenetre->bChangerDeType, Qt::Key_Return);
+  EXPECT_EQ(S(fenetre->eType->Text()), "K304");
+  EXPECT_EQ(Duree(), "5Days+16:30:05");
+  RegleHorloge({2010, 6, 1, 12, 0, 0});
+  Touche(fenetre->bAujourdhuit, Qt::Key_Enter);
+  EXPECT_EQ(S(fenetre->EDateDebut->Text()), "06/01/10 12:00:00");
+}
+
 TEST_F(Fenetre, UsedMemoryShrinksTheFreeBlocks) {
   TScrollBar* bar = fenetre->sbProportion;
   Touche(bar, Qt::Key_PageDown, 5);
