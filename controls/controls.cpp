@@ -3,10 +3,12 @@
 
 #include "text/integer.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QStyledItemDelegate>
@@ -184,11 +186,29 @@ namespace {
 // Qt's own accessible combo box speaks its current item as its name on Linux, where screen readers
 // are expected to find the name in a neighbouring label. The window's combo boxes have no such
 // label, so theirs speaks the accessible name it is given, its item as its value, and opens its
-// list on request.
+// list on request. Its children are Qt's, as a screen reader walks them: the drop-down list (whose
+// items are its own children) and the text field.
 class AccessibleComboBox : public QAccessibleWidget {
  public:
   explicit AccessibleComboBox(TComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
   TComboBox* combo() const { return static_cast<TComboBox*>(widget()); }
+
+  int childCount() const override { return 2; }
+  QAccessibleInterface* child(int index) const override {
+    if (index == kList) return QAccessible::queryAccessibleInterface(combo()->view());
+    if (index == kField) return QAccessible::queryAccessibleInterface(combo()->lineEdit());
+    return nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (child == nullptr) return -1;
+    if (child->object() == combo()->view()) return kList;
+    if (child->object() == combo()->lineEdit()) return kField;
+    return -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    const QPoint local = combo()->lineEdit()->mapFromGlobal(QPoint(x, y));
+    return combo()->lineEdit()->rect().contains(local) ? child(kField) : nullptr;
+  }
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value) return combo()->Text();
@@ -207,6 +227,10 @@ class AccessibleComboBox : public QAccessibleWidget {
       QAccessibleWidget::doAction(name);
     }
   }
+
+ private:
+  static constexpr int kList = 0;
+  static constexpr int kField = 1;
 };
 
 // The items of the drop-down lists are 13 pixels high, as in the window's layout.
@@ -236,18 +260,18 @@ TComboBox::TComboBox(QWidget* parent) : TControl<QComboBox>(parent) {
   setInsertPolicy(QComboBox::NoInsert);
   setItemDelegate(new ItemDelegate13(this));
   connect(this, &QComboBox::activated, this, [this](int index) {
-    itemIndex_ = index;
+    Select(index);
     RaiseUserEvent(OnChange, this);
   });
   connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
-    itemIndex_ = -1;
+    Select(-1);
     RaiseUserEvent(OnChange, this);
   });
 }
 
 void TComboBox::SetItemIndex(int index) {
   if (index == itemIndex_) return;
-  itemIndex_ = (index >= 0 && index < count()) ? index : -1;
+  Select((index >= 0 && index < count()) ? index : -1);
   setCurrentIndex(itemIndex_);
   SetText(itemIndex_ >= 0 ? itemText(itemIndex_) : QString());
 }
@@ -261,12 +285,24 @@ void TComboBox::SetItem(int k, const QString& text) {
     addItem(text);
   } else {
     setItemText(k, text);  // the same as removing item k and inserting the text there
-    if (k == itemIndex_) itemIndex_ = -1;
+    if (k == itemIndex_) Select(-1);
   }
   // Qt moves its own current item around while items are removed; put it back and keep the
   // field's text as it was.
   setCurrentIndex(itemIndex_);
   SetText(shown);
+}
+
+void TComboBox::Select(int index) {
+  itemIndex_ = index;
+  // The list marks the same item, so that a screen reader walking it finds the selected one.
+  QItemSelectionModel* selection = view()->selectionModel();
+  if (index >= 0) {
+    selection->setCurrentIndex(model()->index(index, modelColumn(), rootModelIndex()),
+                               QItemSelectionModel::ClearAndSelect);
+  } else {
+    selection->clear();
+  }
 }
 
 QString TComboBox::Text() const { return lineEdit()->text(); }

@@ -182,7 +182,9 @@ class TComboBox : public TControl<QComboBox> {
 
   TNotifyEvent OnChange;
 
- private:
+  // Selects item `index` (-1: none) here and in the drop-down list.
+  void Select(int index);
+
   int itemIndex_ = -1;
 };
 

@@ -1,14 +1,22 @@
-// Small helpers shared by the widget tests for aiming real mouse events.
+// Small helpers shared by the widget tests: aiming real mouse and wheel events, and walking what
+// a screen reader is shown.
 #pragma once
 
 #include "controls/controls.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QSpontaneKeyEvent>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QWheelEvent>
 #include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 // Where the up or down arrow of a spin edit is, in its own coordinates.
 inline QPoint Fleche(TCSpinEdit* spin, QStyle::SubControl which) {
@@ -32,4 +40,44 @@ inline void turnWheel(QWidget* window, QPoint pos, int notches) {
   // As if from the window system (sendEvent would clear the flag, and with it the passing on).
   QSpontaneKeyEvent::setSpontaneous(&event);
   QApplication::instance()->notify(window->windowHandle(), &event);
+}
+
+// The combo box's accessible tree, walked as the AT-SPI bridge walks it: the box, its children,
+// the list's items with their names, positions and selection, and back up through the parents.
+struct AccessibleItems {
+  std::vector<std::string> names;
+  int selected = -1;  // the one item marked selected, or -1
+  int selectedCount = 0;
+};
+
+inline AccessibleItems WalkAccessibleList(QComboBox* combo) {
+  AccessibleItems items;
+  QAccessibleInterface* box = QAccessible::queryAccessibleInterface(combo);
+  EXPECT_EQ(box->role(), QAccessible::ComboBox);
+  EXPECT_EQ(box->childCount(), 2);
+  QAccessibleInterface* list = box->child(0);
+  QAccessibleInterface* field = box->child(1);
+  if (list == nullptr || field == nullptr) {
+    ADD_FAILURE() << "the box hides its list or its field";
+    return items;
+  }
+  EXPECT_EQ(list->role(), QAccessible::List);
+  EXPECT_EQ(field->role(), QAccessible::EditableText);
+  EXPECT_EQ(list->parent(), box);
+  EXPECT_EQ(field->parent(), box);
+  EXPECT_EQ(box->indexOfChild(list), 0);
+  EXPECT_EQ(box->indexOfChild(field), 1);
+  for (int i = 0; i < list->childCount(); ++i) {
+    QAccessibleInterface* item = list->child(i);
+    EXPECT_EQ(item->role(), QAccessible::ListItem) << i;
+    EXPECT_EQ(item->parent(), list) << i;
+    EXPECT_EQ(list->indexOfChild(item), i);
+    EXPECT_TRUE(item->state().selectable) << i;
+    items.names.push_back(item->text(QAccessible::Name).toStdString());
+    if (item->state().selected) {
+      items.selected = i;
+      ++items.selectedCount;
+    }
+  }
+  return items;
 }

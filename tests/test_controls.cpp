@@ -3,6 +3,7 @@
 #include "qt_input.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
@@ -289,6 +290,41 @@ TEST_F(Fenetre, ComboTypingSelectsNoItemAndRaisesChangeAtEveryEdit) {
   QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
   EXPECT_EQ(combo->ItemCount(), 2);
   EXPECT_EQ(combo->Text(), "De") << "no completion of typed text";
+}
+
+TEST_F(Fenetre, ComboShowsItsListAndItemsToScreenReaders) {
+  auto* combo = Ajoute<TComboBox>(0, 0, 145, 21);
+  combo->setAccessibleName("language");
+  for (const char* item : {"Français", "English", "Deutsch"}) {
+    combo->SetItem(combo->ItemCount(), QString::fromUtf8(item));
+  }
+  const std::vector<std::string> names = {"Français", "English", "Deutsch"};
+  AccessibleItems items = WalkAccessibleList(combo);
+  EXPECT_EQ(items.names, names);
+  EXPECT_EQ(items.selectedCount, 0);
+
+  combo->SetItemIndex(2);
+  QAccessibleInterface* box = QAccessible::queryAccessibleInterface(combo);
+  EXPECT_EQ(box->text(QAccessible::Name), "language");
+  EXPECT_EQ(box->text(QAccessible::Value), "Deutsch");
+  items = WalkAccessibleList(combo);
+  EXPECT_EQ(items.selected, 2);  // "Deutsch, 3 of 3"
+  EXPECT_EQ(items.selectedCount, 1);
+
+  // Picking with the mouse, typing and renaming the selected item keep the tree in step.
+  combo->showPopup();
+  QAbstractItemView* view = combo->view();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    view->visualRect(view->model()->index(0, 0)).center());
+  EXPECT_EQ(WalkAccessibleList(combo).selected, 0);
+  combo->lineEdit()->setFocus();
+  QTest::keyClicks(combo->lineEdit(), "x");
+  EXPECT_EQ(WalkAccessibleList(combo).selectedCount, 0);
+  combo->SetItemIndex(1);
+  combo->SetItem(1, "Englisch");
+  items = WalkAccessibleList(combo);
+  EXPECT_EQ(items.names[1], "Englisch");
+  EXPECT_EQ(items.selectedCount, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

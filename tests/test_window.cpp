@@ -312,6 +312,34 @@ TEST_F(Fenetre, TabWalksTheControlsInOrderAndEachHasASpokenName) {
   EXPECT_EQ(S(NomAccessible(fenetre->csPINePeriode)), "Période en secondes");
 }
 
+TEST_F(Fenetre, DropDownListsShowTheirItemsToScreenReaders) {
+  Choisit(fenetre->cbLangue, 2);
+  struct Case {
+    TComboBox* box;
+    const char* name;
+    std::vector<std::string> items;
+    int selected;
+  };
+  const Case cases[] = {
+      {fenetre->cbLangue, "language", {"Français", "English", "Deutsch"}, 2},
+      {fenetre->cbCABLAGE,
+       "wiring",
+       {"Einphasig", "Zweiphasig", "Dreiphasig 3 Leiter", "Dreiphasig 4 Leiter"},
+       3},
+      {fenetre->cbVersion,
+       "firmware generation",
+       {"Versionen 1.4 oder frühere", "Versionen 1.5 und höhere"},
+       1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(S(NomAccessible(c.box)), c.name);
+    const AccessibleItems items = WalkAccessibleList(c.box);
+    EXPECT_EQ(items.names, c.items) << c.name;
+    EXPECT_EQ(items.selected, c.selected) << c.name;
+    EXPECT_EQ(items.selectedCount, 1) << c.name;
+  }
+}
+
 TEST_F(Fenetre, Form1NamesTheWindowFromItsAllocation) {
   delete fenetre;
   fenetre = nullptr;
