@@ -11,7 +11,9 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 #include <exception>
@@ -267,6 +269,7 @@ TComboBox::TComboBox(QWidget* parent) : TControl<QComboBox>(parent) {
     Select(-1);
     RaiseUserEvent(OnChange, this);
   });
+  connect(lineEdit(), &QLineEdit::textChanged, this, [this] { FitText(); });
 }
 
 void TComboBox::SetItemIndex(int index) {
@@ -310,6 +313,59 @@ QString TComboBox::Text() const { return lineEdit()->text(); }
 void TComboBox::SetText(const QString& text) {
   lineEdit()->setText(text);
   lineEdit()->setCursorPosition(0);  // a text wider than the field shows its beginning
+}
+
+int TComboBox::TextRoom() const {
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  const QRect field =
+      style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  const QMargins margins = lineEdit()->textMargins();
+  return field.width() - margins.left() - margins.right() - 2 * kLineEditInnerMargin;
+}
+
+void TComboBox::FitText() {
+  QFont font = this->font();
+  const QString text = lineEdit()->text();
+  const int room = TextRoom();
+  const int natural = QFontMetrics(font).horizontalAdvance(text);
+  if (natural > room) {
+    int stretch = std::max(kNarrowestStretch, 100 * room / natural);
+    font.setStretch(stretch);
+    while (stretch > kNarrowestStretch && QFontMetrics(font).horizontalAdvance(text) > room) {
+      font.setStretch(--stretch);
+    }
+  }
+  if (lineEdit()->font() != font) lineEdit()->setFont(font);
+}
+
+bool TComboBox::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ToolTip:
+      // Without a hint of its own, the box shows its whole text.
+      if (toolTip().isEmpty()) {
+        const QString text = Text();
+        if (text.isEmpty()) {
+          QToolTip::hideText();
+        } else {
+          QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, this);
+        }
+        return true;
+      }
+      break;
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+      FitText();
+      break;
+    default:
+      break;
+  }
+  return TControl<QComboBox>::event(event);
+}
+
+void TComboBox::resizeEvent(QResizeEvent* event) {
+  TControl<QComboBox>::resizeEvent(event);
+  FitText();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -163,6 +163,8 @@ class TCSpinEdit : public TControl<QAbstractSpinBox> {
 
 // A drop-down list with an editable text field. The selected index is kept here: text typed into
 // the field selects no item, so ItemIndex reads -1 until the user picks an item again.
+// A text wider than the field is drawn in a font condensed just enough for it to fit whole (down to
+// three quarters of its width); a box without a hint of its own shows its whole text as tooltip.
 class TComboBox : public TControl<QComboBox> {
  public:
   explicit TComboBox(QWidget* parent);
@@ -182,8 +184,21 @@ class TComboBox : public TControl<QComboBox> {
 
   TNotifyEvent OnChange;
 
+ protected:
+  bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // Qt's line edit keeps this many pixels free on each side of its text.
+  static constexpr int kLineEditInnerMargin = 2;
+  static constexpr int kNarrowestStretch = 75;
+
   // Selects item `index` (-1: none) here and in the drop-down list.
   void Select(int index);
+  // The width the field's text may take.
+  int TextRoom() const;
+  // Gives the field the box's font, condensed if needed so that its whole text fits.
+  void FitText();
 
   int itemIndex_ = -1;
 };

@@ -5,9 +5,12 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QHelpEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -325,6 +328,27 @@ TEST_F(Fenetre, ComboShowsItsListAndItemsToScreenReaders) {
   items = WalkAccessibleList(combo);
   EXPECT_EQ(items.names[1], "Englisch");
   EXPECT_EQ(items.selectedCount, 0);
+}
+
+// What the pointer resting on the box's field shows.
+QString HoverText(TComboBox* combo) {
+  QToolTip::hideText();
+  QLineEdit* field = combo->lineEdit();
+  QHelpEvent hover(QEvent::ToolTip, field->rect().center(),
+                   field->mapToGlobal(field->rect().center()));
+  QApplication::instance()->notify(field, &hover);
+  return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+TEST_F(Fenetre, ComboTooltipIsItsHintOrElseItsWholeText) {
+  auto* combo = Ajoute<TComboBox>(0, 0, 145, 21);
+  combo->SetItem(0, "Versionen 1.4 oder frühere und noch etwas mehr");
+  EXPECT_EQ(HoverText(combo), "") << "no text, no tooltip";
+  combo->SetItemIndex(0);
+  EXPECT_EQ(HoverText(combo), "Versionen 1.4 oder frühere und noch etwas mehr");
+  EXPECT_EQ(combo->Hint(), "") << "the text is shown, not made the box's hint";
+  combo->SetHint("language");
+  EXPECT_EQ(HoverText(combo), "language");
 }
 
 // ---------------------------------------------------------------------------------------------

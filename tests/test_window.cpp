@@ -7,7 +7,11 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QStyleOptionComboBox>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -337,6 +341,38 @@ TEST_F(Fenetre, DropDownListsShowTheirItemsToScreenReaders) {
     EXPECT_EQ(items.names, c.items) << c.name;
     EXPECT_EQ(items.selected, c.selected) << c.name;
     EXPECT_EQ(items.selectedCount, 1) << c.name;
+  }
+}
+
+// The whole text of each firmware item fits the 145-pixel box in every language, and the box's
+// tooltip shows it.
+TEST_F(Fenetre, EveryFirmwareTextFitsItsBoxWhole) {
+  TComboBox* box = fenetre->cbVersion;
+  for (int language = 0; language < 3; ++language) {
+    Choisit(fenetre->cbLangue, language);
+    for (int item = 0; item < 2; ++item) {
+      Choisit(box, item);
+      const QString text = box->Text();
+      ASSERT_EQ(text, box->Item(item));
+      QStyleOptionComboBox option;
+      option.initFrom(box);
+      option.editable = true;
+      option.frame = box->hasFrame();
+      option.subControls = QStyle::SC_All;
+      const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxEditField, box);
+      QLineEdit* edit = box->lineEdit();
+      const int width = QFontMetrics(edit->font()).horizontalAdvance(text);
+      EXPECT_EQ(edit->geometry(), field) << S(text);
+      EXPECT_LE(width + 2 * 2, field.width()) << S(text);
+      const int stretch = edit->font().stretch();  // condensed at most to three quarters
+      EXPECT_TRUE(stretch == QFont::AnyStretch || stretch >= 75) << S(text) << " " << stretch;
+      EXPECT_EQ(box->geometry(), QRect(8, 32, 145, 21));
+      QHelpEvent hover(QEvent::ToolTip, edit->rect().center(),
+                       edit->mapToGlobal(edit->rect().center()));
+      QApplication::instance()->notify(edit, &hover);
+      EXPECT_EQ(QToolTip::text(), text);
+    }
   }
 }
 
