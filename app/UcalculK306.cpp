@@ -77,7 +77,7 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
 TForm1::~TForm1() {
   // The controls are destroyed after this body, with the base class; closing the window on the
   // way may still move the focus. No handler of this half-destroyed window may run then.
-  controls::DetacherEvenements(this);
+  controls::detachHandlers(this);
   Textes.reset();
 }
 

@@ -23,7 +23,7 @@
 
 namespace controls {
 
-void RunUserEvent(const std::function<void()>& work) {
+void runUserEvent(const std::function<void()>& work) {
   QString message;
   try {
     work();
@@ -36,14 +36,14 @@ void RunUserEvent(const std::function<void()>& work) {
   QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(), message);
 }
 
-void RaiseUserEvent(const TNotifyEvent& handler, TObject* sender) {
-  if (handler) RunUserEvent([&] { handler(sender); });
+void raiseUserEvent(const TNotifyEvent& handler, TObject* sender) {
+  if (handler) runUserEvent([&] { handler(sender); });
 }
 
 }  // namespace controls
 
-using controls::RaiseProgramEvent;
-using controls::RaiseUserEvent;
+using controls::raiseProgramEvent;
+using controls::raiseUserEvent;
 
 TForm::TForm(QWidget* parent) : TControl<QWidget>(parent) {}
 
@@ -64,7 +64,7 @@ TImage::TImage(QWidget* parent) : TControl<QLabel>(parent) {
 // ---------------------------------------------------------------------------------------------
 
 TButton::TButton(QWidget* parent) : TControl<QPushButton>(parent) {
-  connect(this, &QPushButton::clicked, this, [this] { RaiseUserEvent(OnClick, this); });
+  connect(this, &QPushButton::clicked, this, [this] { raiseUserEvent(OnClick, this); });
 }
 
 void TButton::keyPressEvent(QKeyEvent* event) {
@@ -79,20 +79,20 @@ void TButton::keyPressEvent(QKeyEvent* event) {
 
 TCheckBox::TCheckBox(QWidget* parent) : TControl<QCheckBox>(parent) {
   // clicked() comes only from the user (mouse or space bar), after the box has toggled.
-  connect(this, &QCheckBox::clicked, this, [this] { RaiseUserEvent(OnClick, this); });
+  connect(this, &QCheckBox::clicked, this, [this] { raiseUserEvent(OnClick, this); });
 }
 
 // ---------------------------------------------------------------------------------------------
 
 TEdit::TEdit(QWidget* parent) : TControl<QLineEdit>(parent) {
   // textEdited() is raised by the user's edits only; program writes go through SetText.
-  connect(this, &QLineEdit::textEdited, this, [this] { RaiseUserEvent(OnChange, this); });
+  connect(this, &QLineEdit::textEdited, this, [this] { raiseUserEvent(OnChange, this); });
 }
 
 void TEdit::SetText(const QString& newText) {
   if (newText == text()) return;
   setText(newText);
-  RaiseProgramEvent(OnChange, this);
+  raiseProgramEvent(OnChange, this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -110,12 +110,12 @@ void TCSpinEdit::SetText(const QString& newText) {
   delivered_ = newText;
   if (!changed) return;
   lineEdit()->setText(newText);
-  RaiseProgramEvent(OnChange, this);
+  raiseProgramEvent(OnChange, this);
 }
 
-std::int32_t TCSpinEdit::Value() { return ReadValue(delivered_); }
+std::int32_t TCSpinEdit::Value() { return readValue(delivered_); }
 
-std::int32_t TCSpinEdit::ReadValue(const QString& input) {
+std::int32_t TCSpinEdit::readValue(const QString& input) {
   const QByteArray utf8 = input.toUtf8();
   if (const auto value = text::readInteger(std::string_view(utf8.constData(), utf8.size()))) {
     return *value;
@@ -135,7 +135,7 @@ void TCSpinEdit::stepBy(int steps) {
   if (steps == 0) return;
   // One press is one Increment, whatever step size Qt asks for (Page Up/Down included).
   const std::int64_t step = steps > 0 ? Increment : -std::int64_t{Increment};
-  controls::RunUserEvent([&] { SetValue(std::int64_t{ReadValue(lineEdit()->text())} + step); });
+  controls::runUserEvent([&] { SetValue(std::int64_t{readValue(lineEdit()->text())} + step); });
 }
 
 QAbstractSpinBox::StepEnabled TCSpinEdit::stepEnabled() const {
@@ -156,7 +156,7 @@ void TCSpinEdit::fixup(QString&) const {}  // the text is kept as typed
 
 void TCSpinEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    controls::RunUserEvent([this] { DeliverTypedText(); });
+    controls::runUserEvent([this] { deliverTypedText(); });
   }
   TControl<QAbstractSpinBox>::keyPressEvent(event);
 }
@@ -167,14 +167,14 @@ void TCSpinEdit::focusOutEvent(QFocusEvent* event) {
   if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
     return;
   }
-  controls::RunUserEvent([this] {
-    DeliverTypedText();
+  controls::runUserEvent([this] {
+    deliverTypedText();
     const std::int32_t value = Value();
     if (MinValue != MaxValue && (value < MinValue || value > MaxValue)) SetValue(value);
   });
 }
 
-void TCSpinEdit::DeliverTypedText() {
+void TCSpinEdit::deliverTypedText() {
   const QString text = lineEdit()->text();
   if (text == delivered_) return;
   delivered_ = text;
@@ -236,7 +236,7 @@ class AccessibleComboBox : public QAccessibleWidget {
 };
 
 // The items of the drop-down lists are 13 pixels high, as in the window's layout.
-class ItemDelegate13 : public QStyledItemDelegate {
+class FixedItemHeightDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -244,7 +244,7 @@ class ItemDelegate13 : public QStyledItemDelegate {
   }
 };
 
-QAccessibleInterface* AccessibleComboBoxFactory(const QString&, QObject* object) {
+QAccessibleInterface* accessibleComboBoxFactory(const QString&, QObject* object) {
   if (auto* combo = dynamic_cast<TComboBox*>(object)) return new AccessibleComboBox(combo);
   return nullptr;
 }
@@ -253,28 +253,28 @@ QAccessibleInterface* AccessibleComboBoxFactory(const QString&, QObject* object)
 
 TComboBox::TComboBox(QWidget* parent) : TControl<QComboBox>(parent) {
   static const bool factoryInstalled = [] {
-    QAccessible::installFactory(AccessibleComboBoxFactory);
+    QAccessible::installFactory(accessibleComboBoxFactory);
     return true;
   }();
   (void)factoryInstalled;
   setEditable(true);
   setCompleter(nullptr);  // no auto-fill, no case-insensitive matching of typed text
   setInsertPolicy(QComboBox::NoInsert);
-  setItemDelegate(new ItemDelegate13(this));
+  setItemDelegate(new FixedItemHeightDelegate(this));
   connect(this, &QComboBox::activated, this, [this](int index) {
-    Select(index);
-    RaiseUserEvent(OnChange, this);
+    selectItem(index);
+    raiseUserEvent(OnChange, this);
   });
   connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
-    Select(-1);
-    RaiseUserEvent(OnChange, this);
+    selectItem(-1);
+    raiseUserEvent(OnChange, this);
   });
-  connect(lineEdit(), &QLineEdit::textChanged, this, [this] { FitText(); });
+  connect(lineEdit(), &QLineEdit::textChanged, this, [this] { fitText(); });
 }
 
 void TComboBox::SetItemIndex(int index) {
   if (index == itemIndex_) return;
-  Select((index >= 0 && index < count()) ? index : -1);
+  selectItem((index >= 0 && index < count()) ? index : -1);
   setCurrentIndex(itemIndex_);
   SetText(itemIndex_ >= 0 ? itemText(itemIndex_) : QString());
 }
@@ -288,7 +288,7 @@ void TComboBox::SetItem(int k, const QString& text) {
     addItem(text);
   } else {
     setItemText(k, text);  // the same as removing item k and inserting the text there
-    if (k == itemIndex_) Select(-1);
+    if (k == itemIndex_) selectItem(-1);
   }
   // Qt moves its own current item around while items are removed; put it back and keep the
   // field's text as it was.
@@ -296,7 +296,7 @@ void TComboBox::SetItem(int k, const QString& text) {
   SetText(shown);
 }
 
-void TComboBox::Select(int index) {
+void TComboBox::selectItem(int index) {
   itemIndex_ = index;
   // The list marks the same item, so that a screen reader walking it finds the selected one.
   QItemSelectionModel* selection = view()->selectionModel();
@@ -315,7 +315,7 @@ void TComboBox::SetText(const QString& text) {
   lineEdit()->setCursorPosition(0);  // a text wider than the field shows its beginning
 }
 
-int TComboBox::TextRoom() const {
+int TComboBox::textRoom() const {
   QStyleOptionComboBox option;
   initStyleOption(&option);
   const QRect field =
@@ -324,10 +324,10 @@ int TComboBox::TextRoom() const {
   return field.width() - margins.left() - margins.right() - 2 * kLineEditInnerMargin;
 }
 
-void TComboBox::FitText() {
+void TComboBox::fitText() {
   QFont font = this->font();
   const QString text = lineEdit()->text();
-  const int room = TextRoom();
+  const int room = textRoom();
   const int natural = QFontMetrics(font).horizontalAdvance(text);
   if (natural > room) {
     int stretch = std::max(kNarrowestStretch, 100 * room / natural);
@@ -355,7 +355,7 @@ bool TComboBox::event(QEvent* event) {
       break;
     case QEvent::FontChange:
     case QEvent::StyleChange:
-      FitText();
+      fitText();
       break;
     default:
       break;
@@ -365,7 +365,7 @@ bool TComboBox::event(QEvent* event) {
 
 void TComboBox::resizeEvent(QResizeEvent* event) {
   TControl<QComboBox>::resizeEvent(event);
-  FitText();
+  fitText();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -375,7 +375,7 @@ TScrollBar::TScrollBar(QWidget* parent) : TControl<QScrollBar>(Qt::Horizontal, p
   setSingleStep(1);
   setPageStep(10);
   // valueChanged() comes only when the position really changes; program writes block it.
-  connect(this, &QScrollBar::valueChanged, this, [this] { RaiseUserEvent(OnChange, this); });
+  connect(this, &QScrollBar::valueChanged, this, [this] { raiseUserEvent(OnChange, this); });
 }
 
 void TScrollBar::keyPressEvent(QKeyEvent* event) {
@@ -393,7 +393,7 @@ void TScrollBar::SetPosition(int position) {
     const QSignalBlocker blocker(this);
     setValue(position);
   }
-  if (value() != before) RaiseProgramEvent(OnChange, this);
+  if (value() != before) raiseProgramEvent(OnChange, this);
 }
 
 TProgressBar::TProgressBar(QWidget* parent) : TControl<QProgressBar>(parent) {
@@ -404,7 +404,7 @@ TProgressBar::TProgressBar(QWidget* parent) : TControl<QProgressBar>(parent) {
 
 // ---------------------------------------------------------------------------------------------
 
-void controls::DetacherEvenements(QWidget* parent) {
+void controls::detachHandlers(QWidget* parent) {
   for (QWidget* w : parent->findChildren<QWidget*>()) {
     if (auto* c = dynamic_cast<TEdit*>(w)) c->OnChange = nullptr;
     if (auto* c = dynamic_cast<TCSpinEdit*>(w)) c->OnChange = nullptr;

@@ -34,19 +34,19 @@ namespace controls {
 
 // Runs work started by a user event. Anything it throws is reported in the standard error box,
 // captioned with the application's name; the event loop goes on.
-void RunUserEvent(const std::function<void()>& work);
+void runUserEvent(const std::function<void()>& work);
 
-// Runs a handler for a user event of `sender`, through RunUserEvent.
-void RaiseUserEvent(const TNotifyEvent& handler, TObject* sender);
+// Runs a handler for a user event of `sender`, through runUserEvent.
+void raiseUserEvent(const TNotifyEvent& handler, TObject* sender);
 
 // Runs a handler for a program write, directly: exceptions pass up to the writer.
-inline void RaiseProgramEvent(const TNotifyEvent& handler, TObject* sender) {
+inline void raiseProgramEvent(const TNotifyEvent& handler, TObject* sender) {
   if (handler) handler(sender);
 }
 
 // Removes the OnChange and OnClick handlers of every control below `parent`, so that nothing the
 // toolkit still delivers while a window is being destroyed reaches the window's handlers.
-void DetacherEvenements(QWidget* parent);
+void detachHandlers(QWidget* parent);
 
 }  // namespace controls
 
@@ -155,9 +155,9 @@ class TCSpinEdit : public TControl<QAbstractSpinBox> {
 
  private:
   // Raises OnChange for text the user typed since the last change event, if any.
-  void DeliverTypedText();
+  void deliverTypedText();
   // The integer in `input`; an unreadable one is replaced by MinValue as Value says.
-  std::int32_t ReadValue(const QString& input);
+  std::int32_t readValue(const QString& input);
   QString delivered_;  // the text as of the last change event or program write
 };
 
@@ -194,11 +194,11 @@ class TComboBox : public TControl<QComboBox> {
   static constexpr int kNarrowestStretch = 75;
 
   // Selects item `index` (-1: none) here and in the drop-down list.
-  void Select(int index);
+  void selectItem(int index);
   // The width the field's text may take.
-  int TextRoom() const;
+  int textRoom() const;
   // Gives the field the box's font, condensed if needed so that its whole text fits.
-  void FitText();
+  void fitText();
 
   int itemIndex_ = -1;
 };

@@ -19,7 +19,7 @@
 #include <vector>
 
 // Where the up or down arrow of a spin edit is, in its own coordinates.
-inline QPoint Fleche(TCSpinEdit* spin, QStyle::SubControl which) {
+inline QPoint arrowPoint(TCSpinEdit* spin, QStyle::SubControl which) {
   QStyleOptionSpinBox option;
   option.initFrom(spin);
   option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame |
@@ -50,7 +50,7 @@ struct AccessibleItems {
   int selectedCount = 0;
 };
 
-inline AccessibleItems WalkAccessibleList(QComboBox* combo) {
+inline AccessibleItems walkAccessibleList(QComboBox* combo) {
   AccessibleItems items;
   QAccessibleInterface* box = QAccessible::queryAccessibleInterface(combo);
   EXPECT_EQ(box->role(), QAccessible::ComboBox);

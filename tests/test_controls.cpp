@@ -22,7 +22,7 @@
 namespace {
 
 // A shown, active window holding the controls under test, so that focus and clicks behave.
-class Fenetre : public ::testing::Test {
+class ControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     window = std::make_unique<QWidget>();
@@ -32,7 +32,7 @@ class Fenetre : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   }
   template <class T>
-  T* Ajoute(int left, int top, int width, int height) {
+  T* add(int left, int top, int width, int height) {
     T* control = new T(window.get());
     control->setGeometry(left, top, width, height);
     control->show();
@@ -43,7 +43,7 @@ class Fenetre : public ::testing::Test {
 };
 
 // Answers the next modal message box: records its caption and text, then closes it.
-void RepondreBoite(QString* caption, QString* text) {
+void answerNextMessageBox(QString* caption, QString* text) {
   QTimer::singleShot(0, [caption, text] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
@@ -56,8 +56,8 @@ void RepondreBoite(QString* caption, QString* text) {
 // ---------------------------------------------------------------------------------------------
 // Edit
 
-TEST_F(Fenetre, EditProgramWriteRunsChangeNestedAndOnlyWhenTextDiffers) {
-  auto* edit = Ajoute<TEdit>(0, 0, 100, 21);
+TEST_F(ControlsTest, EditProgramWriteRunsChangeNestedAndOnlyWhenTextDiffers) {
+  auto* edit = add<TEdit>(0, 0, 100, 21);
   edit->OnChange = [&](TObject* sender) {
     EXPECT_EQ(sender, edit);
     log.push_back("change:" + edit->Text().toStdString());
@@ -68,8 +68,8 @@ TEST_F(Fenetre, EditProgramWriteRunsChangeNestedAndOnlyWhenTextDiffers) {
   EXPECT_EQ(log, (std::vector<std::string>{"change:abc", "returned"}));
 }
 
-TEST_F(Fenetre, EditTypingRunsChangeAtEveryKeystrokeButNotWhenReadOnly) {
-  auto* edit = Ajoute<TEdit>(0, 0, 100, 21);
+TEST_F(ControlsTest, EditTypingRunsChangeAtEveryKeystrokeButNotWhenReadOnly) {
+  auto* edit = add<TEdit>(0, 0, 100, 21);
   edit->OnChange = [&](TObject*) { log.push_back(edit->Text().toStdString()); };
   edit->setFocus();
   QTest::keyClicks(edit, "12");
@@ -83,9 +83,9 @@ TEST_F(Fenetre, EditTypingRunsChangeAtEveryKeystrokeButNotWhenReadOnly) {
   EXPECT_EQ(edit->Text(), "1");
 }
 
-TEST_F(Fenetre, NestedWritesRunInsideTheWriteThatCausesThem) {
-  auto* first = Ajoute<TEdit>(0, 0, 100, 21);
-  auto* second = Ajoute<TEdit>(0, 30, 100, 21);
+TEST_F(ControlsTest, NestedWritesRunInsideTheWriteThatCausesThem) {
+  auto* first = add<TEdit>(0, 0, 100, 21);
+  auto* second = add<TEdit>(0, 30, 100, 21);
   first->OnChange = [&](TObject*) {
     log.push_back("first in");
     second->SetText(first->Text() + "!");
@@ -100,7 +100,7 @@ TEST_F(Fenetre, NestedWritesRunInsideTheWriteThatCausesThem) {
 // ---------------------------------------------------------------------------------------------
 // Spin edit
 
-TEST_F(Fenetre, SpinValueReadsTheIntegerRuleWithoutClamping) {
+TEST_F(ControlsTest, SpinValueReadsTheIntegerRuleWithoutClamping) {
   struct Case {
     const char* text;
     int expected;
@@ -112,7 +112,7 @@ TEST_F(Fenetre, SpinValueReadsTheIntegerRuleWithoutClamping) {
       {"0X1a", 26},   {"2147483647", 2147483647},
       {"0", 0},       {"-2147483648", -2147483647 - 1},
   };
-  auto* spin = Ajoute<TCSpinEdit>(0, 0, 60, 22);
+  auto* spin = add<TCSpinEdit>(0, 0, 60, 22);
   spin->MinValue = 1;
   spin->MaxValue = 900;
   int changes = 0;
@@ -126,9 +126,9 @@ TEST_F(Fenetre, SpinValueReadsTheIntegerRuleWithoutClamping) {
   }
 }
 
-TEST_F(Fenetre, SpinUnreadableTextBecomesMinValueWithOneNestedChange) {
+TEST_F(ControlsTest, SpinUnreadableTextBecomesMinValueWithOneNestedChange) {
   const char* unreadable[] = {"", "-", "+", "12a", "1 2", "0x", "2147483648", "3 "};
-  auto* spin = Ajoute<TCSpinEdit>(0, 0, 60, 22);
+  auto* spin = add<TCSpinEdit>(0, 0, 60, 22);
   spin->MinValue = 1;
   spin->MaxValue = 900;
   for (const char* text : unreadable) {
@@ -149,8 +149,8 @@ TEST_F(Fenetre, SpinUnreadableTextBecomesMinValueWithOneNestedChange) {
   }
 }
 
-TEST_F(Fenetre, SpinValueWriteClampsUnlessTheBoundsAreEqual) {
-  auto* spin = Ajoute<TCSpinEdit>(0, 0, 60, 22);
+TEST_F(ControlsTest, SpinValueWriteClampsUnlessTheBoundsAreEqual) {
+  auto* spin = add<TCSpinEdit>(0, 0, 60, 22);
   spin->MinValue = 0;
   spin->MaxValue = 50;
   spin->SetValue(75);
@@ -162,8 +162,8 @@ TEST_F(Fenetre, SpinValueWriteClampsUnlessTheBoundsAreEqual) {
   EXPECT_EQ(spin->Text(), "1234");
 }
 
-TEST_F(Fenetre, SpinArrowKeysAndButtonsStepAndStopAtTheBoundsSilently) {
-  auto* spin = Ajoute<TCSpinEdit>(0, 0, 60, 22);
+TEST_F(ControlsTest, SpinArrowKeysAndButtonsStepAndStopAtTheBoundsSilently) {
+  auto* spin = add<TCSpinEdit>(0, 0, 60, 22);
   spin->MinValue = 1;
   spin->MaxValue = 3;
   spin->SetText("2");
@@ -171,16 +171,16 @@ TEST_F(Fenetre, SpinArrowKeysAndButtonsStepAndStopAtTheBoundsSilently) {
   spin->setFocus();
   QTest::keyClick(spin, Qt::Key_Up);
   QTest::keyClick(spin, Qt::Key_Up);  // 4 clamps to 3: same text, nothing raised
-  QTest::mouseClick(spin, Qt::LeftButton, {}, Fleche(spin, QStyle::SC_SpinBoxDown));
-  QTest::mouseClick(spin, Qt::LeftButton, {}, Fleche(spin, QStyle::SC_SpinBoxDown));
-  QTest::mouseClick(spin, Qt::LeftButton, {}, Fleche(spin, QStyle::SC_SpinBoxDown));
+  QTest::mouseClick(spin, Qt::LeftButton, {}, arrowPoint(spin, QStyle::SC_SpinBoxDown));
+  QTest::mouseClick(spin, Qt::LeftButton, {}, arrowPoint(spin, QStyle::SC_SpinBoxDown));
+  QTest::mouseClick(spin, Qt::LeftButton, {}, arrowPoint(spin, QStyle::SC_SpinBoxDown));
   QTest::keyClick(spin, Qt::Key_Up);
   EXPECT_EQ(log, (std::vector<std::string>{"3", "2", "1", "2"}));
 }
 
-TEST_F(Fenetre, SpinTypedTextArrivesWhenEditingEndsAndFocusOutClamps) {
-  auto* spin = Ajoute<TCSpinEdit>(0, 0, 60, 22);
-  auto* other = Ajoute<TEdit>(0, 40, 60, 22);
+TEST_F(ControlsTest, SpinTypedTextArrivesWhenEditingEndsAndFocusOutClamps) {
+  auto* spin = add<TCSpinEdit>(0, 0, 60, 22);
+  auto* other = add<TEdit>(0, 40, 60, 22);
   spin->MinValue = 0;
   spin->MaxValue = 50;
   spin->SetText("10");
@@ -201,8 +201,8 @@ TEST_F(Fenetre, SpinTypedTextArrivesWhenEditingEndsAndFocusOutClamps) {
   EXPECT_EQ(spin->Text(), "50");
 }
 
-TEST_F(Fenetre, SpinValueIsTheDeliveredTextUntilTypedTextIsDelivered) {
-  auto* spin = Ajoute<TCSpinEdit>(0, 0, 60, 22);
+TEST_F(ControlsTest, SpinValueIsTheDeliveredTextUntilTypedTextIsDelivered) {
+  auto* spin = add<TCSpinEdit>(0, 0, 60, 22);
   spin->MinValue = 0;
   spin->MaxValue = 50;
   spin->SetText("10");
@@ -219,13 +219,13 @@ TEST_F(Fenetre, SpinValueIsTheDeliveredTextUntilTypedTextIsDelivered) {
   QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(spin, "50");
   EXPECT_EQ(spin->Value(), 7);
-  QTest::mouseClick(spin, Qt::LeftButton, {}, Fleche(spin, QStyle::SC_SpinBoxUp));  // 51: 50
+  QTest::mouseClick(spin, Qt::LeftButton, {}, arrowPoint(spin, QStyle::SC_SpinBoxUp));  // 51: 50
   EXPECT_EQ(spin->Value(), 50);
   EXPECT_EQ(log, (std::vector<std::string>{"7", "50"}));
 }
 
-TEST_F(Fenetre, SpinRefusesLettersOutsideTheIntegerForms) {
-  auto* spin = Ajoute<TCSpinEdit>(0, 0, 60, 22);
+TEST_F(ControlsTest, SpinRefusesLettersOutsideTheIntegerForms) {
+  auto* spin = add<TCSpinEdit>(0, 0, 60, 22);
   spin->SetText("");
   spin->setFocus();
   QTest::keyClicks(spin, "1g-");
@@ -235,8 +235,8 @@ TEST_F(Fenetre, SpinRefusesLettersOutsideTheIntegerForms) {
 // ---------------------------------------------------------------------------------------------
 // Combo box
 
-TEST_F(Fenetre, ComboItemsAreReplacedInPlaceOrAppendedAndKeepTheOtherSelection) {
-  auto* combo = Ajoute<TComboBox>(0, 0, 145, 21);
+TEST_F(ControlsTest, ComboItemsAreReplacedInPlaceOrAppendedAndKeepTheOtherSelection) {
+  auto* combo = add<TComboBox>(0, 0, 145, 21);
   int changes = 0;
   combo->OnChange = [&](TObject*) { ++changes; };
   combo->SetItem(0, "a");  // append to an empty list
@@ -261,8 +261,8 @@ TEST_F(Fenetre, ComboItemsAreReplacedInPlaceOrAppendedAndKeepTheOtherSelection) 
   EXPECT_EQ(changes, 0) << "program writes into a combo box raise nothing";
 }
 
-TEST_F(Fenetre, ComboPickingAnItemRaisesChangeWithItsIndexAndText) {
-  auto* combo = Ajoute<TComboBox>(0, 0, 145, 21);
+TEST_F(ControlsTest, ComboPickingAnItemRaisesChangeWithItsIndexAndText) {
+  auto* combo = add<TComboBox>(0, 0, 145, 21);
   for (int i = 0; i < 3; ++i) combo->SetItem(i, QString("item %1").arg(i));
   combo->OnChange = [&](TObject*) {
     log.push_back(std::to_string(combo->ItemIndex()) + ":" + combo->Text().toStdString());
@@ -277,8 +277,8 @@ TEST_F(Fenetre, ComboPickingAnItemRaisesChangeWithItsIndexAndText) {
   EXPECT_EQ(item2.height(), 13);
 }
 
-TEST_F(Fenetre, ComboTypingSelectsNoItemAndRaisesChangeAtEveryEdit) {
-  auto* combo = Ajoute<TComboBox>(0, 0, 145, 21);
+TEST_F(ControlsTest, ComboTypingSelectsNoItemAndRaisesChangeAtEveryEdit) {
+  auto* combo = add<TComboBox>(0, 0, 145, 21);
   combo->SetItem(0, "English");
   combo->SetItem(1, "Deutsch");
   combo->SetItemIndex(0);
@@ -295,14 +295,14 @@ TEST_F(Fenetre, ComboTypingSelectsNoItemAndRaisesChangeAtEveryEdit) {
   EXPECT_EQ(combo->Text(), "De") << "no completion of typed text";
 }
 
-TEST_F(Fenetre, ComboShowsItsListAndItemsToScreenReaders) {
-  auto* combo = Ajoute<TComboBox>(0, 0, 145, 21);
+TEST_F(ControlsTest, ComboShowsItsListAndItemsToScreenReaders) {
+  auto* combo = add<TComboBox>(0, 0, 145, 21);
   combo->setAccessibleName("language");
   for (const char* item : {"Français", "English", "Deutsch"}) {
     combo->SetItem(combo->ItemCount(), QString::fromUtf8(item));
   }
   const std::vector<std::string> names = {"Français", "English", "Deutsch"};
-  AccessibleItems items = WalkAccessibleList(combo);
+  AccessibleItems items = walkAccessibleList(combo);
   EXPECT_EQ(items.names, names);
   EXPECT_EQ(items.selectedCount, 0);
 
@@ -310,7 +310,7 @@ TEST_F(Fenetre, ComboShowsItsListAndItemsToScreenReaders) {
   QAccessibleInterface* box = QAccessible::queryAccessibleInterface(combo);
   EXPECT_EQ(box->text(QAccessible::Name), "language");
   EXPECT_EQ(box->text(QAccessible::Value), "Deutsch");
-  items = WalkAccessibleList(combo);
+  items = walkAccessibleList(combo);
   EXPECT_EQ(items.selected, 2);  // "Deutsch, 3 of 3"
   EXPECT_EQ(items.selectedCount, 1);
 
@@ -319,19 +319,19 @@ TEST_F(Fenetre, ComboShowsItsListAndItemsToScreenReaders) {
   QAbstractItemView* view = combo->view();
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                     view->visualRect(view->model()->index(0, 0)).center());
-  EXPECT_EQ(WalkAccessibleList(combo).selected, 0);
+  EXPECT_EQ(walkAccessibleList(combo).selected, 0);
   combo->lineEdit()->setFocus();
   QTest::keyClicks(combo->lineEdit(), "x");
-  EXPECT_EQ(WalkAccessibleList(combo).selectedCount, 0);
+  EXPECT_EQ(walkAccessibleList(combo).selectedCount, 0);
   combo->SetItemIndex(1);
   combo->SetItem(1, "Englisch");
-  items = WalkAccessibleList(combo);
+  items = walkAccessibleList(combo);
   EXPECT_EQ(items.names[1], "Englisch");
   EXPECT_EQ(items.selectedCount, 0);
 }
 
 // What the pointer resting on the box's field shows.
-QString HoverText(TComboBox* combo) {
+QString hoverText(TComboBox* combo) {
   QToolTip::hideText();
   QLineEdit* field = combo->lineEdit();
   QHelpEvent hover(QEvent::ToolTip, field->rect().center(),
@@ -340,22 +340,22 @@ QString HoverText(TComboBox* combo) {
   return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
-TEST_F(Fenetre, ComboTooltipIsItsHintOrElseItsWholeText) {
-  auto* combo = Ajoute<TComboBox>(0, 0, 145, 21);
+TEST_F(ControlsTest, ComboTooltipIsItsHintOrElseItsWholeText) {
+  auto* combo = add<TComboBox>(0, 0, 145, 21);
   combo->SetItem(0, "Versionen 1.4 oder frühere und noch etwas mehr");
-  EXPECT_EQ(HoverText(combo), "") << "no text, no tooltip";
+  EXPECT_EQ(hoverText(combo), "") << "no text, no tooltip";
   combo->SetItemIndex(0);
-  EXPECT_EQ(HoverText(combo), "Versionen 1.4 oder frühere und noch etwas mehr");
+  EXPECT_EQ(hoverText(combo), "Versionen 1.4 oder frühere und noch etwas mehr");
   EXPECT_EQ(combo->Hint(), "") << "the text is shown, not made the box's hint";
   combo->SetHint("language");
-  EXPECT_EQ(HoverText(combo), "language");
+  EXPECT_EQ(hoverText(combo), "language");
 }
 
 // ---------------------------------------------------------------------------------------------
 // Check box, button, scroll bar, progress bar
 
-TEST_F(Fenetre, CheckBoxClickTogglesBeforeRaisingClick) {
-  auto* box = Ajoute<TCheckBox>(0, 0, 81, 17);
+TEST_F(ControlsTest, CheckBoxClickTogglesBeforeRaisingClick) {
+  auto* box = add<TCheckBox>(0, 0, 81, 17);
   box->SetCaption("URMS");
   box->OnClick = [&](TObject*) { log.push_back(box->Checked() ? "ticked" : "clear"); };
   QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 8));
@@ -364,8 +364,8 @@ TEST_F(Fenetre, CheckBoxClickTogglesBeforeRaisingClick) {
   EXPECT_EQ(log, (std::vector<std::string>{"ticked", "clear"}));
 }
 
-TEST_F(Fenetre, ButtonClickByMouseSpaceAndEnter) {
-  auto* button = Ajoute<TButton>(0, 0, 99, 25);
+TEST_F(ControlsTest, ButtonClickByMouseSpaceAndEnter) {
+  auto* button = add<TButton>(0, 0, 99, 25);
   int clicks = 0;
   button->OnClick = [&](TObject* sender) {
     EXPECT_EQ(sender, button);
@@ -381,8 +381,8 @@ TEST_F(Fenetre, ButtonClickByMouseSpaceAndEnter) {
   EXPECT_EQ(clicks, 4);
 }
 
-TEST_F(Fenetre, ScrollBarRaisesChangeOnlyWhenThePositionChanges) {
-  auto* bar = Ajoute<TScrollBar>(0, 0, 233, 16);
+TEST_F(ControlsTest, ScrollBarRaisesChangeOnlyWhenThePositionChanges) {
+  auto* bar = add<TScrollBar>(0, 0, 233, 16);
   bar->OnChange = [&](TObject*) { log.push_back(std::to_string(bar->Position())); };
   bar->setFocus();
   QTest::keyClick(bar, Qt::Key_Right);     // small step
@@ -396,8 +396,8 @@ TEST_F(Fenetre, ScrollBarRaisesChangeOnlyWhenThePositionChanges) {
   EXPECT_EQ(bar->pageStep(), 10);
 }
 
-TEST_F(Fenetre, ScrollBarArrowButtonMovesByOne) {
-  auto* bar = Ajoute<TScrollBar>(0, 0, 233, 16);
+TEST_F(ControlsTest, ScrollBarArrowButtonMovesByOne) {
+  auto* bar = add<TScrollBar>(0, 0, 233, 16);
   int changes = 0;
   bar->OnChange = [&](TObject*) { ++changes; };
   QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(226, 8));  // the right arrow
@@ -405,8 +405,8 @@ TEST_F(Fenetre, ScrollBarArrowButtonMovesByOne) {
   EXPECT_EQ(changes, 1);
 }
 
-TEST_F(Fenetre, TagsAndHintsBelongToEveryControl) {
-  auto* label = Ajoute<TLabel>(0, 0, 50, 13);
+TEST_F(ControlsTest, TagsAndHintsBelongToEveryControl) {
+  auto* label = add<TLabel>(0, 0, 50, 13);
   label->Tag = -2;
   label->SetHint("language");
   EXPECT_EQ(label->Tag, -2);
@@ -417,8 +417,8 @@ TEST_F(Fenetre, TagsAndHintsBelongToEveryControl) {
   EXPECT_EQ(form.windowTitle(), "K306");
 }
 
-TEST_F(Fenetre, AutoSizedLabelFollowsItsCaptionFromAFixedLeftEdge) {
-  auto* label = Ajoute<TLabel>(296, 56, 91, 13);
+TEST_F(ControlsTest, AutoSizedLabelFollowsItsCaptionFromAFixedLeftEdge) {
+  auto* label = add<TLabel>(296, 56, 91, 13);
   label->AutoSize = true;
   label->SetCaption("M");
   const int narrow = label->width();
@@ -427,10 +427,10 @@ TEST_F(Fenetre, AutoSizedLabelFollowsItsCaptionFromAFixedLeftEdge) {
   EXPECT_EQ(label->x(), 296);
 }
 
-TEST_F(Fenetre, DetachedControlsRunNoHandler) {
-  auto* spin = Ajoute<TCSpinEdit>(0, 0, 60, 22);
-  auto* other = Ajoute<TEdit>(0, 40, 60, 22);
-  auto* box = Ajoute<TCheckBox>(0, 80, 81, 17);
+TEST_F(ControlsTest, DetachedControlsRunNoHandler) {
+  auto* spin = add<TCSpinEdit>(0, 0, 60, 22);
+  auto* other = add<TEdit>(0, 40, 60, 22);
+  auto* box = add<TCheckBox>(0, 80, 81, 17);
   box->SetCaption("VA");
   spin->MaxValue = 50;
   int runs = 0;
@@ -438,7 +438,7 @@ TEST_F(Fenetre, DetachedControlsRunNoHandler) {
   box->OnClick = [&](TObject*) { ++runs; };
   spin->setFocus();
   QTest::keyClicks(spin, "99");
-  controls::DetacherEvenements(window.get());
+  controls::detachHandlers(window.get());
   QTest::mouseClick(other, Qt::LeftButton);  // leaving the field clamps 99 to 50, silently
   QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 8));
   EXPECT_EQ(spin->Text(), "50");
@@ -448,9 +448,9 @@ TEST_F(Fenetre, DetachedControlsRunNoHandler) {
 // ---------------------------------------------------------------------------------------------
 // Errors inside handlers
 
-TEST_F(Fenetre, AnExceptionInAHandlerIsShownInTheErrorBoxAndTheProgramGoesOn) {
-  auto* button = Ajoute<TButton>(0, 0, 99, 25);
-  auto* edit = Ajoute<TEdit>(0, 40, 99, 21);
+TEST_F(ControlsTest, AnExceptionInAHandlerIsShownInTheErrorBoxAndTheProgramGoesOn) {
+  auto* button = add<TButton>(0, 0, 99, 25);
+  auto* edit = add<TEdit>(0, 40, 99, 21);
   edit->OnChange = [&](TObject*) { throw std::runtime_error("nested failure"); };
   int after = 0;
   button->OnClick = [&](TObject*) {
@@ -459,7 +459,7 @@ TEST_F(Fenetre, AnExceptionInAHandlerIsShownInTheErrorBoxAndTheProgramGoesOn) {
     ++after;             // ...so the rest of the outer handler does not run
   };
   QString caption, text;
-  RepondreBoite(&caption, &text);
+  answerNextMessageBox(&caption, &text);
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(caption, "calcul K306");
   EXPECT_EQ(text, "nested failure");
@@ -472,12 +472,12 @@ TEST_F(Fenetre, AnExceptionInAHandlerIsShownInTheErrorBoxAndTheProgramGoesOn) {
   EXPECT_EQ(log, (std::vector<std::string>{"before", "before"}));
 }
 
-TEST_F(Fenetre, AnythingThrownIsShownToo) {
-  auto* box = Ajoute<TCheckBox>(0, 0, 81, 17);
+TEST_F(ControlsTest, AnythingThrownIsShownToo) {
+  auto* box = add<TCheckBox>(0, 0, 81, 17);
   box->SetCaption("W");
   box->OnClick = [](TObject*) { throw 42; };
   QString caption, text;
-  RepondreBoite(&caption, &text);
+  answerNextMessageBox(&caption, &text);
   QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 8));
   EXPECT_EQ(caption, "calcul K306");
   EXPECT_FALSE(text.isEmpty());

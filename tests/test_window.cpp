@@ -337,7 +337,7 @@ TEST_F(Fenetre, DropDownListsShowTheirItemsToScreenReaders) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(S(NomAccessible(c.box)), c.name);
-    const AccessibleItems items = WalkAccessibleList(c.box);
+    const AccessibleItems items = walkAccessibleList(c.box);
     EXPECT_EQ(items.names, c.items) << c.name;
     EXPECT_EQ(items.selected, c.selected) << c.name;
     EXPECT_EQ(items.selectedCount, 1) << c.name;
@@ -451,7 +451,7 @@ TEST_F(Fenetre, RaisingALowBoundPastTheHighBoundMakesItYield) {
   TapeDansSpin(fenetre->csPINeHarm1low, "10");
   EXPECT_EQ(ValeursParEnregistrement(), 1 + 3);
   QTest::mouseClick(fenetre->csPINeHarm1low, Qt::LeftButton, {},
-                    Fleche(fenetre->csPINeHarm1low, QStyle::SC_SpinBoxUp));
+                    arrowPoint(fenetre->csPINeHarm1low, QStyle::SC_SpinBoxUp));
   EXPECT_EQ(S(fenetre->csPINeHarm1low->Text()), "10");
   EXPECT_EQ(S(fenetre->csPINeHarm1high->Text()), "10");
   TapeDansSpin(fenetre->csPINeHarm1low, "11");
@@ -585,13 +585,13 @@ TEST_F(Fenetre, ArrowsWalkThroughTheAllowedPeriodsAndStopAtBothEnds) {
   const std::vector<std::string> montee = {"5", "20", "60", "120", "300", "600", "900"};
   TCSpinEdit* periode = fenetre->csPINePeriode;
   for (const std::string& attendu : montee) {
-    QTest::mouseClick(periode, Qt::LeftButton, {}, Fleche(periode, QStyle::SC_SpinBoxUp));
+    QTest::mouseClick(periode, Qt::LeftButton, {}, arrowPoint(periode, QStyle::SC_SpinBoxUp));
     EXPECT_EQ(S(periode->Text()), attendu);
   }
   EXPECT_EQ(Duree(), "10921Days+07:00:00");
   EXPECT_EQ(Fin(), "11/26/34 07:00:00");
   fenetre->eDuree->SetText("unchanged");  // an eighth step must recompute nothing
-  QTest::mouseClick(periode, Qt::LeftButton, {}, Fleche(periode, QStyle::SC_SpinBoxUp));
+  QTest::mouseClick(periode, Qt::LeftButton, {}, arrowPoint(periode, QStyle::SC_SpinBoxUp));
   EXPECT_EQ(S(periode->Text()), "900");
   EXPECT_EQ(Duree(), "unchanged");
 
