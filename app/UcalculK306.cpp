@@ -9,11 +9,17 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QPalette>
 #include <QPixmap>
 
+#include <initializer_list>
+#include <iterator>
 #include <new>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 const QString DateParDefaut = QStringLiteral("01/01/05 00:00:00");
 
@@ -32,36 +38,117 @@ void TForm1::operator delete(void* memory) noexcept {
 
 namespace {
 
-// The two device types: type shown, transients, screens and memory blocks.
-struct TypeAppareil {
-  const char* nom;
-  const char* transitoires;
-  const char* ecrans;
-  int blocs;
+// The twenty quantity boxes, in their order of declaration and of the Tab key: the member, its
+// name, the quantity whose caption it shows, its top-left corner and its click handler.
+struct QuantityBox {
+  TCheckBox* TForm1::*member;
+  const char* name;
+  calc::Quantity quantity;
+  int left;
+  int top;
+  void (TForm1::*onClick)(TObject*);
 };
-constexpr TypeAppareil kK306{"K306", "50", "12", calc::kBlocksK306};
-constexpr TypeAppareil kK304{"K304", "0", "8", calc::kBlocksK304};
+constexpr QuantityBox kQuantityBoxes[] = {
+    {&TForm1::cbFrequence, "cbFrequence", calc::Frequence, 0, 72, &TForm1::cbFrequenceClick},
+    {&TForm1::cbURMS, "cbURMS", calc::URMS, 91, 72, &TForm1::cbURMSClick},
+    {&TForm1::cbUTHD, "cbUTHD", calc::UTHD, 181, 72, &TForm1::cbUTHDClick},
+    {&TForm1::cbUCF, "cbUCF", calc::UCF, 272, 72, &TForm1::cbUCFClick},
+    {&TForm1::cbVRMS, "cbVRMS", calc::VRMS, 363, 72, &TForm1::cbVRMSClick},
+    {&TForm1::cbVTHD, "cbVTHD", calc::VTHD, 453, 72, &TForm1::cbVTHDClick},
+    {&TForm1::cbAKF, "cbAKF", calc::AKF, 544, 72, &TForm1::cbAKFClick},
+    {&TForm1::cbVUNB, "cbVUNB", calc::VUNB, 0, 112, &TForm1::cbVUNBClick},
+    {&TForm1::cbVFLK, "cbVFLK", calc::VFLK, 91, 112, &TForm1::cbVFLKClick},
+    {&TForm1::cbARMS, "cbARMS", calc::ARMS, 181, 112, &TForm1::cbARMSClick},
+    {&TForm1::cbATHD, "cbATHD", calc::ATHD, 272, 112, &TForm1::cbATHDClick},
+    {&TForm1::cbACF, "cbACF", calc::ACF, 363, 112, &TForm1::cbACFClick},
+    {&TForm1::cbAUNB, "cbAUNB", calc::AUNB, 453, 112, &TForm1::cbAUNBClick},
+    {&TForm1::cbVKF, "cbVKF", calc::VKF, 544, 112, &TForm1::cbVKFClick},
+    {&TForm1::cbW, "cbW", calc::W, 0, 144, &TForm1::cbWClick},
+    {&TForm1::cbVAR, "cbVAR", calc::VAR, 91, 144, &TForm1::cbVARClick},
+    {&TForm1::cbVA, "cbVA", calc::VA, 181, 144, &TForm1::cbVAClick},
+    {&TForm1::cbPF, "cbPF", calc::PF, 272, 144, &TForm1::cbPFClick},
+    {&TForm1::cbDPF, "cbDPF", calc::DPF, 363, 144, &TForm1::cbDPFClick},
+    {&TForm1::cbTAN, "cbTAN", calc::TAN, 453, 144, &TForm1::cbTANClick},
+};
+static_assert(std::size(kQuantityBoxes) == calc::QuantityCount);
+
+// The two device types: type shown, transients, screens and memory blocks.
+struct DeviceType {
+  const char* name;
+  const char* transients;
+  const char* screens;
+  int blocks;
+};
+constexpr DeviceType kK306{"K306", "50", "12", calc::kBlocksK306};
+constexpr DeviceType kK304{"K304", "0", "8", calc::kBlocksK304};
 
 const QColor kSilver(192, 192, 192);
 
 // "MS Sans Serif" of the layout: the closest sans-serif face at hand, sized in pixels.
-QFont PoliceFenetre(int pixels, bool gras = false) {
+QFont windowFont(int pixels, bool bold = false) {
   QFont font;
   font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                     QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixels);
-  font.setBold(gras);
+  font.setBold(bold);
   return font;
 }
 
-void Argent(QWidget* widget) {
+void paintSilver(QWidget* widget) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Base, kSilver);
   widget->setPalette(palette);
 }
 
-QString Texte(const char* utf8) { return QString::fromUtf8(utf8); }
+QString fromUtf8(const char* text) { return QString::fromUtf8(text); }
+
+// Names a control after its member and puts it in its place.
+template <class Control>
+Control* place(Control* control, const char* name, int left, int top, int width, int height) {
+  control->setObjectName(QString::fromLatin1(name));
+  control->setGeometry(left, top, width, height);
+  return control;
+}
+
+// A label 13 pixels high with its caption centred.
+TLabel* newLabel(QWidget* parent, const char* name, int left, int top, int width,
+                 const char* caption) {
+  TLabel* label = place(new TLabel(parent), name, left, top, width, 13);
+  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  label->SetCaption(fromUtf8(caption));
+  return label;
+}
+
+// A silver field that only the program writes.
+TEdit* newResultField(QWidget* parent, const char* name, int left, int top, int width, int height,
+                      const char* text) {
+  TEdit* field = place(new TEdit(parent), name, left, top, width, height);
+  field->SetText(fromUtf8(text));
+  field->setReadOnly(true);
+  paintSilver(field);
+  return field;
+}
+
+// A spin edit holding `value` in [min, max].
+TCSpinEdit* newSpinEdit(QWidget* parent, const char* name, int left, int top, int min, int max,
+                        int value) {
+  TCSpinEdit* spin = place(new TCSpinEdit(parent), name, left, top, 41, 22);
+  spin->MinValue = min;
+  spin->MaxValue = max;
+  spin->SetText(QString::number(value));  // no handler yet: nothing runs
+  return spin;
+}
+
+// A silver drop-down list 145 pixels wide with `items` and none of them selected.
+TComboBox* newListBox(QWidget* parent, const char* name, int left, int top,
+                      std::initializer_list<const char*> items) {
+  TComboBox* box = place(new TComboBox(parent), name, left, top, 145, 21);
+  paintSilver(box);
+  for (const char* item : items) box->addItem(fromUtf8(item));
+  box->setCurrentIndex(-1);
+  return box;
+}
 
 }  // namespace
 
@@ -70,8 +157,8 @@ QString Texte(const char* utf8) { return QString::fromUtf8(utf8); }
 
 TForm1::TForm1(QWidget* parent) : TForm(parent) {
   Form1 = this;  // already so since the allocation; kept for windows built in place
-  AppliquerDisposition();
-  SequenceDemarrage();
+  applyLayout();
+  runStartUpSequence();
 }
 
 TForm1::~TForm1() {
@@ -81,179 +168,140 @@ TForm1::~TForm1() {
   Textes.reset();
 }
 
-void TForm1::AppliquerDisposition() {
+TNotifyEvent TForm1::bind(Handler handler) {
+  return [this, handler](TObject* sender) { (this->*handler)(sender); };
+}
+
+void TForm1::applyLayout() {
+  setUpWindow();
+  createLabels();
+  createQuantityBoxes();
+  createHarmonicBounds();
+  createComboBoxes();
+  createFields();
+  createMemoryBars();
+  createButtons();
+  nameFieldsForScreenReaders();
+  orderTabKey();
+}
+
+void TForm1::setUpWindow() {
   Q_INIT_RESOURCE(pictures);  // the icon and logo live in this static library
   setObjectName(QStringLiteral("Form1"));
   SetCaption(QStringLiteral("K306"));
   resize(727, 440);
-  setFont(PoliceFenetre(11));
+  setFont(windowFont(11));
   Tag = calc::kBlocksK306;
-  const QPixmap icone32(QStringLiteral(":/icon32.png"));
-  if (!icone32.isNull()) {
-    QIcon icone(icone32);
-    icone.addPixmap(QPixmap(QStringLiteral(":/icon16.png")));
-    setWindowIcon(icone);
+  const QPixmap icon32(QStringLiteral(":/icon32.png"));
+  if (!icon32.isNull()) {
+    QIcon icon(icon32);
+    icon.addPixmap(QPixmap(QStringLiteral(":/icon16.png")));
+    setWindowIcon(icon);
   }
+}
 
-  auto lie = [this](void (TForm1::*handler)(TObject*)) -> TNotifyEvent {
-    return [this, handler](TObject* sender) { (this->*handler)(sender); };
-  };
-  auto place = [](QWidget* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(left, top, width, height);
-  };
-  auto etiquette = [&](TLabel*& l, const char* name, int left, int top, int width,
-                       const char* caption) {
-    l = new TLabel(this);
-    place(l, name, left, top, width, 13);
-    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    l->SetCaption(Texte(caption));
-  };
-
-  // Labels and the logo first.
-  etiquette(lPeriode, "lPeriode", 272, 272, 129, "Période en secondes");
-  etiquette(lDuree, "lDuree", 40, 312, 73, "durée");
-  etiquette(lDateDebut, "lDateDebut", 144, 368, 105, "date de début");
-  etiquette(lDateFin, "lDateFin", 272, 368, 105, "date de fin");
-  etiquette(lProportion, "lProportion", 32, 256, 193, "proportion dèjà occupée");
-  lProportion->SetHint(Texte("Information sur la mémoire du Telvarine"));
-  Image1 = new TImage(this);
-  place(Image1, "Image1", 512, 368, 217, 169);
+void TForm1::createLabels() {
+  lPeriode = newLabel(this, "lPeriode", 272, 272, 129, "Période en secondes");
+  lDuree = newLabel(this, "lDuree", 40, 312, 73, "durée");
+  lDateDebut = newLabel(this, "lDateDebut", 144, 368, 105, "date de début");
+  lDateFin = newLabel(this, "lDateFin", 272, 368, 105, "date de fin");
+  lProportion = newLabel(this, "lProportion", 32, 256, 193, "proportion dèjà occupée");
+  lProportion->SetHint(fromUtf8("Information sur la mémoire du Telvarine"));
+  Image1 = place(new TImage(this), "Image1", 512, 368, 217, 169);
   Image1->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
-  etiquette(lTrans, "lTrans", 424, 8, 74, "transitoires");
-  etiquette(lEcrans, "lEcrans", 520, 8, 74, "Ecrans");
-  etiquette(lAlarmes, "lAlarmes", 608, 8, 74, "Alarmes");
-  for (TLabel* gras : {lTrans, lEcrans, lAlarmes}) gras->setFont(PoliceFenetre(11, true));
-  etiquette(lDateDebutFormat, "lDateDebutFormat", 144, 416, 105, "jj/mm/aa hh:mn:ss");
-  lMonitor = new TLabel(this);
-  place(lMonitor, "lMonitor", 296, 56, 91, 13);
-  lMonitor->setFont(PoliceFenetre(11, true));
+  lTrans = newLabel(this, "lTrans", 424, 8, 74, "transitoires");
+  lEcrans = newLabel(this, "lEcrans", 520, 8, 74, "Ecrans");
+  lAlarmes = newLabel(this, "lAlarmes", 608, 8, 74, "Alarmes");
+  for (TLabel* bold : {lTrans, lEcrans, lAlarmes}) bold->setFont(windowFont(11, true));
+  lDateDebutFormat = newLabel(this, "lDateDebutFormat", 144, 416, 105, "jj/mm/aa hh:mn:ss");
+  lMonitor = place(new TLabel(this), "lMonitor", 296, 56, 91, 13);
+  lMonitor->setFont(windowFont(11, true));
   lMonitor->AutoSize = true;
-  lMonitor->SetCaption(Texte("Enregistrements"));
+  lMonitor->SetCaption(fromUtf8("Enregistrements"));
+}
 
-  // The 22 quantity and harmonic boxes, row by row.
-  struct Case {
-    TCheckBox* TForm1::*boite;
-    const char* nom;
-    int left, top;
-    void (TForm1::*clic)(TObject*);
-  };
-  const Case cases[] = {
-      {&TForm1::cbFrequence, "cbFrequence", 0, 72, &TForm1::cbFrequenceClick},
-      {&TForm1::cbURMS, "cbURMS", 91, 72, &TForm1::cbURMSClick},
-      {&TForm1::cbUTHD, "cbUTHD", 181, 72, &TForm1::cbUTHDClick},
-      {&TForm1::cbUCF, "cbUCF", 272, 72, &TForm1::cbUCFClick},
-      {&TForm1::cbVRMS, "cbVRMS", 363, 72, &TForm1::cbVRMSClick},
-      {&TForm1::cbVTHD, "cbVTHD", 453, 72, &TForm1::cbVTHDClick},
-      {&TForm1::cbAKF, "cbAKF", 544, 72, &TForm1::cbAKFClick},
-      {&TForm1::cbVUNB, "cbVUNB", 0, 112, &TForm1::cbVUNBClick},
-      {&TForm1::cbVFLK, "cbVFLK", 91, 112, &TForm1::cbVFLKClick},
-      {&TForm1::cbARMS, "cbARMS", 181, 112, &TForm1::cbARMSClick},
-      {&TForm1::cbATHD, "cbATHD", 272, 112, &TForm1::cbATHDClick},
-      {&TForm1::cbACF, "cbACF", 363, 112, &TForm1::cbACFClick},
-      {&TForm1::cbAUNB, "cbAUNB", 453, 112, &TForm1::cbAUNBClick},
-      {&TForm1::cbVKF, "cbVKF", 544, 112, &TForm1::cbVKFClick},
-      {&TForm1::cbW, "cbW", 0, 144, &TForm1::cbWClick},
-      {&TForm1::cbVAR, "cbVAR", 91, 144, &TForm1::cbVARClick},
-      {&TForm1::cbVA, "cbVA", 181, 144, &TForm1::cbVAClick},
-      {&TForm1::cbPF, "cbPF", 272, 144, &TForm1::cbPFClick},
-      {&TForm1::cbDPF, "cbDPF", 363, 144, &TForm1::cbDPFClick},
-      {&TForm1::cbTAN, "cbTAN", 453, 144, &TForm1::cbTANClick},
-      {&TForm1::cbHarm1, "cbHarm1", 0, 192, &TForm1::cbHarm1Click},
-      {&TForm1::cbHarm2, "cbHarm2", 0, 232, &TForm1::cbHarm2Click},
-  };
-  for (const Case& c : cases) {
-    TCheckBox* boite = new TCheckBox(this);
-    const bool harmonique = c.top >= 192;
-    place(boite, c.nom, c.left, c.top, harmonique ? 65 : 81, 17);
-    boite->SetCaption(QString::fromLatin1(c.nom + 2));  // the name without "cb"
-    boite->OnClick = lie(c.clic);
-    this->*c.boite = boite;
+void TForm1::createQuantityBoxes() {
+  for (const QuantityBox& q : kQuantityBoxes) {
+    TCheckBox* box = place(new TCheckBox(this), q.name, q.left, q.top, 81, 17);
+    const std::string_view caption = calc::quantityCaption(q.quantity);
+    box->SetCaption(QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())));
+    box->OnClick = bind(q.onClick);
+    this->*q.member = box;
   }
   cbFrequence->setChecked(true);
+  cbHarm1 = place(new TCheckBox(this), "cbHarm1", 0, 192, 65, 17);
+  cbHarm2 = place(new TCheckBox(this), "cbHarm2", 0, 232, 65, 17);
+  cbHarm1->SetCaption(QStringLiteral("Harm1"));
+  cbHarm2->SetCaption(QStringLiteral("Harm2"));
+  cbHarm1->OnClick = bind(&TForm1::cbHarm1Click);
+  cbHarm2->OnClick = bind(&TForm1::cbHarm2Click);
+}
 
-  auto spin = [&](TCSpinEdit*& s, const char* name, int left, int top, int min, int max, int value,
-                  void (TForm1::*change)(TObject*)) {
-    s = new TCSpinEdit(this);
-    place(s, name, left, top, 41, 22);
-    s->MinValue = min;
-    s->MaxValue = max;
-    s->SetText(QString::number(value));  // no handler yet: nothing runs
-    s->OnChange = lie(change);
-  };
-  auto caseImpaires = [&](TCheckBox*& b, const char* name, int top,
-                          void (TForm1::*clic)(TObject*)) {
-    b = new TCheckBox(this);
-    place(b, name, 272, top, 129, 25);
-    b->SetCaption(QStringLiteral("Impaires seulement"));
-    b->OnClick = lie(clic);
-  };
-  auto champ = [&](TEdit*& e, const char* name, int left, int top, int width, int height,
-                   const char* texte) {
-    e = new TEdit(this);
-    place(e, name, left, top, width, height);
-    e->SetText(Texte(texte));
-    e->setReadOnly(true);
-    Argent(e);
-  };
-  auto boiteListe = [&](TComboBox*& b, const char* name, int left, int top,
-                        void (TForm1::*change)(TObject*)) {
-    b = new TComboBox(this);
-    place(b, name, left, top, 145, 21);
-    Argent(b);
-    b->OnChange = lie(change);
-  };
-  auto bouton = [&](TButton*& b, const char* name, int left, int top, int width,
-                    const char* caption, void (TForm1::*clic)(TObject*)) {
-    b = new TButton(this);
-    place(b, name, left, top, width, 25);
-    b->SetCaption(Texte(caption));
-    b->OnClick = lie(clic);
-  };
-
-  // The rest, in tab order.
-  spin(csPINeHarm1low, "csPINeHarm1low", 88, 176, 0, 50, 0, &TForm1::csPINeHarm1lowChange);
-  spin(csPINeHarm1high, "csPINeHarm1high", 184, 176, 0, 50, 50, &TForm1::csPINeHarm1highChange);
-  caseImpaires(cbHarm1OddOnly, "cbHarm1OddOnly", 184, &TForm1::cbHarm1OddOnlyClick);
-  boiteListe(cbCABLAGE, "cbCABLAGE", 544, 144, &TForm1::cbCABLAGEChange);
-  for (const char* item : {"monophasé", "diphasé", "triphasé 3 fils", "triphasé 4 fils"}) {
-    cbCABLAGE->addItem(Texte(item));
+void TForm1::createHarmonicBounds() {
+  csPINeHarm1low = newSpinEdit(this, "csPINeHarm1low", 88, 176, 0, 50, 0);
+  csPINeHarm1high = newSpinEdit(this, "csPINeHarm1high", 184, 176, 0, 50, 50);
+  csPINeHarm2low = newSpinEdit(this, "csPINeHarm2low", 88, 216, 0, 50, 0);
+  csPINeHarm2high = newSpinEdit(this, "csPINeHarm2high", 184, 216, 0, 50, 50);
+  csPINeHarm1low->OnChange = bind(&TForm1::csPINeHarm1lowChange);
+  csPINeHarm1high->OnChange = bind(&TForm1::csPINeHarm1highChange);
+  csPINeHarm2low->OnChange = bind(&TForm1::csPINeHarm2lowChange);
+  csPINeHarm2high->OnChange = bind(&TForm1::csPINeHarm2highChange);
+  cbHarm1OddOnly = place(new TCheckBox(this), "cbHarm1OddOnly", 272, 184, 129, 25);
+  cbHarm2OddOnly = place(new TCheckBox(this), "cbHarm2OddOnly", 272, 224, 129, 25);
+  for (TCheckBox* oddOnly : {cbHarm1OddOnly, cbHarm2OddOnly}) {
+    oddOnly->SetCaption(QStringLiteral("Impaires seulement"));
   }
-  cbCABLAGE->setCurrentIndex(-1);
-  spin(csPINeHarm2low, "csPINeHarm2low", 88, 216, 0, 50, 0, &TForm1::csPINeHarm2lowChange);
-  spin(csPINeHarm2high, "csPINeHarm2high", 184, 216, 0, 50, 50, &TForm1::csPINeHarm2highChange);
-  caseImpaires(cbHarm2OddOnly, "cbHarm2OddOnly", 224, &TForm1::cbHarm2OddOnlyClick);
-  spin(csPINePeriode, "csPINePeriode", 304, 288, 1, 900, 1, &TForm1::csPINePeriodeChange);
-  Argent(csPINePeriode);
-  champ(eDuree, "eDuree", 24, 328, 113, 21, "10921Jours +07:00:00");
-  EDateDebut = new TEdit(this);
-  place(EDateDebut, "EDateDebut", 144, 392, 97, 21);
-  EDateDebut->SetText(QStringLiteral("01/01/01 00:00:00"));
-  EDateDebut->OnChange = lie(&TForm1::EDateDebutChange);
-  champ(eDateFin, "eDateFin", 272, 392, 97, 21, "00/00/00 23:59:59");
-  sbProportion = new TScrollBar(this);
-  place(sbProportion, "sbProportion", 8, 280, 233, 16);
-  sbProportion->setFocusPolicy(Qt::ClickFocus);  // skipped by the Tab key
-  sbProportion->OnChange = lie(&TForm1::sbProportionChange);
-  boiteListe(cbLangue, "cbLangue", 8, 8, &TForm1::cbLangueChange);
-  for (const char* item : {"Français", "English", "Deutsch"}) cbLangue->addItem(Texte(item));
-  cbLangue->setCurrentIndex(-1);
-  cbLangue->SetText(Texte("Français"));
-  cbLangue->SetHint(QStringLiteral("language"));
-  bouton(bChangerDeType, "bChangerDeType", 192, 8, 137, "Changer de type",
-         &TForm1::bChangerDeTypeClick);
-  champ(eType, "eType", 352, 8, 57, 28, "");
-  eType->setFont(PoliceFenetre(16, true));
-  champ(eNbTrans, "eNbTrans", 448, 24, 25, 21, "50");
-  champ(eNbEcrans, "eNbEcrans", 544, 24, 25, 21, "12");
-  champ(eNbAlarmes, "eNbAlarmes", 624, 24, 33, 21, "4096");
-  pbProportion = new TProgressBar(this);
-  place(pbProportion, "pbProportion", 24, 280, 201, 16);
-  bouton(bAujourdhuit, "bAujourdhuit", 32, 392, 99, "Aujourd'hui ==>", &TForm1::bAujourdhuitClick);
-  boiteListe(cbVersion, "cbVersion", 8, 32, &TForm1::cbVersionChange);
+  cbHarm1OddOnly->OnClick = bind(&TForm1::cbHarm1OddOnlyClick);
+  cbHarm2OddOnly->OnClick = bind(&TForm1::cbHarm2OddOnlyClick);
+}
 
-  // What a screen reader says for each field: the label beside it (and so its translation), or a
-  // fixed name where no label stands beside the field.
+void TForm1::createComboBoxes() {
+  cbCABLAGE = newListBox(this, "cbCABLAGE", 544, 144,
+                         {"monophasé", "diphasé", "triphasé 3 fils", "triphasé 4 fils"});
+  cbLangue = newListBox(this, "cbLangue", 8, 8, {"Français", "English", "Deutsch"});
+  cbLangue->SetText(fromUtf8("Français"));
+  cbLangue->SetHint(QStringLiteral("language"));
+  cbVersion = newListBox(this, "cbVersion", 8, 32, {});
+  cbCABLAGE->OnChange = bind(&TForm1::cbCABLAGEChange);
+  cbLangue->OnChange = bind(&TForm1::cbLangueChange);
+  cbVersion->OnChange = bind(&TForm1::cbVersionChange);
+}
+
+void TForm1::createFields() {
+  csPINePeriode = newSpinEdit(this, "csPINePeriode", 304, 288, 1, 900, 1);
+  paintSilver(csPINePeriode);
+  csPINePeriode->OnChange = bind(&TForm1::csPINePeriodeChange);
+  eDuree = newResultField(this, "eDuree", 24, 328, 113, 21, "10921Jours +07:00:00");
+  EDateDebut = place(new TEdit(this), "EDateDebut", 144, 392, 97, 21);
+  EDateDebut->SetText(QStringLiteral("01/01/01 00:00:00"));
+  EDateDebut->OnChange = bind(&TForm1::EDateDebutChange);
+  eDateFin = newResultField(this, "eDateFin", 272, 392, 97, 21, "00/00/00 23:59:59");
+  eType = newResultField(this, "eType", 352, 8, 57, 28, "");
+  eType->setFont(windowFont(16, true));
+  eNbTrans = newResultField(this, "eNbTrans", 448, 24, 25, 21, "50");
+  eNbEcrans = newResultField(this, "eNbEcrans", 544, 24, 25, 21, "12");
+  eNbAlarmes = newResultField(this, "eNbAlarmes", 624, 24, 33, 21, "4096");
+}
+
+void TForm1::createMemoryBars() {
+  sbProportion = place(new TScrollBar(this), "sbProportion", 8, 280, 233, 16);
+  sbProportion->setFocusPolicy(Qt::ClickFocus);  // skipped by the Tab key
+  sbProportion->OnChange = bind(&TForm1::sbProportionChange);
+  // Created second, so that it lies above the middle of the scroll bar's track.
+  pbProportion = place(new TProgressBar(this), "pbProportion", 24, 280, 201, 16);
+}
+
+void TForm1::createButtons() {
+  bChangerDeType = place(new TButton(this), "bChangerDeType", 192, 8, 137, 25);
+  bChangerDeType->SetCaption(QStringLiteral("Changer de type"));
+  bChangerDeType->OnClick = bind(&TForm1::bChangerDeTypeClick);
+  bAujourdhuit = place(new TButton(this), "bAujourdhuit", 32, 392, 99, 25);
+  bAujourdhuit->SetCaption(QStringLiteral("Aujourd'hui ==>"));
+  bAujourdhuit->OnClick = bind(&TForm1::bAujourdhuitClick);
+}
+
+void TForm1::nameFieldsForScreenReaders() {
+  // The label beside a field names it (and so follows the language)...
   lPeriode->setBuddy(csPINePeriode);
   lDuree->setBuddy(eDuree);
   lDateDebut->setBuddy(EDateDebut);
@@ -262,44 +310,39 @@ void TForm1::AppliquerDisposition() {
   lTrans->setBuddy(eNbTrans);
   lEcrans->setBuddy(eNbEcrans);
   lAlarmes->setBuddy(eNbAlarmes);
-  const std::pair<QWidget*, const char*> nomsAccessibles[] = {
-      {csPINeHarm1low, "Harm1 lowest rank"},
-      {csPINeHarm1high, "Harm1 highest rank"},
-      {csPINeHarm2low, "Harm2 lowest rank"},
-      {csPINeHarm2high, "Harm2 highest rank"},
-      {cbCABLAGE, "wiring"},
-      {cbVersion, "firmware generation"},
-      {cbLangue, "language"},
-      {eType, "device type"},
-      {pbProportion, "used memory"},
-      {Image1, "Telvarine logo"}};
-  for (const auto& [widget, nom] : nomsAccessibles) {
-    widget->setAccessibleName(QString::fromLatin1(nom));
-  }
-
-  // Tab order: the declaration order of the focusable controls.
-  const QWidget* const ordre[] = {cbFrequence,     cbURMS,         cbUTHD,
-                                  cbUCF,           cbVRMS,         cbVTHD,
-                                  cbAKF,           cbVUNB,         cbVFLK,
-                                  cbARMS,          cbATHD,         cbACF,
-                                  cbAUNB,          cbVKF,          cbW,
-                                  cbVAR,           cbVA,           cbPF,
-                                  cbDPF,           cbTAN,          cbHarm1,
-                                  cbHarm2,         csPINeHarm1low, csPINeHarm1high,
-                                  cbHarm1OddOnly,  cbCABLAGE,      csPINeHarm2low,
-                                  csPINeHarm2high, cbHarm2OddOnly, csPINePeriode,
-                                  eDuree,          EDateDebut,     eDateFin,
-                                  cbLangue,        bChangerDeType, eType,
-                                  eNbTrans,        eNbEcrans,      eNbAlarmes,
-                                  bAujourdhuit,    cbVersion};
-  for (std::size_t i = 1; i < std::size(ordre); ++i) {
-    setTabOrder(const_cast<QWidget*>(ordre[i - 1]), const_cast<QWidget*>(ordre[i]));
-  }
+  // ...and a fixed name stands for the label where there is none.
+  const std::pair<QWidget*, const char*> fixedNames[] = {{csPINeHarm1low, "Harm1 lowest rank"},
+                                                         {csPINeHarm1high, "Harm1 highest rank"},
+                                                         {csPINeHarm2low, "Harm2 lowest rank"},
+                                                         {csPINeHarm2high, "Harm2 highest rank"},
+                                                         {cbCABLAGE, "wiring"},
+                                                         {cbVersion, "firmware generation"},
+                                                         {cbLangue, "language"},
+                                                         {eType, "device type"},
+                                                         {pbProportion, "used memory"},
+                                                         {Image1, "Telvarine logo"}};
+  for (const auto& [widget, name] : fixedNames)
+    widget->setAccessibleName(QString::fromLatin1(name));
 }
 
-void TForm1::SequenceDemarrage() {
+void TForm1::orderTabKey() {
+  // The declaration order of the focusable controls: the quantity boxes, then the rest.
+  std::vector<QWidget*> order;
+  for (const QuantityBox& q : kQuantityBoxes) order.push_back(this->*q.member);
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           cbHarm1,   cbHarm2,        csPINeHarm1low,  csPINeHarm1high, cbHarm1OddOnly,
+           cbCABLAGE, csPINeHarm2low, csPINeHarm2high, cbHarm2OddOnly,  csPINePeriode,
+           eDuree,    EDateDebut,     eDateFin,        cbLangue,        bChangerDeType,
+           eType,     eNbTrans,       eNbEcrans,       eNbAlarmes,      bAujourdhuit,
+           cbVersion}) {
+    order.push_back(w);
+  }
+  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm1::runStartUpSequence() {
   // 1. The text table, empty; the start date at day 0.
-  Textes = std::make_unique<TableTextes>();
+  Textes = std::make_unique<TextTable>();
   DateDebut = dates::kEpoch;
   // 2. The window title from the program's version data.
   {
@@ -330,113 +373,116 @@ void TForm1::SequenceDemarrage() {
 // ---------------------------------------------------------------------------------------------
 // Record size
 
-#define K306_RECALCULE_TAILLE(handler) \
-  void TForm1::handler(TObject*) { CalculTaille(); }
-K306_RECALCULE_TAILLE(cbFrequenceClick)
-K306_RECALCULE_TAILLE(cbURMSClick)
-K306_RECALCULE_TAILLE(cbUTHDClick)
-K306_RECALCULE_TAILLE(cbUCFClick)
-K306_RECALCULE_TAILLE(cbVRMSClick)
-K306_RECALCULE_TAILLE(cbVTHDClick)
-K306_RECALCULE_TAILLE(cbAKFClick)
-K306_RECALCULE_TAILLE(cbVUNBClick)
-K306_RECALCULE_TAILLE(cbVFLKClick)
-K306_RECALCULE_TAILLE(cbARMSClick)
-K306_RECALCULE_TAILLE(cbATHDClick)
-K306_RECALCULE_TAILLE(cbACFClick)
-K306_RECALCULE_TAILLE(cbAUNBClick)
-K306_RECALCULE_TAILLE(cbVKFClick)
-K306_RECALCULE_TAILLE(cbWClick)
-K306_RECALCULE_TAILLE(cbVARClick)
-K306_RECALCULE_TAILLE(cbVAClick)
-K306_RECALCULE_TAILLE(cbPFClick)
-K306_RECALCULE_TAILLE(cbDPFClick)
-K306_RECALCULE_TAILLE(cbTANClick)
-K306_RECALCULE_TAILLE(cbHarm1Click)
-K306_RECALCULE_TAILLE(cbHarm2Click)
-K306_RECALCULE_TAILLE(cbHarm1OddOnlyClick)
-K306_RECALCULE_TAILLE(cbHarm2OddOnlyClick)
-K306_RECALCULE_TAILLE(cbCABLAGEChange)
-K306_RECALCULE_TAILLE(cbVersionChange)
-#undef K306_RECALCULE_TAILLE
+// Every quantity, harmonic, wiring and firmware control recomputes the record size.
+void TForm1::cbFrequenceClick(TObject*) { CalculTaille(); }
+void TForm1::cbURMSClick(TObject*) { CalculTaille(); }
+void TForm1::cbUTHDClick(TObject*) { CalculTaille(); }
+void TForm1::cbUCFClick(TObject*) { CalculTaille(); }
+void TForm1::cbVRMSClick(TObject*) { CalculTaille(); }
+void TForm1::cbVTHDClick(TObject*) { CalculTaille(); }
+void TForm1::cbAKFClick(TObject*) { CalculTaille(); }
+void TForm1::cbVUNBClick(TObject*) { CalculTaille(); }
+void TForm1::cbVFLKClick(TObject*) { CalculTaille(); }
+void TForm1::cbARMSClick(TObject*) { CalculTaille(); }
+void TForm1::cbATHDClick(TObject*) { CalculTaille(); }
+void TForm1::cbACFClick(TObject*) { CalculTaille(); }
+void TForm1::cbAUNBClick(TObject*) { CalculTaille(); }
+void TForm1::cbVKFClick(TObject*) { CalculTaille(); }
+void TForm1::cbWClick(TObject*) { CalculTaille(); }
+void TForm1::cbVARClick(TObject*) { CalculTaille(); }
+void TForm1::cbVAClick(TObject*) { CalculTaille(); }
+void TForm1::cbPFClick(TObject*) { CalculTaille(); }
+void TForm1::cbDPFClick(TObject*) { CalculTaille(); }
+void TForm1::cbTANClick(TObject*) { CalculTaille(); }
+void TForm1::cbHarm1Click(TObject*) { CalculTaille(); }
+void TForm1::cbHarm2Click(TObject*) { CalculTaille(); }
+void TForm1::cbHarm1OddOnlyClick(TObject*) { CalculTaille(); }
+void TForm1::cbHarm2OddOnlyClick(TObject*) { CalculTaille(); }
+void TForm1::cbCABLAGEChange(TObject*) { CalculTaille(); }
+void TForm1::cbVersionChange(TObject*) { CalculTaille(); }
+
+namespace {
+
+// A harmonic group as the record size counts it. Its bounds are read only when the group counts:
+// reading an unreadable bound rewrites it.
+calc::HarmonicGroup harmonicGroup(const TCheckBox* enabled, const TCheckBox* oddOnly,
+                                  TCSpinEdit* low, TCSpinEdit* high) {
+  calc::HarmonicGroup group;
+  group.enabled = enabled->Checked();
+  group.oddOnly = oddOnly->Checked();
+  if (group.enabled) {
+    group.low = low->Value();
+    group.high = high->Value();
+  }
+  return group;
+}
+
+}  // namespace
 
 void TForm1::CalculTaille() {
   calc::RecordSelection selection;
   selection.wiring = calc::wiringFromIndex(cbCABLAGE->ItemIndex());
   selection.firmware = calc::firmwareFromIndex(cbVersion->ItemIndex());
-  const TCheckBox* const quantites[calc::QuantityCount] = {
-      cbFrequence, cbURMS, cbUTHD, cbUCF, cbVRMS, cbVTHD, cbAKF, cbVUNB, cbVFLK, cbARMS,
-      cbATHD,      cbACF,  cbAUNB, cbVKF, cbW,    cbVAR,  cbVA,  cbPF,   cbDPF,  cbTAN};
-  for (int q = 0; q < calc::QuantityCount; ++q) selection.quantities[q] = quantites[q]->Checked();
-  // A group's bounds are read only when the group counts: reading an unreadable bound rewrites it.
-  auto groupe = [](TCheckBox* active, TCheckBox* impaires, TCSpinEdit* bas, TCSpinEdit* haut) {
-    calc::HarmonicGroup g;
-    g.enabled = active->Checked();
-    g.oddOnly = impaires->Checked();
-    if (g.enabled) {
-      g.low = bas->Value();
-      g.high = haut->Value();
-    }
-    return g;
-  };
-  selection.harm1 = groupe(cbHarm1, cbHarm1OddOnly, csPINeHarm1low, csPINeHarm1high);
-  selection.harm2 = groupe(cbHarm2, cbHarm2OddOnly, csPINeHarm2low, csPINeHarm2high);
+  for (const QuantityBox& q : kQuantityBoxes)
+    selection.quantities[q.quantity] = (this->*q.member)->Checked();
+  selection.harm1 = harmonicGroup(cbHarm1, cbHarm1OddOnly, csPINeHarm1low, csPINeHarm1high);
+  selection.harm2 = harmonicGroup(cbHarm2, cbHarm2OddOnly, csPINeHarm2low, csPINeHarm2high);
   csPINePeriode->Tag = calc::valuesPerRecord(selection);
   sbProportionChange(this);
 }
 
-void TForm1::RegleOrdreBornes(TCSpinEdit* bas, TCSpinEdit* haut, bool basBouge) {
-  const std::int32_t low = bas->Value();
-  const std::int32_t high = haut->Value();
-  if (low > high) {
-    if (basBouge) {
-      bas->SetValue(high);
+void TForm1::keepBoundsInOrder(TCSpinEdit* low, TCSpinEdit* high, bool lowMoved) {
+  const std::int32_t lowValue = low->Value();
+  const std::int32_t highValue = high->Value();
+  if (lowValue > highValue) {
+    if (lowMoved) {
+      low->SetValue(highValue);
     } else {
-      haut->SetValue(low);
+      high->SetValue(lowValue);
     }
   }
   CalculTaille();
 }
 
 void TForm1::csPINeHarm1lowChange(TObject*) {
-  RegleOrdreBornes(csPINeHarm1low, csPINeHarm1high, true);
+  keepBoundsInOrder(csPINeHarm1low, csPINeHarm1high, true);
 }
 void TForm1::csPINeHarm1highChange(TObject*) {
-  RegleOrdreBornes(csPINeHarm1low, csPINeHarm1high, false);
+  keepBoundsInOrder(csPINeHarm1low, csPINeHarm1high, false);
 }
 void TForm1::csPINeHarm2lowChange(TObject*) {
-  RegleOrdreBornes(csPINeHarm2low, csPINeHarm2high, true);
+  keepBoundsInOrder(csPINeHarm2low, csPINeHarm2high, true);
 }
 void TForm1::csPINeHarm2highChange(TObject*) {
-  RegleOrdreBornes(csPINeHarm2low, csPINeHarm2high, false);
+  keepBoundsInOrder(csPINeHarm2low, csPINeHarm2high, false);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Period, free memory, device type
 
 void TForm1::csPINePeriodeChange(TObject*) {
-  const std::int32_t periode = csPINePeriode->Value();
-  if (!calc::isAllowedPeriod(periode)) {
-    csPINePeriode->SetValue(calc::snapPeriod(periode));  // runs this handler again, nested
+  const std::int32_t period = csPINePeriode->Value();
+  if (!calc::isAllowedPeriod(period)) {
+    csPINePeriode->SetValue(calc::snapPeriod(period));  // runs this handler again, nested
   }
   sbProportionChange(this);
 }
 
 void TForm1::sbProportionChange(TObject*) {
-  const int occupe = sbProportion->Position();
-  sbProportion->Tag = calc::freeBlocks(Form1->Tag, occupe);
-  pbProportion->SetPosition(occupe);
+  const int used = sbProportion->Position();
+  sbProportion->Tag = calc::freeBlocks(Form1->Tag, used);
+  pbProportion->SetPosition(used);
   CalculDuree();
 }
 
 void TForm1::bChangerDeTypeClick(TObject*) {
-  const bool premier = eType->Tag != 0;
-  const TypeAppareil& type = premier ? kK306 : kK304;
-  eType->Tag = premier ? 0 : 1;
-  eType->SetText(Texte(type.nom));
-  eNbTrans->SetText(Texte(type.transitoires));
-  eNbEcrans->SetText(Texte(type.ecrans));
-  Form1->Tag = type.blocs;
+  const bool first = eType->Tag != 0;
+  const DeviceType& type = first ? kK306 : kK304;
+  eType->Tag = first ? 0 : 1;
+  eType->SetText(fromUtf8(type.name));
+  eNbTrans->SetText(fromUtf8(type.transients));
+  eNbEcrans->SetText(fromUtf8(type.screens));
+  Form1->Tag = type.blocks;
   sbProportionChange(this);
 }
 
@@ -444,29 +490,29 @@ void TForm1::bChangerDeTypeClick(TObject*) {
 // Duration and end date
 
 void TForm1::CalculDuree() {
-  const std::uint32_t secondes =
+  const std::uint32_t seconds =
       calc::recordingSeconds(sbProportion->Tag, csPINePeriode->Tag, csPINePeriode->Value());
-  const auto langue = lang::languageFromIndex(cbLangue->ItemIndex());
-  const std::string fin = calc::endText(DateDebut, secondes, langue).value_or("");
+  const auto language = lang::languageFromIndex(cbLangue->ItemIndex());
   // With no language selected both results are emptied: a duration left on screen would no
   // longer belong to the inputs.
-  eDuree->SetText(Texte(calc::durationText(secondes, langue).value_or("").c_str()));
-  eDateFin->SetText(Texte(fin.c_str()));
+  const std::string end = calc::endText(DateDebut, seconds, language).value_or("");
+  eDuree->SetText(fromUtf8(calc::durationText(seconds, language).value_or("").c_str()));
+  eDateFin->SetText(fromUtf8(end.c_str()));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Start date
 
 void TForm1::EDateDebutChange(TObject*) {
-  const QByteArray texte = EDateDebut->Text().toUtf8();
-  const dates::StartDateReading lue =
-      dates::LireDateDebut(std::string_view(texte.constData(), texte.size()),
+  const QByteArray typed = EDateDebut->Text().toUtf8();
+  const dates::StartDateReading reading =
+      dates::LireDateDebut(std::string_view(typed.constData(), typed.size()),
                            lang::languageFromIndex(cbLangue->ItemIndex()), yearOf(now()));
-  switch (lue.outcome) {
+  switch (reading.outcome) {
     case dates::ReadOutcome::Incomplete:
       return;
     case dates::ReadOutcome::Accepted:
-      DateDebut = lue.value;
+      DateDebut = reading.value;
       CalculDuree();
       return;
     case dates::ReadOutcome::Rejected:
@@ -476,54 +522,56 @@ void TForm1::EDateDebutChange(TObject*) {
 }
 
 void TForm1::bAujourdhuitClick(TObject*) {
-  const auto texte = dates::TexteDateDebut(now(), lang::languageFromIndex(cbLangue->ItemIndex()));
-  if (!texte) return;
-  EDateDebut->SetText(QString::fromUtf8(texte->c_str()));
+  const auto today = dates::TexteDateDebut(now(), lang::languageFromIndex(cbLangue->ItemIndex()));
+  if (!today) return;
+  EDateDebut->SetText(fromUtf8(today->c_str()));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Language
 
 void TForm1::cbLangueChange(TObject*) {
-  const int langue = cbLangue->ItemIndex();
-  if (langue != cbLangue->Tag) {
-    cbLangue->Tag = langue;
-    if (const auto language = lang::languageFromIndex(langue)) {
-      const lang::WindowTexts& t = lang::windowTexts(language);
-      lProportion->SetCaption(Texte(t.lProportion));
-      lProportion->SetHint(Texte(t.lProportionHint));
-      lDuree->SetCaption(Texte(t.lDuree));
-      lDateDebut->SetCaption(Texte(t.lDateDebut));
-      lDateFin->SetCaption(Texte(t.lDateFin));
-      bChangerDeType->SetCaption(Texte(t.bChangerDeType));
-      cbHarm1OddOnly->SetCaption(Texte(t.cbHarm1OddOnly));
-      cbHarm2OddOnly->SetCaption(Texte(t.cbHarm2OddOnly));
-      lPeriode->SetCaption(Texte(t.lPeriode));
-      lTrans->SetCaption(Texte(t.lTrans));
-      lEcrans->SetCaption(Texte(t.lEcrans));
-      lAlarmes->SetCaption(Texte(t.lAlarmes));
-      lDateDebutFormat->SetCaption(Texte(t.lDateDebutFormat));
-      lMonitor->SetCaption(Texte(t.lMonitor));
-      bAujourdhuit->SetCaption(Texte(t.bAujourdhuit));
-      // Rows 10 to 13: the wiring items from the last up; rows 14 and 15: the firmware items.
-      for (int ligne = 10; ligne <= 13; ++ligne) {
-        (*Textes)[ligne][langue] = Texte(lang::wiringItem(13 - ligne, *language));
-      }
-      for (int ligne = 14; ligne <= 15; ++ligne) {
-        (*Textes)[ligne][langue] = Texte(lang::firmwareItem(ligne - 14, *language));
-      }
-      RemplacerItems(cbCABLAGE, {13, 12, 11, 10}, langue);
-      RemplacerItems(cbVersion, {14, 15}, langue);
+  const int index = cbLangue->ItemIndex();
+  if (index != cbLangue->Tag) {
+    cbLangue->Tag = index;
+    if (const auto language = lang::languageFromIndex(index)) {
+      applyTexts(*language);
+      replaceItems(cbCABLAGE, kWiringRow, lang::kWiringItemCount, index);
+      replaceItems(cbVersion, kFirmwareRow, lang::kFirmwareItemCount, index);
     }
   }
   CalculDuree();
 }
 
-// Rewrites the items of a wiring or firmware box from rows of Textes, keeping its selection.
-void TForm1::RemplacerItems(TComboBox* boite, std::initializer_list<int> lignes, int langue) {
-  boite->Tag = boite->ItemIndex();
-  int item = 0;
-  for (const int ligne : lignes) boite->SetItem(item++, (*Textes)[ligne][langue]);
-  boite->SetItemIndex(boite->Tag);
-  boite->SetText(boite->Tag >= 0 ? boite->Item(boite->Tag) : QString());
+void TForm1::applyTexts(lang::Language language) {
+  const lang::WindowTexts& t = lang::windowTexts(language);
+  lProportion->SetCaption(fromUtf8(t.lProportion));
+  lProportion->SetHint(fromUtf8(t.lProportionHint));
+  lDuree->SetCaption(fromUtf8(t.lDuree));
+  lDateDebut->SetCaption(fromUtf8(t.lDateDebut));
+  lDateFin->SetCaption(fromUtf8(t.lDateFin));
+  bChangerDeType->SetCaption(fromUtf8(t.bChangerDeType));
+  cbHarm1OddOnly->SetCaption(fromUtf8(t.cbHarm1OddOnly));
+  cbHarm2OddOnly->SetCaption(fromUtf8(t.cbHarm2OddOnly));
+  lPeriode->SetCaption(fromUtf8(t.lPeriode));
+  lTrans->SetCaption(fromUtf8(t.lTrans));
+  lEcrans->SetCaption(fromUtf8(t.lEcrans));
+  lAlarmes->SetCaption(fromUtf8(t.lAlarmes));
+  lDateDebutFormat->SetCaption(fromUtf8(t.lDateDebutFormat));
+  lMonitor->SetCaption(fromUtf8(t.lMonitor));
+  bAujourdhuit->SetCaption(fromUtf8(t.bAujourdhuit));
+  const int column = static_cast<int>(language);
+  for (int item = 0; item < lang::kWiringItemCount; ++item) {
+    (*Textes)[kWiringRow + item][column] = fromUtf8(lang::wiringItem(item, language));
+  }
+  for (int item = 0; item < lang::kFirmwareItemCount; ++item) {
+    (*Textes)[kFirmwareRow + item][column] = fromUtf8(lang::firmwareItem(item, language));
+  }
+}
+
+void TForm1::replaceItems(TComboBox* box, int firstRow, int count, int language) {
+  box->Tag = box->ItemIndex();
+  for (int item = 0; item < count; ++item) box->SetItem(item, (*Textes)[firstRow + item][language]);
+  box->SetItemIndex(box->Tag);
+  box->SetText(box->Tag >= 0 ? box->Item(box->Tag) : QString());
 }

@@ -4,13 +4,13 @@
 #pragma once
 
 #include "controls/controls.h"
+#include "lang/language.h"
 
 #include <QString>
 
 #include <array>
 #include <chrono>
 #include <cstddef>
-#include <initializer_list>
 #include <memory>
 
 // The start date the field falls back to when its text cannot be read.
@@ -82,10 +82,14 @@ class TForm1 : public TForm {
   TButton* bAujourdhuit;
   TComboBox* cbVersion;
 
-  // Texts of the window per row and language (0 French, 1 English, 2 German); rows 10 to 15 hold
-  // the items of the wiring and firmware boxes of the language applied last.
-  using TableTextes = std::array<std::array<QString, 3>, 19>;
-  std::unique_ptr<TableTextes> Textes;
+  // The item texts of the wiring and firmware boxes per language (column: language index, 0
+  // French, 1 English, 2 German), as the language switches wrote them: rows kWiringRow to
+  // kWiringRow + 3 hold the wiring items in their order, rows kFirmwareRow and kFirmwareRow + 1 the
+  // firmware items.
+  using TextTable = std::array<std::array<QString, lang::kLanguageCount>, 6>;
+  static constexpr int kWiringRow = 0;
+  static constexpr int kFirmwareRow = 4;
+  std::unique_ptr<TextTable> Textes;
 
   // Start of the recording, on a whole second.
   std::chrono::local_seconds DateDebut{};
@@ -139,10 +143,31 @@ class TForm1 : public TForm {
   void CalculDuree();
 
  private:
-  void AppliquerDisposition();
-  void SequenceDemarrage();
-  void RegleOrdreBornes(TCSpinEdit* bas, TCSpinEdit* haut, bool basBouge);
-  void RemplacerItems(TComboBox* boite, std::initializer_list<int> lignes, int langue);
+  using Handler = void (TForm1::*)(TObject* Sender);
+  // A control's event bound to one of the window's handlers.
+  TNotifyEvent bind(Handler handler);
+
+  // The layout, step by step, then the start-up sequence.
+  void applyLayout();
+  void setUpWindow();
+  void createLabels();
+  void createQuantityBoxes();
+  void createHarmonicBounds();
+  void createComboBoxes();
+  void createFields();
+  void createMemoryBars();
+  void createButtons();
+  void nameFieldsForScreenReaders();
+  void orderTabKey();
+  void runStartUpSequence();
+
+  // Keeps low <= high in a harmonic group, the bound just moved yielding; then the record size.
+  void keepBoundsInOrder(TCSpinEdit* low, TCSpinEdit* high, bool lowMoved);
+  // The captions and hint of a language, and its column of Textes.
+  void applyTexts(lang::Language language);
+  // Rewrites a box's `count` items from the rows of Textes from `firstRow` on, in the column of
+  // `language`, keeping its selection.
+  void replaceItems(TComboBox* box, int firstRow, int count, int language);
 };
 
 // The one window of the program.

@@ -11,18 +11,18 @@
 
 namespace {
 
-void MontrerErreur(const QString& message) {
+void showError(const QString& message) {
   QMessageBox::critical(nullptr, QCoreApplication::applicationName(), message);
 }
 
 // Shows the window centred on its screen.
-void MontrerAuCentre(QWidget* fenetre) {
-  if (const QScreen* ecran = fenetre->screen()) {
-    QRect cadre(QPoint(0, 0), fenetre->size());
-    cadre.moveCenter(ecran->availableGeometry().center());
-    fenetre->move(cadre.topLeft());
+void showCentred(QWidget* window) {
+  if (const QScreen* screen = window->screen()) {
+    QRect frame(QPoint(0, 0), window->size());
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
   }
-  fenetre->show();
+  window->show();
 }
 
 }  // namespace
@@ -37,12 +37,12 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.atelierohmique.CalculK306"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon32.png")));
     new TForm1;  // the allocation names it Form1
-    MontrerAuCentre(Form1);
+    showCentred(Form1);
     QApplication::exec();
   } catch (const std::exception& e) {
-    MontrerErreur(QString::fromUtf8(e.what()));
+    showError(QString::fromUtf8(e.what()));
   } catch (...) {
-    MontrerErreur(QStringLiteral("Unexpected error."));
+    showError(QStringLiteral("Unexpected error."));
   }
   delete Form1;
   return 0;
