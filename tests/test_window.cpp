@@ -17,6 +17,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,41 +34,41 @@ struct Instant {
 };
 
 // 5 March 2007 09:04:03, the clock of most tests.
-constexpr Instant kMars2007{2007, 3, 5, 9, 4, 3};
+constexpr Instant kMarch2007{2007, 3, 5, 9, 4, 3};
 
-std::string S(const QString& text) { return text.toStdString(); }
+std::string str(const QString& text) { return text.toStdString(); }
 
-class Fenetre : public ::testing::Test {
+class WindowTest : public ::testing::Test {
  protected:
-  void SetUp() override { Ouvre(kMars2007); }
+  void SetUp() override { openWindow(kMarch2007); }
   void TearDown() override {
-    delete fenetre;
+    delete window;
     replaceClock(nullptr);
   }
 
-  void Ouvre(Instant clock) {
-    delete fenetre;
-    RegleHorloge(clock);
-    fenetre = new TForm1;
-    fenetre->show();
-    QApplication::setActiveWindow(fenetre);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre));
+  void openWindow(Instant clock) {
+    delete window;
+    setClock(clock);
+    window = new TForm1;
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   }
-  void RegleHorloge(Instant clock) {
+  void setClock(Instant clock) {
     replaceClock([time = clock.time()] { return time; });
   }
 
   // Real input on the window's controls.
-  void Clique(TCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 8)); }
-  void Clique(TButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-  void Choisit(TComboBox* combo, int index) {
+  void click(TCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 8)); }
+  void click(TButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+  void pick(TComboBox* combo, int index) {
     combo->showPopup();
     QAbstractItemView* view = combo->view();
     const QRect item = view->visualRect(view->model()->index(index, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
   }
   // Replaces the whole text of a field by typing, one keystroke at a time.
-  void Tape(QWidget* field, const QString& text) {
+  void typeText(QWidget* field, const QString& text) {
     field->setFocus();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty()) QTest::keyClick(field, Qt::Key_Delete);
@@ -80,83 +81,99 @@ class Fenetre : public ::testing::Test {
       }
     }
   }
-  void TapeDansSpin(TCSpinEdit* spin, const QString& text) {
-    Tape(spin, text);
+  void typeIntoSpin(TCSpinEdit* spin, const QString& text) {
+    typeText(spin, text);
     QTest::keyClick(spin, Qt::Key_Return);
   }
-  void Touche(QWidget* w, Qt::Key key, int times = 1) {
+  void press(QWidget* w, Qt::Key key, int times = 1) {
     w->setFocus();
     for (int i = 0; i < times; ++i) QTest::keyClick(w, key);
   }
   // Starts the recording on 1 January 2005 00:00:00 by typing it (the window is in English).
-  void Debut2005() { Tape(fenetre->EDateDebut, "01/01/05 00:00:00"); }
+  void startOn1January2005() { typeText(window->EDateDebut, "01/01/05 00:00:00"); }
 
-  std::string Duree() const { return S(fenetre->eDuree->Text()); }
-  std::string Fin() const { return S(fenetre->eDateFin->Text()); }
-  int ValeursParEnregistrement() const { return fenetre->csPINePeriode->Tag; }
+  std::string duration() const { return str(window->eDuree->Text()); }
+  std::string endDate() const { return str(window->eDateFin->Text()); }
+  int valuesPerRecord() const { return window->csPINePeriode->Tag; }
 
-  TForm1* fenetre = nullptr;
+  TForm1* window = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------
 // Opening
 
-TEST_F(Fenetre, OpensOnTheStartUpScreen) {
-  TForm1& f = *fenetre;
-  EXPECT_EQ(Form1, fenetre);
-  EXPECT_EQ(S(f.cbLangue->Text()), "English");
+TEST_F(WindowTest, OpensOnTheStartUpScreen) {
+  TForm1& f = *window;
+  EXPECT_EQ(Form1, window);
+  EXPECT_EQ(str(f.cbLangue->Text()), "English");
   EXPECT_EQ(f.cbLangue->ItemIndex(), 1);
-  EXPECT_EQ(S(f.cbVersion->Text()), "Versions 1.5 and later");
+  EXPECT_EQ(str(f.cbVersion->Text()), "Versions 1.5 and later");
   ASSERT_EQ(f.cbVersion->ItemCount(), 2);
-  EXPECT_EQ(S(f.cbVersion->Item(0)), "Versions 1.4 and lower");
-  EXPECT_EQ(S(f.cbVersion->Item(1)), "Versions 1.5 and later");
-  EXPECT_EQ(S(f.bChangerDeType->Caption()), "Change the type");
-  EXPECT_EQ(S(f.eType->Text()), "K306");
-  EXPECT_EQ(S(f.eNbTrans->Text()), "50");
-  EXPECT_EQ(S(f.eNbEcrans->Text()), "12");
-  EXPECT_EQ(S(f.eNbAlarmes->Text()), "4096");
-  EXPECT_EQ(S(f.lTrans->Caption()), "Transient");
-  EXPECT_EQ(S(f.lEcrans->Caption()), "Screens");
-  EXPECT_EQ(S(f.lAlarmes->Caption()), "Alarms");
-  EXPECT_EQ(S(f.lMonitor->Caption()), "Monitor");
-  const std::vector<TCheckBox*> quantites = {f.cbFrequence, f.cbURMS, f.cbUTHD, f.cbUCF,  f.cbVRMS,
-                                             f.cbVTHD,      f.cbAKF,  f.cbVUNB, f.cbVFLK, f.cbARMS,
-                                             f.cbATHD,      f.cbACF,  f.cbAUNB, f.cbVKF,  f.cbW,
-                                             f.cbVAR,       f.cbVA,   f.cbPF,   f.cbDPF,  f.cbTAN};
-  for (TCheckBox* box : quantites) {
-    EXPECT_EQ(box->Checked(), box == f.cbFrequence) << S(box->objectName());
-    EXPECT_EQ(S(box->Caption()), S(box->objectName().mid(2)));
+  EXPECT_EQ(str(f.cbVersion->Item(0)), "Versions 1.4 and lower");
+  EXPECT_EQ(str(f.cbVersion->Item(1)), "Versions 1.5 and later");
+  EXPECT_EQ(str(f.bChangerDeType->Caption()), "Change the type");
+  EXPECT_EQ(str(f.eType->Text()), "K306");
+  EXPECT_EQ(str(f.eNbTrans->Text()), "50");
+  EXPECT_EQ(str(f.eNbEcrans->Text()), "12");
+  EXPECT_EQ(str(f.eNbAlarmes->Text()), "4096");
+  EXPECT_EQ(str(f.lTrans->Caption()), "Transient");
+  EXPECT_EQ(str(f.lEcrans->Caption()), "Screens");
+  EXPECT_EQ(str(f.lAlarmes->Caption()), "Alarms");
+  EXPECT_EQ(str(f.lMonitor->Caption()), "Monitor");
+  const std::pair<TCheckBox*, const char*> quantityBoxes[] = {{f.cbFrequence, "Frequence"},
+                                                              {f.cbURMS, "URMS"},
+                                                              {f.cbUTHD, "UTHD"},
+                                                              {f.cbUCF, "UCF"},
+                                                              {f.cbVRMS, "VRMS"},
+                                                              {f.cbVTHD, "VTHD"},
+                                                              {f.cbAKF, "AKF"},
+                                                              {f.cbVUNB, "VUNB"},
+                                                              {f.cbVFLK, "VFLK"},
+                                                              {f.cbARMS, "ARMS"},
+                                                              {f.cbATHD, "ATHD"},
+                                                              {f.cbACF, "ACF"},
+                                                              {f.cbAUNB, "AUNB"},
+                                                              {f.cbVKF, "VKF"},
+                                                              {f.cbW, "W"},
+                                                              {f.cbVAR, "VAR"},
+                                                              {f.cbVA, "VA"},
+                                                              {f.cbPF, "PF"},
+                                                              {f.cbDPF, "DPF"},
+                                                              {f.cbTAN, "TAN"}};
+  for (const auto& [box, caption] : quantityBoxes) {
+    EXPECT_EQ(box->Checked(), box == f.cbFrequence) << caption;
+    EXPECT_EQ(str(box->Caption()), caption);
   }
   for (TCheckBox* box : {f.cbHarm1, f.cbHarm2, f.cbHarm1OddOnly, f.cbHarm2OddOnly}) {
-    EXPECT_FALSE(box->Checked()) << S(box->objectName());
+    EXPECT_FALSE(box->Checked()) << str(box->objectName());
   }
-  EXPECT_EQ(S(f.cbHarm1->Caption()), "Harm1");
-  EXPECT_EQ(S(f.cbHarm2OddOnly->Caption()), "Odd only");
-  EXPECT_EQ(S(f.csPINeHarm1low->Text()), "0");
-  EXPECT_EQ(S(f.csPINeHarm1high->Text()), "50");
-  EXPECT_EQ(S(f.csPINeHarm2low->Text()), "0");
-  EXPECT_EQ(S(f.csPINeHarm2high->Text()), "50");
-  EXPECT_EQ(S(f.cbCABLAGE->Text()), "Three-phase 4 wire");
+  EXPECT_EQ(str(f.cbHarm1->Caption()), "Harm1");
+  EXPECT_EQ(str(f.cbHarm2OddOnly->Caption()), "Odd only");
+  EXPECT_EQ(str(f.csPINeHarm1low->Text()), "0");
+  EXPECT_EQ(str(f.csPINeHarm1high->Text()), "50");
+  EXPECT_EQ(str(f.csPINeHarm2low->Text()), "0");
+  EXPECT_EQ(str(f.csPINeHarm2high->Text()), "50");
+  EXPECT_EQ(str(f.cbCABLAGE->Text()), "Three-phase 4 wire");
   EXPECT_EQ(f.cbCABLAGE->ItemIndex(), 3);
-  const std::vector<std::string> cablage = {"Single-phase", "Two-phase", "Three-phase 3 wire",
-                                            "Three-phase 4 wire"};
+  const std::vector<std::string> wiringItems = {"Single-phase", "Two-phase", "Three-phase 3 wire",
+                                                "Three-phase 4 wire"};
   ASSERT_EQ(f.cbCABLAGE->ItemCount(), 4);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(S(f.cbCABLAGE->Item(i)), cablage[i]);
-  EXPECT_EQ(S(f.lProportion->Caption()), "Full proportion");
-  EXPECT_EQ(S(f.lProportion->Hint()), "Telvarine memory information");
-  EXPECT_EQ(S(f.cbLangue->Hint()), "language");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(str(f.cbCABLAGE->Item(i)), wiringItems[i]);
+  EXPECT_EQ(str(f.lProportion->Caption()), "Full proportion");
+  EXPECT_EQ(str(f.lProportion->Hint()), "Telvarine memory information");
+  EXPECT_EQ(str(f.cbLangue->Hint()), "language");
   EXPECT_EQ(f.sbProportion->Position(), 0);
   EXPECT_EQ(f.pbProportion->Position(), 0);
-  EXPECT_EQ(S(f.lPeriode->Caption()), "Period in seconds");
-  EXPECT_EQ(S(f.csPINePeriode->Text()), "1");
-  EXPECT_EQ(S(f.lDuree->Caption()), "service life");
-  EXPECT_EQ(Duree(), "12Days+03:14:04");
-  EXPECT_EQ(S(f.lDateDebut->Caption()), "Start date");
-  EXPECT_EQ(S(f.EDateDebut->Text()), "03/05/07 09:04:03");
-  EXPECT_EQ(S(f.lDateDebutFormat->Caption()), "mm/dd/yy hh:mn:ss");
-  EXPECT_EQ(S(f.lDateFin->Caption()), "end date");
-  EXPECT_EQ(Fin(), "03/17/07 12:18:07");  // + 12 days 3:14:04
-  EXPECT_EQ(S(f.bAujourdhuit->Caption()), "Today ==>");
+  EXPECT_EQ(str(f.lPeriode->Caption()), "Period in seconds");
+  EXPECT_EQ(str(f.csPINePeriode->Text()), "1");
+  EXPECT_EQ(str(f.lDuree->Caption()), "service life");
+  EXPECT_EQ(duration(), "12Days+03:14:04");
+  EXPECT_EQ(str(f.lDateDebut->Caption()), "Start date");
+  EXPECT_EQ(str(f.EDateDebut->Text()), "03/05/07 09:04:03");
+  EXPECT_EQ(str(f.lDateDebutFormat->Caption()), "mm/dd/yy hh:mn:ss");
+  EXPECT_EQ(str(f.lDateFin->Caption()), "end date");
+  EXPECT_EQ(endDate(), "03/17/07 12:18:07");  // + 12 days 3:14:04
+  EXPECT_EQ(str(f.bAujourdhuit->Caption()), "Today ==>");
 
   // The state values.
   EXPECT_EQ(f.Tag, 32);
@@ -170,15 +187,15 @@ TEST_F(Fenetre, OpensOnTheStartUpScreen) {
   EXPECT_EQ(f.EDateDebut->isReadOnly(), false);
 }
 
-TEST_F(Fenetre, TitleStartsWithTheLayoutCaptionAndKeepsItsSeparators) {
+TEST_F(WindowTest, TitleStartsWithTheLayoutCaptionAndKeepsItsSeparators) {
   // This test program carries no version data of its own: the three lookups give nothing.
-  EXPECT_EQ(S(fenetre->windowTitle()), "K306   version ");
-  Clique(fenetre->bChangerDeType);
-  Choisit(fenetre->cbLangue, 2);
-  EXPECT_EQ(S(fenetre->windowTitle()), "K306   version ");
+  EXPECT_EQ(str(window->windowTitle()), "K306   version ");
+  click(window->bChangerDeType);
+  pick(window->cbLangue, 2);
+  EXPECT_EQ(str(window->windowTitle()), "K306   version ");
 }
 
-TEST_F(Fenetre, LayoutPlacesEveryControlWithItsNameAndSize) {
+TEST_F(WindowTest, LayoutPlacesEveryControlWithItsNameAndSize) {
   struct Case {
     const char* name;
     int left, top, width, height;
@@ -222,36 +239,36 @@ TEST_F(Fenetre, LayoutPlacesEveryControlWithItsNameAndSize) {
       {"bAujourdhuit", 32, 392, 99, 25},
       {"cbVersion", 8, 32, 145, 21},
   };
-  EXPECT_EQ(fenetre->size(), QSize(727, 440));
+  EXPECT_EQ(window->size(), QSize(727, 440));
   for (const Case& c : cases) {
-    auto* w = fenetre->findChild<QWidget*>(c.name);
+    auto* w = window->findChild<QWidget*>(c.name);
     ASSERT_NE(w, nullptr) << c.name;
     EXPECT_EQ(w->geometry(), QRect(c.left, c.top, c.width, c.height)) << c.name;
   }
   // lMonitor keeps its left edge; its width follows "Monitor".
-  EXPECT_EQ(fenetre->lMonitor->pos(), QPoint(296, 56));
-  EXPECT_EQ(fenetre->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 54);
-  EXPECT_EQ(fenetre->font().pixelSize(), 11);
-  EXPECT_EQ(fenetre->eType->font().pixelSize(), 16);
-  EXPECT_TRUE(fenetre->eType->font().bold());
-  EXPECT_TRUE(fenetre->lMonitor->font().bold());
+  EXPECT_EQ(window->lMonitor->pos(), QPoint(296, 56));
+  EXPECT_EQ(window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 54);
+  EXPECT_EQ(window->font().pixelSize(), 11);
+  EXPECT_EQ(window->eType->font().pixelSize(), 16);
+  EXPECT_TRUE(window->eType->font().bold());
+  EXPECT_TRUE(window->lMonitor->font().bold());
   // The progress bar lies above the scroll bar's track.
-  EXPECT_EQ(fenetre->childAt(100, 288), fenetre->pbProportion);
-  EXPECT_EQ(fenetre->Image1->pixmap().size(), QSize(213, 66));
+  EXPECT_EQ(window->childAt(100, 288), window->pbProportion);
+  EXPECT_EQ(window->Image1->pixmap().size(), QSize(213, 66));
 }
 
 // What a screen reader is told of the control that has the focus.
-QString NomAccessible(QWidget* widget) {
+QString accessibleName(QWidget* widget) {
   QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
   return a ? a->text(QAccessible::Name) : QString();
 }
 
-TEST_F(Fenetre, TabWalksTheControlsInOrderAndEachHasASpokenName) {
+TEST_F(WindowTest, TabWalksTheControlsInOrderAndEachHasASpokenName) {
   struct Case {
     const char* name;
     const char* spoken;
   };
-  const Case ordre[] = {{"cbFrequence", "Frequence"},
+  const Case order[] = {{"cbFrequence", "Frequence"},
                         {"cbURMS", "URMS"},
                         {"cbUTHD", "UTHD"},
                         {"cbUCF", "UCF"},
@@ -293,31 +310,31 @@ TEST_F(Fenetre, TabWalksTheControlsInOrderAndEachHasASpokenName) {
                         {"bAujourdhuit", "Today ==>"},
                         {"cbVersion", "firmware generation"},
                         {"cbFrequence", "Frequence"}};
-  fenetre->cbFrequence->setFocus();
-  for (std::size_t i = 1; i < std::size(ordre); ++i) {
+  window->cbFrequence->setFocus();
+  for (std::size_t i = 1; i < std::size(order); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     // A combo box or spin edit passes the focus to its inner line edit.
-    while (focus->parentWidget() != fenetre) focus = focus->parentWidget();
-    EXPECT_EQ(S(focus->objectName()), ordre[i].name) << "after " << ordre[i - 1].name;
-    EXPECT_EQ(S(NomAccessible(focus)), ordre[i].spoken) << ordre[i].name;
+    while (focus->parentWidget() != window) focus = focus->parentWidget();
+    EXPECT_EQ(str(focus->objectName()), order[i].name) << "after " << order[i - 1].name;
+    EXPECT_EQ(str(accessibleName(focus)), order[i].spoken) << order[i].name;
   }
   // A combo box still tells its value apart from its name.
-  QAccessibleInterface* langue = QAccessible::queryAccessibleInterface(fenetre->cbLangue);
-  EXPECT_EQ(S(langue->text(QAccessible::Value)), "English");
-  EXPECT_EQ(langue->role(), QAccessible::ComboBox);
+  QAccessibleInterface* languageBox = QAccessible::queryAccessibleInterface(window->cbLangue);
+  EXPECT_EQ(str(languageBox->text(QAccessible::Value)), "English");
+  EXPECT_EQ(languageBox->role(), QAccessible::ComboBox);
   // Controls outside the tab chain are named too.
-  EXPECT_EQ(S(NomAccessible(fenetre->sbProportion)), "Full proportion");
-  EXPECT_EQ(S(NomAccessible(fenetre->pbProportion)), "used memory");
+  EXPECT_EQ(str(accessibleName(window->sbProportion)), "Full proportion");
+  EXPECT_EQ(str(accessibleName(window->pbProportion)), "used memory");
   // Names taken from a label follow the language.
-  Choisit(fenetre->cbLangue, 0);
-  EXPECT_EQ(S(NomAccessible(fenetre->eDuree)), "Durée");
-  EXPECT_EQ(S(NomAccessible(fenetre->csPINePeriode)), "Période en secondes");
+  pick(window->cbLangue, 0);
+  EXPECT_EQ(str(accessibleName(window->eDuree)), "Durée");
+  EXPECT_EQ(str(accessibleName(window->csPINePeriode)), "Période en secondes");
 }
 
-TEST_F(Fenetre, DropDownListsShowTheirItemsToScreenReaders) {
-  Choisit(fenetre->cbLangue, 2);
+TEST_F(WindowTest, DropDownListsShowTheirItemsToScreenReaders) {
+  pick(window->cbLangue, 2);
   struct Case {
     TComboBox* box;
     const char* name;
@@ -325,18 +342,18 @@ TEST_F(Fenetre, DropDownListsShowTheirItemsToScreenReaders) {
     int selected;
   };
   const Case cases[] = {
-      {fenetre->cbLangue, "language", {"Français", "English", "Deutsch"}, 2},
-      {fenetre->cbCABLAGE,
+      {window->cbLangue, "language", {"Français", "English", "Deutsch"}, 2},
+      {window->cbCABLAGE,
        "wiring",
        {"Einphasig", "Zweiphasig", "Dreiphasig 3 Leiter", "Dreiphasig 4 Leiter"},
        3},
-      {fenetre->cbVersion,
+      {window->cbVersion,
        "firmware generation",
        {"Versionen 1.4 oder frühere", "Versionen 1.5 und höhere"},
        1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(S(NomAccessible(c.box)), c.name);
+    EXPECT_EQ(str(accessibleName(c.box)), c.name);
     const AccessibleItems items = walkAccessibleList(c.box);
     EXPECT_EQ(items.names, c.items) << c.name;
     EXPECT_EQ(items.selected, c.selected) << c.name;
@@ -346,12 +363,12 @@ TEST_F(Fenetre, DropDownListsShowTheirItemsToScreenReaders) {
 
 // The whole text of each firmware item fits the 145-pixel box in every language, and the box's
 // tooltip shows it.
-TEST_F(Fenetre, EveryFirmwareTextFitsItsBoxWhole) {
-  TComboBox* box = fenetre->cbVersion;
+TEST_F(WindowTest, EveryFirmwareTextFitsItsBoxWhole) {
+  TComboBox* box = window->cbVersion;
   for (int language = 0; language < 3; ++language) {
-    Choisit(fenetre->cbLangue, language);
+    pick(window->cbLangue, language);
     for (int item = 0; item < 2; ++item) {
-      Choisit(box, item);
+      pick(box, item);
       const QString text = box->Text();
       ASSERT_EQ(text, box->Item(item));
       QStyleOptionComboBox option;
@@ -363,10 +380,10 @@ TEST_F(Fenetre, EveryFirmwareTextFitsItsBoxWhole) {
                                                        QStyle::SC_ComboBoxEditField, box);
       QLineEdit* edit = box->lineEdit();
       const int width = QFontMetrics(edit->font()).horizontalAdvance(text);
-      EXPECT_EQ(edit->geometry(), field) << S(text);
-      EXPECT_LE(width + 2 * 2, field.width()) << S(text);
+      EXPECT_EQ(edit->geometry(), field) << str(text);
+      EXPECT_LE(width + 2 * 2, field.width()) << str(text);
       const int stretch = edit->font().stretch();  // condensed at most to three quarters
-      EXPECT_TRUE(stretch == QFont::AnyStretch || stretch >= 75) << S(text) << " " << stretch;
+      EXPECT_TRUE(stretch == QFont::AnyStretch || stretch >= 75) << str(text) << " " << stretch;
       EXPECT_EQ(box->geometry(), QRect(8, 32, 145, 21));
       QHelpEvent hover(QEvent::ToolTip, edit->rect().center(),
                        edit->mapToGlobal(edit->rect().center()));
@@ -376,125 +393,137 @@ TEST_F(Fenetre, EveryFirmwareTextFitsItsBoxWhole) {
   }
 }
 
-TEST_F(Fenetre, Form1NamesTheWindowFromItsAllocation) {
-  delete fenetre;
-  fenetre = nullptr;
+TEST_F(WindowTest, Form1NamesTheWindowFromItsAllocation) {
+  delete window;
+  window = nullptr;
   EXPECT_EQ(Form1, nullptr) << "destroying the window clears Form1";
-  fenetre = new TForm1;
-  EXPECT_EQ(Form1, fenetre);
-  EXPECT_EQ(fenetre->Tag, 32);  // written through Form1 during start-up
+  window = new TForm1;
+  EXPECT_EQ(Form1, window);
+  EXPECT_EQ(window->Tag, 32);  // written through Form1 during start-up
 }
 
 // ---------------------------------------------------------------------------------------------
 // Record size
 
-TEST_F(Fenetre, TickingURMSGivesFourValuesPerRecord) {
-  Clique(fenetre->cbURMS);
-  EXPECT_EQ(ValeursParEnregistrement(), 4);
-  EXPECT_EQ(Duree(), "3Days+00:48:07");
-  Clique(fenetre->cbURMS);
-  EXPECT_EQ(Duree(), "12Days+03:14:04");
+TEST_F(WindowTest, TickingURMSGivesFourValuesPerRecord) {
+  click(window->cbURMS);
+  EXPECT_EQ(valuesPerRecord(), 4);
+  EXPECT_EQ(duration(), "3Days+00:48:07");
+  click(window->cbURMS);
+  EXPECT_EQ(duration(), "12Days+03:14:04");
 }
 
-TEST_F(Fenetre, WiringAndFirmwareChangeTheRecordSize) {
-  for (TCheckBox* box : {fenetre->cbURMS, fenetre->cbARMS, fenetre->cbW}) Clique(box);
-  EXPECT_EQ(ValeursParEnregistrement(), 14);
-  Choisit(fenetre->cbVersion, 0);
-  EXPECT_EQ(ValeursParEnregistrement(), 13);
-  Choisit(fenetre->cbVersion, 1);
-  Choisit(fenetre->cbCABLAGE, 2);
-  EXPECT_EQ(ValeursParEnregistrement(), 13);
-  Choisit(fenetre->cbCABLAGE, 0);
-  EXPECT_EQ(ValeursParEnregistrement(), 1 + 1 + 1 + 2);
+TEST_F(WindowTest, WiringAndFirmwareChangeTheRecordSize) {
+  for (TCheckBox* box : {window->cbURMS, window->cbARMS, window->cbW}) click(box);
+  EXPECT_EQ(valuesPerRecord(), 14);
+  pick(window->cbVersion, 0);
+  EXPECT_EQ(valuesPerRecord(), 13);
+  pick(window->cbVersion, 1);
+  pick(window->cbCABLAGE, 2);
+  EXPECT_EQ(valuesPerRecord(), 13);
+  pick(window->cbCABLAGE, 0);
+  EXPECT_EQ(valuesPerRecord(), 1 + 1 + 1 + 2);
   // Typed text selects no wiring: only the per-phase quantities drop out.
-  Tape(fenetre->cbCABLAGE->lineEdit(), "x");
-  EXPECT_EQ(fenetre->cbCABLAGE->ItemIndex(), -1);
-  EXPECT_EQ(ValeursParEnregistrement(), 1);
+  typeText(window->cbCABLAGE->lineEdit(), "x");
+  EXPECT_EQ(window->cbCABLAGE->ItemIndex(), -1);
+  EXPECT_EQ(valuesPerRecord(), 1);
 }
 
-TEST_F(Fenetre, HarmonicGroupsCountTheirRanksOnlyWhenEnabled) {
-  Clique(fenetre->cbHarm1OddOnly);  // a clear group counts nothing, whatever its options
-  EXPECT_EQ(ValeursParEnregistrement(), 1);
-  Clique(fenetre->cbHarm1);
-  EXPECT_EQ(ValeursParEnregistrement(), 1 + 3 * 25);  // odd ranks from 0 to 50
-  TapeDansSpin(fenetre->csPINeHarm1low, "1");
-  TapeDansSpin(fenetre->csPINeHarm1high, "49");
-  EXPECT_EQ(ValeursParEnregistrement(), 1 + 3 * 25);  // 1 to 49: 25 odd ranks
-  Clique(fenetre->cbHarm1OddOnly);
-  EXPECT_EQ(ValeursParEnregistrement(), 1 + 3 * 49);
-  Clique(fenetre->cbHarm2);
-  EXPECT_EQ(ValeursParEnregistrement(), 1 + 3 * 49 + 3 * 51);
-  Clique(fenetre->cbHarm1);
-  EXPECT_EQ(ValeursParEnregistrement(), 1 + 3 * 51);
+TEST_F(WindowTest, HarmonicGroupsCountTheirRanksOnlyWhenEnabled) {
+  click(window->cbHarm1OddOnly);  // a clear group counts nothing, whatever its options
+  EXPECT_EQ(valuesPerRecord(), 1);
+  click(window->cbHarm1);
+  EXPECT_EQ(valuesPerRecord(), 1 + 3 * 25);  // odd ranks from 0 to 50
+  typeIntoSpin(window->csPINeHarm1low, "1");
+  typeIntoSpin(window->csPINeHarm1high, "49");
+  EXPECT_EQ(valuesPerRecord(), 1 + 3 * 25);  // 1 to 49: 25 odd ranks
+  click(window->cbHarm1OddOnly);
+  EXPECT_EQ(valuesPerRecord(), 1 + 3 * 49);
+  click(window->cbHarm2);
+  EXPECT_EQ(valuesPerRecord(), 1 + 3 * 49 + 3 * 51);
+  click(window->cbHarm1);
+  EXPECT_EQ(valuesPerRecord(), 1 + 3 * 51);
 }
 
-TEST_F(Fenetre, AllQuantitiesAndBothFullGroups) {
-  TForm1& f = *fenetre;
+TEST_F(WindowTest, AllQuantitiesAndBothFullGroups) {
+  TForm1& f = *window;
   for (TCheckBox* box :
        {f.cbURMS, f.cbUTHD, f.cbUCF, f.cbVRMS, f.cbVTHD, f.cbAKF, f.cbVUNB, f.cbVFLK, f.cbARMS,
         f.cbATHD, f.cbACF, f.cbAUNB, f.cbVKF, f.cbW, f.cbVAR, f.cbVA, f.cbPF, f.cbDPF, f.cbTAN}) {
-    Clique(box);
+    click(box);
   }
-  EXPECT_EQ(ValeursParEnregistrement(), 64);
-  Clique(f.cbHarm1);
-  Clique(f.cbHarm2);
-  EXPECT_EQ(ValeursParEnregistrement(), 370);
-  Clique(f.cbHarm2OddOnly);
-  TapeDansSpin(f.csPINeHarm2low, "1");
-  TapeDansSpin(f.csPINeHarm2high, "49");
-  EXPECT_EQ(ValeursParEnregistrement(), 64 + 153 + 75);
+  EXPECT_EQ(valuesPerRecord(), 64);
+  click(f.cbHarm1);
+  click(f.cbHarm2);
+  EXPECT_EQ(valuesPerRecord(), 370);
+  click(f.cbHarm2OddOnly);
+  typeIntoSpin(f.csPINeHarm2low, "1");
+  typeIntoSpin(f.csPINeHarm2high, "49");
+  EXPECT_EQ(valuesPerRecord(), 64 + 153 + 75);
 }
 
-TEST_F(Fenetre, RaisingALowBoundPastTheHighBoundMakesItYield) {
-  Clique(fenetre->cbHarm1);
-  TapeDansSpin(fenetre->csPINeHarm1high, "10");
-  TapeDansSpin(fenetre->csPINeHarm1low, "10");
-  EXPECT_EQ(ValeursParEnregistrement(), 1 + 3);
-  QTest::mouseClick(fenetre->csPINeHarm1low, Qt::LeftButton, {},
-                    arrowPoint(fenetre->csPINeHarm1low, QStyle::SC_SpinBoxUp));
-  EXPECT_EQ(S(fenetre->csPINeHarm1low->Text()), "10");
-  EXPECT_EQ(S(fenetre->csPINeHarm1high->Text()), "10");
-  TapeDansSpin(fenetre->csPINeHarm1low, "11");
-  EXPECT_EQ(S(fenetre->csPINeHarm1low->Text()), "10");
-  EXPECT_EQ(ValeursParEnregistrement(), 1 + 3);
+// The bound the user moves past the other one yields; an arrow pushing it on changes nothing.
+TEST_F(WindowTest, ABoundMovedPastTheOtherYields) {
+  struct Case {
+    const char* what;
+    TCheckBox* TForm1::*group;
+    TCSpinEdit* TForm1::*kept;
+    const char* keptValue;
+    TCSpinEdit* TForm1::*moved;
+    const char* typed;
+    QStyle::SubControl onwards;  // the arrow that would push the moved bound further
+    Qt::Key onwardsKey;
+    const char* bothShow;
+  };
+  const Case cases[] = {
+      {"low bound raised past the high bound", &TForm1::cbHarm1, &TForm1::csPINeHarm1high, "10",
+       &TForm1::csPINeHarm1low, "11", QStyle::SC_SpinBoxUp, Qt::Key_Up, "10"},
+      {"high bound lowered below the low bound", &TForm1::cbHarm2, &TForm1::csPINeHarm2low, "20",
+       &TForm1::csPINeHarm2high, "5", QStyle::SC_SpinBoxDown, Qt::Key_Down, "20"},
+  };
+  for (const Case& c : cases) {
+    openWindow(kMarch2007);
+    TCSpinEdit* kept = window->*c.kept;
+    TCSpinEdit* moved = window->*c.moved;
+    click(window->*c.group);
+    typeIntoSpin(kept, c.keptValue);
+    typeIntoSpin(moved, c.typed);
+    EXPECT_EQ(str(moved->Text()), c.bothShow) << c.what;
+    EXPECT_EQ(str(kept->Text()), c.bothShow) << c.what;
+    EXPECT_EQ(valuesPerRecord(), 1 + 3) << c.what;
+    QTest::mouseClick(moved, Qt::LeftButton, {}, arrowPoint(moved, c.onwards));
+    press(moved, c.onwardsKey);
+    EXPECT_EQ(str(moved->Text()), c.bothShow) << c.what;
+    EXPECT_EQ(str(kept->Text()), c.bothShow) << c.what;
+    EXPECT_EQ(valuesPerRecord(), 1 + 3) << c.what;
+  }
 }
 
-TEST_F(Fenetre, LoweringAHighBoundBelowTheLowBoundMakesItYield) {
-  Clique(fenetre->cbHarm2);
-  TapeDansSpin(fenetre->csPINeHarm2low, "20");
-  TapeDansSpin(fenetre->csPINeHarm2high, "5");
-  EXPECT_EQ(S(fenetre->csPINeHarm2high->Text()), "20");
-  EXPECT_EQ(S(fenetre->csPINeHarm2low->Text()), "20");
-  Touche(fenetre->csPINeHarm2high, Qt::Key_Down);
-  EXPECT_EQ(S(fenetre->csPINeHarm2high->Text()), "20");
-  EXPECT_EQ(ValeursParEnregistrement(), 1 + 3);
+TEST_F(WindowTest, AHighBoundTypedPast50CountsUntilTheFieldLosesTheFocus) {
+  click(window->cbHarm1);
+  typeIntoSpin(window->csPINeHarm1high, "60");
+  EXPECT_EQ(valuesPerRecord(), 1 + 3 * 61);
+  QTest::mouseClick(window->EDateDebut, Qt::LeftButton);  // leave the field
+  EXPECT_EQ(str(window->csPINeHarm1high->Text()), "50");
+  EXPECT_EQ(valuesPerRecord(), 1 + 3 * 51);
 }
 
-TEST_F(Fenetre, AHighBoundTypedPast50CountsUntilTheFieldLosesTheFocus) {
-  Clique(fenetre->cbHarm1);
-  TapeDansSpin(fenetre->csPINeHarm1high, "60");
-  EXPECT_EQ(ValeursParEnregistrement(), 1 + 3 * 61);
-  QTest::mouseClick(fenetre->EDateDebut, Qt::LeftButton);  // leave the field
-  EXPECT_EQ(S(fenetre->csPINeHarm1high->Text()), "50");
-  EXPECT_EQ(ValeursParEnregistrement(), 1 + 3 * 51);
+TEST_F(WindowTest, EmptiedBoundsReadAsZeroAndKeepTheOrder) {
+  click(window->cbHarm1);
+  typeIntoSpin(window->csPINeHarm1low, "7");
+  typeIntoSpin(window->csPINeHarm1high, "");
+  EXPECT_EQ(str(window->csPINeHarm1high->Text()), "7");  // read as 0, then raised to the low bound
+  EXPECT_EQ(valuesPerRecord(), 1 + 3);
+  typeIntoSpin(window->csPINeHarm1low, "");
+  EXPECT_EQ(str(window->csPINeHarm1low->Text()), "0");
+  EXPECT_EQ(valuesPerRecord(), 1 + 3 * 8);
 }
 
-TEST_F(Fenetre, EmptiedBoundsReadAsZeroAndKeepTheOrder) {
-  Clique(fenetre->cbHarm1);
-  TapeDansSpin(fenetre->csPINeHarm1low, "7");
-  TapeDansSpin(fenetre->csPINeHarm1high, "");
-  EXPECT_EQ(S(fenetre->csPINeHarm1high->Text()), "7");  // read as 0, then raised to the low bound
-  EXPECT_EQ(ValeursParEnregistrement(), 1 + 3);
-  TapeDansSpin(fenetre->csPINeHarm1low, "");
-  EXPECT_EQ(S(fenetre->csPINeHarm1low->Text()), "0");
-  EXPECT_EQ(ValeursParEnregistrement(), 1 + 3 * 8);
-}
-
-TEST_F(Fenetre, BoundsTypedFarPastTheirRangeDoNotBreakTheResult) {
-  Clique(fenetre->cbHarm1);
-  TapeDansSpin(fenetre->csPINeHarm1high, "999999999");
-  EXPECT_EQ(ValeursParEnregistrement(), 2147483647);
-  EXPECT_EQ(Duree(), "0Days+00:00:00");
+TEST_F(WindowTest, BoundsTypedFarPastTheirRangeDoNotBreakTheResult) {
+  click(window->cbHarm1);
+  typeIntoSpin(window->csPINeHarm1high, "999999999");
+  EXPECT_EQ(valuesPerRecord(), 2147483647);
+  EXPECT_EQ(duration(), "0Days+00:00:00");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -504,7 +533,7 @@ TEST_F(Fenetre, BoundsTypedFarPastTheirRangeDoNotBreakTheResult) {
 // whatever another control recomputes in the meantime uses the value delivered last. A wheel turned
 // over the scroll bar leaves the focus where it is; so does one over a drop-down list of a window
 // that is not the active one.
-TEST_F(Fenetre, TextTypedButNotDeliveredReachesNoResult) {
+TEST_F(WindowTest, TextTypedButNotDeliveredReachesNoResult) {
   struct Case {
     const char* what;
     const char* field;
@@ -556,58 +585,58 @@ TEST_F(Fenetre, TextTypedButNotDeliveredReachesNoResult) {
        1 + 3 * 61},
   };
   for (const Case& c : cases) {
-    Ouvre(kMars2007);
-    if (std::string_view(c.field).starts_with("csPINeHarm1")) Clique(fenetre->cbHarm1);
-    auto* field = fenetre->findChild<TCSpinEdit*>(c.field);
-    Tape(field, c.typed);
+    openWindow(kMarch2007);
+    if (std::string_view(c.field).starts_with("csPINeHarm1")) click(window->cbHarm1);
+    auto* field = window->findChild<TCSpinEdit*>(c.field);
+    typeText(field, c.typed);
     QWidget other;
     if (!c.windowActive) {
       other.show();
       QApplication::setActiveWindow(&other);
       ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     }
-    turnWheel(fenetre, c.wheelAt, c.notches);
-    EXPECT_EQ(S(field->Text()), c.typed) << c.what << ": the field keeps what was typed";
-    EXPECT_EQ(Duree(), c.duration) << c.what;
-    EXPECT_EQ(ValeursParEnregistrement(), c.valuesPerRecord) << c.what;
+    turnWheel(window, c.wheelAt, c.notches);
+    EXPECT_EQ(str(field->Text()), c.typed) << c.what << ": the field keeps what was typed";
+    EXPECT_EQ(duration(), c.duration) << c.what;
+    EXPECT_EQ(valuesPerRecord(), c.valuesPerRecord) << c.what;
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(S(field->Text()), c.shownAfterEnter) << c.what;
-    EXPECT_EQ(Duree(), c.durationAfterEnter) << c.what;
-    EXPECT_EQ(ValeursParEnregistrement(), c.valuesPerRecordAfterEnter) << c.what;
+    EXPECT_EQ(str(field->Text()), c.shownAfterEnter) << c.what;
+    EXPECT_EQ(duration(), c.durationAfterEnter) << c.what;
+    EXPECT_EQ(valuesPerRecord(), c.valuesPerRecordAfterEnter) << c.what;
   }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Period
 
-TEST_F(Fenetre, ArrowsWalkThroughTheAllowedPeriodsAndStopAtBothEnds) {
-  Debut2005();
-  const std::vector<std::string> montee = {"5", "20", "60", "120", "300", "600", "900"};
-  TCSpinEdit* periode = fenetre->csPINePeriode;
-  for (const std::string& attendu : montee) {
-    QTest::mouseClick(periode, Qt::LeftButton, {}, arrowPoint(periode, QStyle::SC_SpinBoxUp));
-    EXPECT_EQ(S(periode->Text()), attendu);
+TEST_F(WindowTest, ArrowsWalkThroughTheAllowedPeriodsAndStopAtBothEnds) {
+  startOn1January2005();
+  const std::vector<std::string> upwards = {"5", "20", "60", "120", "300", "600", "900"};
+  TCSpinEdit* period = window->csPINePeriode;
+  for (const std::string& expected : upwards) {
+    QTest::mouseClick(period, Qt::LeftButton, {}, arrowPoint(period, QStyle::SC_SpinBoxUp));
+    EXPECT_EQ(str(period->Text()), expected);
   }
-  EXPECT_EQ(Duree(), "10921Days+07:00:00");
-  EXPECT_EQ(Fin(), "11/26/34 07:00:00");
-  fenetre->eDuree->SetText("unchanged");  // an eighth step must recompute nothing
-  QTest::mouseClick(periode, Qt::LeftButton, {}, arrowPoint(periode, QStyle::SC_SpinBoxUp));
-  EXPECT_EQ(S(periode->Text()), "900");
-  EXPECT_EQ(Duree(), "unchanged");
+  EXPECT_EQ(duration(), "10921Days+07:00:00");
+  EXPECT_EQ(endDate(), "11/26/34 07:00:00");
+  window->eDuree->SetText("unchanged");  // an eighth step must recompute nothing
+  QTest::mouseClick(period, Qt::LeftButton, {}, arrowPoint(period, QStyle::SC_SpinBoxUp));
+  EXPECT_EQ(str(period->Text()), "900");
+  EXPECT_EQ(duration(), "unchanged");
 
-  const std::vector<std::string> descente = {"600", "300", "120", "60", "20", "5", "1"};
-  for (const std::string& attendu : descente) {
-    Touche(periode, Qt::Key_Down);
-    EXPECT_EQ(S(periode->Text()), attendu);
+  const std::vector<std::string> downwards = {"600", "300", "120", "60", "20", "5", "1"};
+  for (const std::string& expected : downwards) {
+    press(period, Qt::Key_Down);
+    EXPECT_EQ(str(period->Text()), expected);
   }
-  EXPECT_EQ(Duree(), "12Days+03:14:04");
-  fenetre->eDuree->SetText("unchanged");
-  Touche(periode, Qt::Key_Down);
-  EXPECT_EQ(S(periode->Text()), "1");
-  EXPECT_EQ(Duree(), "unchanged");
+  EXPECT_EQ(duration(), "12Days+03:14:04");
+  window->eDuree->SetText("unchanged");
+  press(period, Qt::Key_Down);
+  EXPECT_EQ(str(period->Text()), "1");
+  EXPECT_EQ(duration(), "unchanged");
 }
 
-TEST_F(Fenetre, TypedPeriodsSnapToAnAllowedOne) {
+TEST_F(WindowTest, TypedPeriodsSnapToAnAllowedOne) {
   struct Case {
     const char* typed;
     const char* shown;
@@ -616,203 +645,207 @@ TEST_F(Fenetre, TypedPeriodsSnapToAnAllowedOne) {
                         {"300", "300"}, {"599", "300"}, {"2000", "1"}, {"", "1"},
                         {"-", "1"},     {"$3C", "$3C"}};  // 60, allowed: kept as typed
   for (const Case& c : cases) {
-    TapeDansSpin(fenetre->csPINePeriode, c.typed);
-    EXPECT_EQ(S(fenetre->csPINePeriode->Text()), c.shown) << c.typed;
+    typeIntoSpin(window->csPINePeriode, c.typed);
+    EXPECT_EQ(str(window->csPINePeriode->Text()), c.shown) << c.typed;
   }
-  TapeDansSpin(fenetre->csPINePeriode, "60");
-  Clique(fenetre->cbURMS);  // 4 values: 8166 + 31 x 8191 records of a minute
-  EXPECT_EQ(Duree(), "182Days+00:07:00");
+  typeIntoSpin(window->csPINePeriode, "60");
+  click(window->cbURMS);  // 4 values: 8166 + 31 x 8191 records of a minute
+  EXPECT_EQ(duration(), "182Days+00:07:00");
 }
 
 // ---------------------------------------------------------------------------------------------
 // Device type and used memory
 
-TEST_F(Fenetre, TheTypeButtonAlternatesBetweenTheTwoDevices) {
-  const QString titre = fenetre->windowTitle();
-  Clique(fenetre->bChangerDeType);
-  EXPECT_EQ(S(fenetre->eType->Text()), "K304");
-  EXPECT_EQ(S(fenetre->eNbTrans->Text()), "0");
-  EXPECT_EQ(S(fenetre->eNbEcrans->Text()), "8");
-  EXPECT_EQ(S(fenetre->eNbAlarmes->Text()), "4096");
-  EXPECT_EQ(fenetre->Tag, 15);
-  EXPECT_EQ(fenetre->sbProportion->Tag, 15);
-  EXPECT_EQ(Duree(), "5Days+16:30:05");
-  Clique(fenetre->bChangerDeType);
-  EXPECT_EQ(S(fenetre->eType->Text()), "K306");
-  EXPECT_EQ(Duree(), "12Days+03:14:04");
-  EXPECT_EQ(fenetre->windowTitle(), titre);
+TEST_F(WindowTest, TheTypeButtonAlternatesBetweenTheTwoDevices) {
+  const QString title = window->windowTitle();
+  click(window->bChangerDeType);
+  EXPECT_EQ(str(window->eType->Text()), "K304");
+  EXPECT_EQ(str(window->eNbTrans->Text()), "0");
+  EXPECT_EQ(str(window->eNbEcrans->Text()), "8");
+  EXPECT_EQ(str(window->eNbAlarmes->Text()), "4096");
+  EXPECT_EQ(window->Tag, 15);
+  EXPECT_EQ(window->sbProportion->Tag, 15);
+  EXPECT_EQ(duration(), "5Days+16:30:05");
+  click(window->bChangerDeType);
+  EXPECT_EQ(str(window->eType->Text()), "K306");
+  EXPECT_EQ(duration(), "12Days+03:14:04");
+  EXPECT_EQ(window->windowTitle(), title);
 }
 
-TEST_F(Fenetre, EnterPressesTheFocusedButton) {
-  Touche(fenetre->bChangerDeType, Qt::Key_Return);
-  EXPECT_EQ(S(fenetre->eType->Text()), "K304");
-  EXPECT_EQ(Duree(), "5Days+16:30:05");
-  RegleHorloge({2010, 6, 1, 12, 0, 0});
-  Touche(fenetre->bAujourdhuit, Qt::Key_Enter);
-  EXPECT_EQ(S(fenetre->EDateDebut->Text()), "06/01/10 12:00:00");
+TEST_F(WindowTest, EnterPressesTheFocusedButton) {
+  press(window->bChangerDeType, Qt::Key_Return);
+  EXPECT_EQ(str(window->eType->Text()), "K304");
+  EXPECT_EQ(duration(), "5Days+16:30:05");
+  setClock({2010, 6, 1, 12, 0, 0});
+  press(window->bAujourdhuit, Qt::Key_Enter);
+  EXPECT_EQ(str(window->EDateDebut->Text()), "06/01/10 12:00:00");
 }
 
-TEST_F(Fenetre, UsedMemoryShrinksTheFreeBlocks) {
-  TScrollBar* bar = fenetre->sbProportion;
-  Touche(bar, Qt::Key_PageDown, 5);
+TEST_F(WindowTest, UsedMemoryShrinksTheFreeBlocks) {
+  TScrollBar* bar = window->sbProportion;
+  press(bar, Qt::Key_PageDown, 5);
   EXPECT_EQ(bar->Position(), 50);
-  EXPECT_EQ(fenetre->pbProportion->Position(), 50);
+  EXPECT_EQ(window->pbProportion->Position(), 50);
   EXPECT_EQ(bar->Tag, 16);
-  Clique(fenetre->bChangerDeType);
+  click(window->bChangerDeType);
   EXPECT_EQ(bar->Tag, 7);
-  Clique(fenetre->bChangerDeType);
+  click(window->bChangerDeType);
   EXPECT_EQ(bar->Tag, 16);
 
-  Debut2005();
-  Touche(bar, Qt::Key_End);
+  startOn1January2005();
+  press(bar, Qt::Key_End);
   EXPECT_EQ(bar->Tag, 0);
-  EXPECT_EQ(Duree(), "0Days+00:00:00");
-  EXPECT_EQ(Fin(), "01/01/05 00:00:00");
-  Touche(bar, Qt::Key_Left, 4);  // 96: one free block
+  EXPECT_EQ(duration(), "0Days+00:00:00");
+  EXPECT_EQ(endDate(), "01/01/05 00:00:00");
+  press(bar, Qt::Key_Left, 4);  // 96: one free block
   EXPECT_EQ(bar->Tag, 1);
-  EXPECT_EQ(Duree(), "0Days+09:04:27");
+  EXPECT_EQ(duration(), "0Days+09:04:27");
 }
 
-TEST_F(Fenetre, TheScrollBarArrowMovesTheUsedShareByOne) {
-  QTest::mouseClick(fenetre->sbProportion, Qt::LeftButton, {}, QPoint(226, 8));
-  EXPECT_EQ(fenetre->sbProportion->Position(), 1);
-  EXPECT_EQ(fenetre->pbProportion->Position(), 1);
-  EXPECT_EQ(fenetre->sbProportion->Tag, 31);
+TEST_F(WindowTest, TheScrollBarArrowMovesTheUsedShareByOne) {
+  QTest::mouseClick(window->sbProportion, Qt::LeftButton, {}, QPoint(226, 8));
+  EXPECT_EQ(window->sbProportion->Position(), 1);
+  EXPECT_EQ(window->pbProportion->Position(), 1);
+  EXPECT_EQ(window->sbProportion->Tag, 31);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Start date
 
-TEST_F(Fenetre, TypingAStartDateMovesTheEndDate) {
-  Tape(fenetre->EDateDebut, "12/31/05 23:59:5");
-  EXPECT_EQ(Fin(), "03/17/07 12:18:07") << "16 characters: nothing happens yet";
-  QTest::keyClick(fenetre->EDateDebut, Qt::Key_9);
-  EXPECT_EQ(fenetre->DateDebut, local_days{year{2006} / 1 / 1} - seconds{1});
-  EXPECT_EQ(Fin(), "01/13/06 03:14:03");
+TEST_F(WindowTest, TypingAStartDateMovesTheEndDate) {
+  typeText(window->EDateDebut, "12/31/05 23:59:5");
+  EXPECT_EQ(endDate(), "03/17/07 12:18:07") << "16 characters: nothing happens yet";
+  QTest::keyClick(window->EDateDebut, Qt::Key_9);
+  EXPECT_EQ(window->DateDebut, local_days{year{2006} / 1 / 1} - seconds{1});
+  EXPECT_EQ(endDate(), "01/13/06 03:14:03");
 }
 
-TEST_F(Fenetre, AnUnreadableStartDateFallsBackToTheDefault) {
-  const char* rejetes[] = {"13/01/05 00:00:00", "02/30/05 10:00:00", "ab/12/05 10:00:00"};
-  for (const char* texte : rejetes) {
-    Tape(fenetre->EDateDebut, texte);
-    EXPECT_EQ(S(fenetre->EDateDebut->Text()), "01/01/05 00:00:00") << texte;
-    EXPECT_EQ(Fin(), "01/13/05 03:14:04") << texte;
+TEST_F(WindowTest, AnUnreadableStartDateFallsBackToTheDefault) {
+  const char* rejected[] = {"13/01/05 00:00:00", "02/30/05 10:00:00", "ab/12/05 10:00:00"};
+  for (const char* text : rejected) {
+    typeText(window->EDateDebut, text);
+    EXPECT_EQ(str(window->EDateDebut->Text()), "01/01/05 00:00:00") << text;
+    EXPECT_EQ(endDate(), "01/13/05 03:14:04") << text;
   }
-  Tape(fenetre->EDateDebut, "01/02/05 00:00:00");
-  QTest::keyClick(fenetre->EDateDebut, Qt::Key_0);  // an 18th character
-  EXPECT_EQ(S(fenetre->EDateDebut->Text()), "01/01/05 00:00:00");
+  typeText(window->EDateDebut, "01/02/05 00:00:00");
+  QTest::keyClick(window->EDateDebut, Qt::Key_0);  // an 18th character
+  EXPECT_EQ(str(window->EDateDebut->Text()), "01/01/05 00:00:00");
 }
 
-TEST_F(Fenetre, StartDateCharactersCountAsTheUserSeesThem) {
-  Choisit(fenetre->cbLangue, 0);
+TEST_F(WindowTest, StartDateCharactersCountAsTheUserSeesThem) {
+  pick(window->cbLangue, 0);
   // Separators outside Latin-1, one of them two UTF-16 units long: still 17 characters.
-  Tape(fenetre->EDateDebut, QString::fromUtf8("31→12😀05 23:59·59"));
-  EXPECT_EQ(fenetre->DateDebut, local_days{year{2006} / 1 / 1} - seconds{1});
-  EXPECT_EQ(Fin(), "13/01/06 03:14:03");
+  typeText(window->EDateDebut, QString::fromUtf8("31→12😀05 23:59·59"));
+  EXPECT_EQ(window->DateDebut, local_days{year{2006} / 1 / 1} - seconds{1});
+  EXPECT_EQ(endDate(), "13/01/06 03:14:03");
   // An accented letter in a field: read, rejected, and the field falls back to the default.
-  Tape(fenetre->EDateDebut, QString::fromUtf8("31/12/05 23:59:5é"));
-  EXPECT_EQ(S(fenetre->EDateDebut->Text()), "01/01/05 00:00:00");
-  EXPECT_EQ(fenetre->DateDebut, local_days{year{2005} / 1 / 1});
+  typeText(window->EDateDebut, QString::fromUtf8("31/12/05 23:59:5é"));
+  EXPECT_EQ(str(window->EDateDebut->Text()), "01/01/05 00:00:00");
+  EXPECT_EQ(window->DateDebut, local_days{year{2005} / 1 / 1});
 }
 
-TEST_F(Fenetre, TheTodayButtonWritesTheClockInTheLanguagesOrder) {
-  RegleHorloge({2099, 12, 31, 23, 59, 59});
-  Clique(fenetre->bAujourdhuit);
-  EXPECT_EQ(S(fenetre->EDateDebut->Text()), "12/31/99 23:59:59");
-  EXPECT_EQ(fenetre->DateDebut, local_days{year{2100} / 1 / 1} - seconds{1});
-
-  Choisit(fenetre->cbLangue, 0);
-  RegleHorloge({2100, 1, 1, 0, 0, 0});
-  Clique(fenetre->bAujourdhuit);
-  EXPECT_EQ(S(fenetre->EDateDebut->Text()), "01/01/00 00:00:00");
-  EXPECT_EQ(fenetre->DateDebut, local_days{year{2100} / 1 / 1});
-
-  RegleHorloge({1999, 12, 31, 23, 0, 0});
-  Clique(fenetre->bAujourdhuit);
-  EXPECT_EQ(S(fenetre->EDateDebut->Text()), "31/12/99 23:00:00");
-  EXPECT_EQ(fenetre->DateDebut, local_days{year{1999} / 12 / 31} + hours{23});
+TEST_F(WindowTest, TheTodayButtonWritesTheClockInTheLanguagesOrder) {
+  struct Case {
+    int language;  // picked before the press
+    Instant clock;
+    const char* shown;
+    local_seconds start;
+  };
+  const Case cases[] = {
+      {1, {2099, 12, 31, 23, 59, 59}, "12/31/99 23:59:59", local_days{year{2100} / 1 / 1} - 1s},
+      {0, {2100, 1, 1, 0, 0, 0}, "01/01/00 00:00:00", local_days{year{2100} / 1 / 1}},
+      {0, {1999, 12, 31, 23, 0, 0}, "31/12/99 23:00:00", local_days{year{1999} / 12 / 31} + 23h},
+      {2, {2007, 3, 5, 9, 4, 3}, "05/03/07 09:04:03", kMarch2007.time()},
+  };
+  for (const Case& c : cases) {
+    pick(window->cbLangue, c.language);
+    setClock(c.clock);
+    click(window->bAujourdhuit);
+    EXPECT_EQ(str(window->EDateDebut->Text()), c.shown);
+    EXPECT_EQ(window->DateDebut, c.start) << c.shown;
+  }
 }
 
-TEST_F(Fenetre, ASecondPressWithinTheSameSecondRunsNothing) {
-  Clique(fenetre->bAujourdhuit);  // same clock as at start-up: same text
-  fenetre->eDateFin->SetText("unchanged");
-  Clique(fenetre->bAujourdhuit);
-  EXPECT_EQ(Fin(), "unchanged");
+TEST_F(WindowTest, ASecondPressWithinTheSameSecondRunsNothing) {
+  click(window->bAujourdhuit);  // same clock as at start-up: same text
+  window->eDateFin->SetText("unchanged");
+  click(window->bAujourdhuit);
+  EXPECT_EQ(endDate(), "unchanged");
 }
 
-TEST_F(Fenetre, TheTodayButtonDoesNothingWithoutALanguage) {
-  Tape(fenetre->cbLangue->lineEdit(), "?");
-  RegleHorloge({2010, 6, 1, 12, 0, 0});
-  Clique(fenetre->bAujourdhuit);
-  EXPECT_EQ(S(fenetre->EDateDebut->Text()), "03/05/07 09:04:03");
+TEST_F(WindowTest, TheTodayButtonDoesNothingWithoutALanguage) {
+  typeText(window->cbLangue->lineEdit(), "?");
+  setClock({2010, 6, 1, 12, 0, 0});
+  click(window->bAujourdhuit);
+  EXPECT_EQ(str(window->EDateDebut->Text()), "03/05/07 09:04:03");
 }
 
 // ---------------------------------------------------------------------------------------------
 // Language
 
-TEST_F(Fenetre, SwitchingToGermanKeepsTheSelectionsAndTranslates) {
-  Choisit(fenetre->cbCABLAGE, 2);
-  const int valeurs = ValeursParEnregistrement();
-  Choisit(fenetre->cbLangue, 2);
-  EXPECT_EQ(S(fenetre->cbCABLAGE->Text()), "Dreiphasig 3 Leiter");
-  EXPECT_EQ(fenetre->cbCABLAGE->ItemIndex(), 2);
-  EXPECT_EQ(S(fenetre->cbVersion->Text()), "Versionen 1.5 und höhere");
-  EXPECT_EQ(ValeursParEnregistrement(), valeurs);
-  EXPECT_EQ(S(fenetre->bChangerDeType->Caption()), "Änderung des Gerätetyps");
-  EXPECT_EQ(S(fenetre->lProportion->Hint()), "Telvarine memory information?");
-  EXPECT_EQ(S(fenetre->lDateDebutFormat->Caption()), "tt/mm/aa hh:mn:ss");
-  EXPECT_EQ(Duree(), "12Tages+03:14:04");
-  EXPECT_EQ(Fin(), "17/03/07 12:18:07");
-  EXPECT_EQ(S(fenetre->EDateDebut->Text()), "03/05/07 09:04:03") << "the field is not rewritten";
+TEST_F(WindowTest, SwitchingToGermanKeepsTheSelectionsAndTranslates) {
+  pick(window->cbCABLAGE, 2);
+  const int values = valuesPerRecord();
+  pick(window->cbLangue, 2);
+  EXPECT_EQ(str(window->cbCABLAGE->Text()), "Dreiphasig 3 Leiter");
+  EXPECT_EQ(window->cbCABLAGE->ItemIndex(), 2);
+  EXPECT_EQ(str(window->cbVersion->Text()), "Versionen 1.5 und höhere");
+  EXPECT_EQ(valuesPerRecord(), values);
+  EXPECT_EQ(str(window->bChangerDeType->Caption()), "Änderung des Gerätetyps");
+  EXPECT_EQ(str(window->lProportion->Hint()), "Telvarine memory information?");
+  EXPECT_EQ(str(window->lDateDebutFormat->Caption()), "tt/mm/aa hh:mn:ss");
+  EXPECT_EQ(duration(), "12Tages+03:14:04");
+  EXPECT_EQ(endDate(), "17/03/07 12:18:07");
+  EXPECT_EQ(str(window->EDateDebut->Text()), "03/05/07 09:04:03") << "the field is not rewritten";
 }
 
-TEST_F(Fenetre, SwitchingToFrenchWithTheFirstFirmwareAndNoWiring) {
-  Choisit(fenetre->cbVersion, 0);
-  Tape(fenetre->cbCABLAGE->lineEdit(), "zz");
-  Choisit(fenetre->cbLangue, 0);
-  EXPECT_EQ(S(fenetre->cbVersion->Text()), "Versions 1.4 et inférieur");
-  EXPECT_EQ(fenetre->cbVersion->ItemIndex(), 0);
-  EXPECT_EQ(S(fenetre->cbCABLAGE->Text()), "");
-  EXPECT_EQ(fenetre->cbCABLAGE->ItemIndex(), -1);
-  EXPECT_EQ(S(fenetre->cbCABLAGE->Item(3)), "Triphasé 4 fils");
-  EXPECT_EQ(S(fenetre->lProportion->Caption()), "Proportion dèjà occupée");
-  EXPECT_EQ(S(fenetre->lDateDebutFormat->Caption()), "jj/mm/aa hh:mn:ss");
-  EXPECT_EQ(Duree(), "12Jours +03:14:04");
+TEST_F(WindowTest, SwitchingToFrenchWithTheFirstFirmwareAndNoWiring) {
+  pick(window->cbVersion, 0);
+  typeText(window->cbCABLAGE->lineEdit(), "zz");
+  pick(window->cbLangue, 0);
+  EXPECT_EQ(str(window->cbVersion->Text()), "Versions 1.4 et inférieur");
+  EXPECT_EQ(window->cbVersion->ItemIndex(), 0);
+  EXPECT_EQ(str(window->cbCABLAGE->Text()), "");
+  EXPECT_EQ(window->cbCABLAGE->ItemIndex(), -1);
+  EXPECT_EQ(str(window->cbCABLAGE->Item(3)), "Triphasé 4 fils");
+  EXPECT_EQ(str(window->lProportion->Caption()), "Proportion dèjà occupée");
+  EXPECT_EQ(str(window->lDateDebutFormat->Caption()), "jj/mm/aa hh:mn:ss");
+  EXPECT_EQ(duration(), "12Jours +03:14:04");
 }
 
-TEST_F(Fenetre, AStartDateKeepsItsValueAcrossASwitchAndIsReadInTheNewOrderLater) {
-  Tape(fenetre->EDateDebut, "12/31/05 23:59:59");
-  Choisit(fenetre->cbLangue, 0);
-  EXPECT_EQ(S(fenetre->EDateDebut->Text()), "12/31/05 23:59:59");
-  EXPECT_EQ(fenetre->DateDebut, local_days{year{2006} / 1 / 1} - seconds{1});
-  EXPECT_EQ(Fin(), "13/01/06 03:14:03");
-  fenetre->EDateDebut->setFocus();
-  fenetre->EDateDebut->end(false);
-  QTest::keyClick(fenetre->EDateDebut, Qt::Key_Backspace);
-  QTest::keyClick(fenetre->EDateDebut, Qt::Key_9);  // month 31, day first: rejected
-  EXPECT_EQ(S(fenetre->EDateDebut->Text()), "01/01/05 00:00:00");
+TEST_F(WindowTest, AStartDateKeepsItsValueAcrossASwitchAndIsReadInTheNewOrderLater) {
+  typeText(window->EDateDebut, "12/31/05 23:59:59");
+  pick(window->cbLangue, 0);
+  EXPECT_EQ(str(window->EDateDebut->Text()), "12/31/05 23:59:59");
+  EXPECT_EQ(window->DateDebut, local_days{year{2006} / 1 / 1} - seconds{1});
+  EXPECT_EQ(endDate(), "13/01/06 03:14:03");
+  window->EDateDebut->setFocus();
+  window->EDateDebut->end(false);
+  QTest::keyClick(window->EDateDebut, Qt::Key_Backspace);
+  QTest::keyClick(window->EDateDebut, Qt::Key_9);  // month 31, day first: rejected
+  EXPECT_EQ(str(window->EDateDebut->Text()), "01/01/05 00:00:00");
 }
 
-TEST_F(Fenetre, TypingIntoTheLanguageBoxEmptiesTheResultsUntilTheNextPick) {
-  Tape(fenetre->cbLangue->lineEdit(), "Deu");
-  EXPECT_EQ(fenetre->cbLangue->ItemIndex(), -1);
-  EXPECT_EQ(fenetre->cbLangue->Tag, -1);
-  EXPECT_EQ(S(fenetre->bAujourdhuit->Caption()), "Today ==>") << "nothing is translated";
-  EXPECT_EQ(Duree(), "");
-  EXPECT_EQ(Fin(), "");
-  Clique(fenetre->cbURMS);  // a change in that state shows no stale duration either
-  EXPECT_EQ(Duree(), "");
-  Choisit(fenetre->cbLangue, 1);  // English again, though English is shown
-  EXPECT_EQ(fenetre->cbLangue->Tag, 1);
-  EXPECT_EQ(Duree(), "3Days+00:48:07");
-  EXPECT_EQ(Fin(), "03/08/07 09:52:10");
+TEST_F(WindowTest, TypingIntoTheLanguageBoxEmptiesTheResultsUntilTheNextPick) {
+  typeText(window->cbLangue->lineEdit(), "Deu");
+  EXPECT_EQ(window->cbLangue->ItemIndex(), -1);
+  EXPECT_EQ(window->cbLangue->Tag, -1);
+  EXPECT_EQ(str(window->bAujourdhuit->Caption()), "Today ==>") << "nothing is translated";
+  EXPECT_EQ(duration(), "");
+  EXPECT_EQ(endDate(), "");
+  click(window->cbURMS);  // a change in that state shows no stale duration either
+  EXPECT_EQ(duration(), "");
+  pick(window->cbLangue, 1);  // English again, though English is shown
+  EXPECT_EQ(window->cbLangue->Tag, 1);
+  EXPECT_EQ(duration(), "3Days+00:48:07");
+  EXPECT_EQ(endDate(), "03/08/07 09:52:10");
 }
 
-TEST_F(Fenetre, PickingTheLanguageAlreadyAppliedRewritesNothing) {
-  fenetre->lMonitor->SetCaption("sentinel");
-  Choisit(fenetre->cbLangue, 1);
-  EXPECT_EQ(S(fenetre->lMonitor->Caption()), "sentinel");
-  EXPECT_EQ(Duree(), "12Days+03:14:04");
+TEST_F(WindowTest, PickingTheLanguageAlreadyAppliedRewritesNothing) {
+  window->lMonitor->SetCaption("sentinel");
+  pick(window->cbLangue, 1);
+  EXPECT_EQ(str(window->lMonitor->Caption()), "sentinel");
+  EXPECT_EQ(duration(), "12Days+03:14:04");
 }
 
 }  // namespace
