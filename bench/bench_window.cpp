@@ -4,7 +4,7 @@
 #include "app/Infodeversion.h"
 #include "app/UcalculK306.h"
 #include "app/clock.h"
-#include "bench/fenetre_nue.h"
+#include "bench/bare_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,44 +20,44 @@
 namespace {
 
 // 5 March 2007 09:04:03: every window here opens on this start date.
-constexpr std::chrono::local_seconds kMars2007 =
+constexpr std::chrono::local_seconds kMarch2007 =
     std::chrono::local_days{std::chrono::year{2007} / 3 / 5} + std::chrono::hours{9} +
     std::chrono::minutes{4} + std::chrono::seconds{3};
 
 // The computer's clock replaced by the fixed instant for the time of one benchmark.
-class HorlogeFixe {
+class FixedClock {
  public:
-  HorlogeFixe() : precedente_(replaceClock([] { return kMars2007; })) {}
-  ~HorlogeFixe() { replaceClock(std::move(precedente_)); }
-  HorlogeFixe(const HorlogeFixe&) = delete;
-  HorlogeFixe& operator=(const HorlogeFixe&) = delete;
+  FixedClock() : previous_(replaceClock([] { return kMarch2007; })) {}
+  ~FixedClock() { replaceClock(std::move(previous_)); }
+  FixedClock(const FixedClock&) = delete;
+  FixedClock& operator=(const FixedClock&) = delete;
 
  private:
-  Clock precedente_;
+  Clock previous_;
 };
 
-using Fenetre = std::unique_ptr<TForm1>;
+using Window = std::unique_ptr<TForm1>;
 
 // The bare window's plan, read once from a calculator window built with the fixed clock. The
 // first window of the process also loads fonts and styles: whoever calls this first pays for it
 // outside any timed region.
-const PlanFenetreNue& Plan() {
-  static const PlanFenetreNue plan = [] {
-    HorlogeFixe horloge;
-    const Fenetre modele(new TForm1);
-    return PlanFenetreNue(*modele);
+const BareWindowPlan& bareWindowPlan() {
+  static const BareWindowPlan plan = [] {
+    FixedClock fixedClock;
+    const Window model(new TForm1);
+    return BareWindowPlan(*model);
   }();
   return plan;
 }
 
 // The plan stands for the calculator's window, or the benchmark is skipped with the reason.
-bool PlanValable(benchmark::State& state) {
-  const PlanFenetreNue& plan = Plan();
-  if (!plan.Defaut().isEmpty()) {
-    state.SkipWithError(plan.Defaut().toStdString().c_str());
+bool planHolds(benchmark::State& state) {
+  const BareWindowPlan& plan = bareWindowPlan();
+  if (!plan.fault().isEmpty()) {
+    state.SkipWithError(plan.fault().toStdString().c_str());
     return false;
   }
-  if (plan.NombreDeWidgets() != 54) {
+  if (plan.widgetCount() != 54) {
     state.SkipWithError("the calculator window no longer holds 54 widgets");
     return false;
   }
@@ -65,7 +65,7 @@ bool PlanValable(benchmark::State& state) {
 }
 
 // Shows a window and waits until it is on screen and painted once.
-bool Affiche(QWidget* w) {
+bool showAndPaint(QWidget* w) {
   w->show();
   QApplication::setActiveWindow(w);
   if (!QTest::qWaitForWindowExposed(w)) return false;
@@ -74,25 +74,25 @@ bool Affiche(QWidget* w) {
 }
 
 // Events the loop would have handled between two user actions: repaints and deferred deletions.
-void TraiteEvenementsEnAttente() {
+void processPendingEvents() {
   QApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A left click on a check box's indicator. Not inlined, so that a profiler can single it out.
-[[gnu::noinline]] void CliqueCase(QCheckBox* boite) {
-  QTest::mouseClick(boite, Qt::LeftButton, {}, QPoint(6, 8));
+[[gnu::noinline]] void clickCheckBox(QCheckBox* box) {
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 8));
 }
 
 // Runs the event loop's work between two timed actions, out of the timed region.
-void HorsMesure(benchmark::State& state) {
+void untimed(benchmark::State& state) {
   state.PauseTiming();
-  TraiteEvenementsEnAttente();
+  processPendingEvents();
   state.ResumeTiming();
 }
 
 // This thread's CPU time, for the benchmarks that time two things in turn.
-double SecondesCpu() {
+double cpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
@@ -102,80 +102,82 @@ double SecondesCpu() {
 // One recalculation
 
 // The opening window with "URMS" ticked shows the worked example: 3Days+00:48:07 in English.
-bool CliqueURMSDonneLExemple(TForm1& fenetre) {
-  CliqueCase(fenetre.cbURMS);
-  const bool exemple = fenetre.cbURMS->Checked() &&
-                       fenetre.eDuree->Text() == QStringLiteral("3Days+00:48:07") &&
-                       fenetre.eDateFin->Text() == QStringLiteral("03/08/07 09:52:10");
-  CliqueCase(fenetre.cbURMS);  // back to the opening state
-  return exemple;
+bool urmsClickGivesTheExample(TForm1& window) {
+  clickCheckBox(window.cbURMS);
+  const bool example = window.cbURMS->Checked() &&
+                       window.eDuree->Text() == QStringLiteral("3Days+00:48:07") &&
+                       window.eDateFin->Text() == QStringLiteral("03/08/07 09:52:10");
+  clickCheckBox(window.cbURMS);  // back to the opening state
+  return example;
 }
 
 // One click on "URMS" until eDuree and eDateFin hold the new results: the toggle, the click
 // handler, the record size, the free memory and the duration and end date written back. The
 // repaint those writes ask for is the event loop's next job: it runs between two clicks, outside
 // the timed region (a press repaints its button at once, and would otherwise paint the previous
-// click's fields too), unless `avecPeinture` times it with the click.
-void RecalculParClic(benchmark::State& state, bool avecPeinture) {
-  HorlogeFixe horloge;
-  const Fenetre fenetre(new TForm1);
-  if (!Affiche(fenetre.get())) {
+// click's fields too), unless `withPaint` times it with the click.
+void recalculationByClick(benchmark::State& state, bool withPaint) {
+  FixedClock fixedClock;
+  const Window window(new TForm1);
+  if (!showAndPaint(window.get())) {
     state.SkipWithError("the window never showed on the offscreen platform");
     return;
   }
-  if (!CliqueURMSDonneLExemple(*fenetre)) {
+  if (!urmsClickGivesTheExample(*window)) {
     state.SkipWithError("a click on URMS no longer gives 3Days+00:48:07 and 03/08/07 09:52:10");
     return;
   }
-  TraiteEvenementsEnAttente();
-  TCheckBox* const urms = fenetre->cbURMS;
-  QString duree = fenetre->eDuree->Text();
-  QString fin = fenetre->eDateFin->Text();
+  processPendingEvents();
+  TCheckBox* const urms = window->cbURMS;
+  QString duration = window->eDuree->Text();
+  QString end = window->eDateFin->Text();
   for (auto _ : state) {
-    CliqueCase(urms);
-    if (avecPeinture) QApplication::processEvents();
+    clickCheckBox(urms);
+    if (withPaint) QApplication::processEvents();
     // Each click toggles between one and four values per record: both results must change, or
     // the click did not reach the calculation and the time means nothing.
-    const QString nouvelleDuree = fenetre->eDuree->Text();
-    const QString nouvelleFin = fenetre->eDateFin->Text();
-    if (nouvelleDuree == duree || nouvelleFin == fin) {
+    const QString newDuration = window->eDuree->Text();
+    const QString newEnd = window->eDateFin->Text();
+    if (newDuration == duration || newEnd == end) {
       state.SkipWithError("a click on URMS left eDuree or eDateFin as it was");
       break;
     }
-    duree = nouvelleDuree;
-    fin = nouvelleFin;
-    HorsMesure(state);
+    duration = newDuration;
+    end = newEnd;
+    untimed(state);
   }
 }
 
-void BM_WindowRecalculationClick(benchmark::State& state) { RecalculParClic(state, false); }
+void BM_WindowRecalculationClick(benchmark::State& state) { recalculationByClick(state, false); }
 BENCHMARK(BM_WindowRecalculationClick)->Unit(benchmark::kMicrosecond);
 
 // The same click followed by the repaint of what changed, into the offscreen backing store.
-void BM_WindowRecalculationClickAndPaint(benchmark::State& state) { RecalculParClic(state, true); }
+void BM_WindowRecalculationClickAndPaint(benchmark::State& state) {
+  recalculationByClick(state, true);
+}
 BENCHMARK(BM_WindowRecalculationClickAndPaint)->Unit(benchmark::kMicrosecond);
 
 // The recalculation alone, without the click: the box toggled by the program (which raises no
 // click), then its click handler run directly, down to the two results written back.
 void BM_WindowRecalculationHandler(benchmark::State& state) {
-  HorlogeFixe horloge;
-  const Fenetre fenetre(new TForm1);
-  if (!Affiche(fenetre.get())) {
+  FixedClock fixedClock;
+  const Window window(new TForm1);
+  if (!showAndPaint(window.get())) {
     state.SkipWithError("the window never showed on the offscreen platform");
     return;
   }
-  TCheckBox* const urms = fenetre->cbURMS;
-  QString duree = fenetre->eDuree->Text();
+  TCheckBox* const urms = window->cbURMS;
+  QString duration = window->eDuree->Text();
   for (auto _ : state) {
     urms->setChecked(!urms->isChecked());
-    fenetre->cbURMSClick(urms);
-    const QString nouvelleDuree = fenetre->eDuree->Text();
-    if (nouvelleDuree == duree) {
+    window->cbURMSClick(urms);
+    const QString newDuration = window->eDuree->Text();
+    if (newDuration == duration) {
       state.SkipWithError("ticking URMS left eDuree as it was");
       break;
     }
-    duree = nouvelleDuree;
-    HorsMesure(state);
+    duration = newDuration;
+    untimed(state);
   }
 }
 BENCHMARK(BM_WindowRecalculationHandler)->Unit(benchmark::kMicrosecond);
@@ -183,22 +185,22 @@ BENCHMARK(BM_WindowRecalculationHandler)->Unit(benchmark::kMicrosecond);
 // The floor of that click: the same click on the same check box of the bare window, which
 // toggles and repaints the box but runs no handler and writes no result.
 void BM_BareCheckBoxClick(benchmark::State& state) {
-  if (!PlanValable(state)) return;
-  const std::unique_ptr<QWidget> fenetre(Plan().Construire());
-  auto* const urms = fenetre->findChild<QCheckBox*>(QStringLiteral("cbURMS"));
-  if (urms == nullptr || !Affiche(fenetre.get())) {
+  if (!planHolds(state)) return;
+  const std::unique_ptr<QWidget> window(bareWindowPlan().build());
+  auto* const urms = window->findChild<QCheckBox*>(QStringLiteral("cbURMS"));
+  if (urms == nullptr || !showAndPaint(window.get())) {
     state.SkipWithError("the bare window has no cbURMS or never showed");
     return;
   }
-  bool coche = urms->isChecked();
+  bool checked = urms->isChecked();
   for (auto _ : state) {
-    CliqueCase(urms);
-    if (urms->isChecked() == coche) {
+    clickCheckBox(urms);
+    if (urms->isChecked() == checked) {
       state.SkipWithError("a click left the bare cbURMS as it was");
       break;
     }
-    coche = !coche;
-    HorsMesure(state);
+    checked = !checked;
+    untimed(state);
   }
 }
 BENCHMARK(BM_BareCheckBoxClick)->Unit(benchmark::kMicrosecond);
@@ -207,40 +209,40 @@ BENCHMARK(BM_BareCheckBoxClick)->Unit(benchmark::kMicrosecond);
 // thread's CPU clock, so that a change of the machine's load falls on both alike. Counters: CPU
 // microseconds per click on each window, and their ratio.
 void BM_ClickRatioInterleaved(benchmark::State& state) {
-  HorlogeFixe horloge;
-  if (!PlanValable(state)) return;
-  const Fenetre fenetre(new TForm1);
-  const std::unique_ptr<QWidget> fenetreNue(Plan().Construire());
-  auto* const urmsNu = fenetreNue->findChild<QCheckBox*>(QStringLiteral("cbURMS"));
-  if (urmsNu == nullptr || !Affiche(fenetre.get()) || !Affiche(fenetreNue.get())) {
+  FixedClock fixedClock;
+  if (!planHolds(state)) return;
+  const Window window(new TForm1);
+  const std::unique_ptr<QWidget> bareWindow(bareWindowPlan().build());
+  auto* const bareUrms = bareWindow->findChild<QCheckBox*>(QStringLiteral("cbURMS"));
+  if (bareUrms == nullptr || !showAndPaint(window.get()) || !showAndPaint(bareWindow.get())) {
     state.SkipWithError("a window never showed, or the bare one has no cbURMS");
     return;
   }
-  QString duree = fenetre->eDuree->Text();
-  double calcul = 0;
-  double nu = 0;
+  QString duration = window->eDuree->Text();
+  double windowSeconds = 0;
+  double bareSeconds = 0;
   for (auto _ : state) {
-    const double t0 = SecondesCpu();
-    CliqueCase(fenetre->cbURMS);
-    const double t1 = SecondesCpu();
-    TraiteEvenementsEnAttente();
-    const double t2 = SecondesCpu();
-    CliqueCase(urmsNu);
-    const double t3 = SecondesCpu();
-    calcul += t1 - t0;
-    nu += t3 - t2;
-    if (fenetre->eDuree->Text() == duree) {
+    const double t0 = cpuSeconds();
+    clickCheckBox(window->cbURMS);
+    const double t1 = cpuSeconds();
+    processPendingEvents();
+    const double t2 = cpuSeconds();
+    clickCheckBox(bareUrms);
+    const double t3 = cpuSeconds();
+    windowSeconds += t1 - t0;
+    bareSeconds += t3 - t2;
+    if (window->eDuree->Text() == duration) {
       state.SkipWithError("a click on URMS left eDuree as it was");
       break;
     }
-    duree = fenetre->eDuree->Text();
-    HorsMesure(state);
+    duration = window->eDuree->Text();
+    untimed(state);
   }
   const double n = static_cast<double>(state.iterations());
-  if (n > 0 && nu > 0) {
-    state.counters["window_us"] = 1e6 * calcul / n;
-    state.counters["bare_us"] = 1e6 * nu / n;
-    state.counters["ratio"] = calcul / nu;
+  if (n > 0 && bareSeconds > 0) {
+    state.counters["window_us"] = 1e6 * windowSeconds / n;
+    state.counters["bare_us"] = 1e6 * bareSeconds / n;
+    state.counters["ratio"] = windowSeconds / bareSeconds;
   }
 }
 BENCHMARK(BM_ClickRatioInterleaved)->Unit(benchmark::kMicrosecond);
@@ -249,79 +251,79 @@ BENCHMARK(BM_ClickRatioInterleaved)->Unit(benchmark::kMicrosecond);
 // Creation
 
 // Creating the window runs its layout, version title and whole start-up sequence. The window is
-// then shown and painted once when `affichee`, as the program opens, and destroyed. Not inlined,
+// then shown and painted once when `shown`, as the program opens, and destroyed. Not inlined,
 // so that a profiler can single out one creation.
-[[gnu::noinline]] void UneCreation(bool affichee) {
-  Fenetre fenetre(new TForm1);
-  if (affichee) {
-    fenetre->show();
+[[gnu::noinline]] void createOnce(bool shown) {
+  Window window(new TForm1);
+  if (shown) {
+    window->show();
     QApplication::processEvents();
   }
-  benchmark::DoNotOptimize(fenetre.get());
+  benchmark::DoNotOptimize(window.get());
 }
 
 // The same for the bare window.
-[[gnu::noinline]] void UneCreationNue(bool affichee) {
-  std::unique_ptr<QWidget> fenetre(Plan().Construire());
-  if (affichee) {
-    fenetre->show();
+[[gnu::noinline]] void createBareOnce(bool shown) {
+  std::unique_ptr<QWidget> window(bareWindowPlan().build());
+  if (shown) {
+    window->show();
     QApplication::processEvents();
   }
-  benchmark::DoNotOptimize(fenetre.get());
+  benchmark::DoNotOptimize(window.get());
 }
 
 // Times `creation` per iteration. The first one shown also sets up the painting: one creation
 // runs before timing.
 template <class Creation>
-void Creations(benchmark::State& state, Creation creation) {
-  HorlogeFixe horloge;
-  if (!PlanValable(state)) return;
+void creations(benchmark::State& state, Creation creation) {
+  FixedClock fixedClock;
+  if (!planHolds(state)) return;
   creation();
-  TraiteEvenementsEnAttente();
+  processPendingEvents();
   for (auto _ : state) {
     creation();
-    HorsMesure(state);
+    untimed(state);
   }
 }
 
 void BM_WindowCreation(benchmark::State& state) {
-  Creations(state, [] { UneCreation(false); });
+  creations(state, [] { createOnce(false); });
 }
 BENCHMARK(BM_WindowCreation)->Unit(benchmark::kMicrosecond);
 
 void BM_BareWindowCreation(benchmark::State& state) {
-  Creations(state, [] { UneCreationNue(false); });
+  creations(state, [] { createBareOnce(false); });
 }
 BENCHMARK(BM_BareWindowCreation)->Unit(benchmark::kMicrosecond);
 
 // Creation, show and first paint, as the program opens.
 void BM_WindowCreationShown(benchmark::State& state) {
-  Creations(state, [] { UneCreation(true); });
+  creations(state, [] { createOnce(true); });
 }
 BENCHMARK(BM_WindowCreationShown)->Unit(benchmark::kMicrosecond);
 
 void BM_BareWindowCreationShown(benchmark::State& state) {
-  Creations(state, [] { UneCreationNue(true); });
+  creations(state, [] { createBareOnce(true); });
 }
 BENCHMARK(BM_BareWindowCreationShown)->Unit(benchmark::kMicrosecond);
 
 // The part of the creation that reads the program's version data: the window title, built from
 // three lookups that each read the executable file anew.
 void BM_WindowTitleFromVersionData(benchmark::State& state) {
-  HorlogeFixe horloge;
-  std::string titre;
+  FixedClock fixedClock;
+  std::string title;
   {
-    const Fenetre fenetre(new TForm1);
-    titre = titreFenetre("K306", InfoDeVersion());
-    if (QString::fromStdString(titre) != fenetre->Caption() || titre == "K306   version ") {
+    const Window window(new TForm1);
+    title = titreFenetre("K306", InfoDeVersion());
+    if (QString::fromStdString(title) != window->Caption() || title == "K306   version ") {
       state.SkipWithError("the title read here is not the window's, or the data is missing");
       return;
     }
   }
   for (auto _ : state) {
     const InfoDeVersion info;
-    titre = titreFenetre("K306", info);
-    benchmark::DoNotOptimize(titre);
+    title = titreFenetre("K306", info);
+    benchmark::DoNotOptimize(title);
   }
 }
 BENCHMARK(BM_WindowTitleFromVersionData)->Unit(benchmark::kMicrosecond);
@@ -331,39 +333,39 @@ BENCHMARK(BM_WindowTitleFromVersionData)->Unit(benchmark::kMicrosecond);
 // shifts two benchmarks run one after the other. Argument: 1 to show and paint each window.
 // Counters: CPU microseconds per creation of each window, and their ratio.
 void BM_CreationRatioInterleaved(benchmark::State& state) {
-  HorlogeFixe horloge;
-  if (!PlanValable(state)) return;
-  const bool affichee = state.range(0) != 0;
-  UneCreation(affichee);
-  UneCreationNue(affichee);
-  TraiteEvenementsEnAttente();
-  double fenetre = 0;
-  double nue = 0;
-  bool fenetreDAbord = true;
+  FixedClock fixedClock;
+  if (!planHolds(state)) return;
+  const bool shown = state.range(0) != 0;
+  createOnce(shown);
+  createBareOnce(shown);
+  processPendingEvents();
+  double window = 0;
+  double bare = 0;
+  bool windowFirst = true;
   for (auto _ : state) {
-    const double t0 = SecondesCpu();
-    if (fenetreDAbord) {
-      UneCreation(affichee);
+    const double t0 = cpuSeconds();
+    if (windowFirst) {
+      createOnce(shown);
     } else {
-      UneCreationNue(affichee);
+      createBareOnce(shown);
     }
-    const double t1 = SecondesCpu();
-    if (fenetreDAbord) {
-      UneCreationNue(affichee);
+    const double t1 = cpuSeconds();
+    if (windowFirst) {
+      createBareOnce(shown);
     } else {
-      UneCreation(affichee);
+      createOnce(shown);
     }
-    const double t2 = SecondesCpu();
-    fenetre += fenetreDAbord ? t1 - t0 : t2 - t1;
-    nue += fenetreDAbord ? t2 - t1 : t1 - t0;
-    fenetreDAbord = !fenetreDAbord;
-    HorsMesure(state);
+    const double t2 = cpuSeconds();
+    window += windowFirst ? t1 - t0 : t2 - t1;
+    bare += windowFirst ? t2 - t1 : t1 - t0;
+    windowFirst = !windowFirst;
+    untimed(state);
   }
   const double n = static_cast<double>(state.iterations());
-  if (n > 0 && nue > 0) {
-    state.counters["window_us"] = 1e6 * fenetre / n;
-    state.counters["bare_us"] = 1e6 * nue / n;
-    state.counters["ratio"] = fenetre / nue;
+  if (n > 0 && bare > 0) {
+    state.counters["window_us"] = 1e6 * window / n;
+    state.counters["bare_us"] = 1e6 * bare / n;
+    state.counters["ratio"] = window / bare;
   }
 }
 BENCHMARK(BM_CreationRatioInterleaved)

@@ -15,51 +15,51 @@
 #include <optional>
 #include <vector>
 
-class PlanFenetreNue {
+class BareWindowPlan {
  public:
   // Reads the plan from a window already built: its direct child widgets in creation order.
-  explicit PlanFenetreNue(const QWidget& modele);
+  explicit BareWindowPlan(const QWidget& model);
 
   // The number of widgets the plan holds.
-  int NombreDeWidgets() const { return static_cast<int>(elements_.size()); }
+  int widgetCount() const { return static_cast<int>(elements_.size()); }
   // Why the plan cannot stand for the model (a widget of a kind it does not know), or empty.
-  const QString& Defaut() const { return defaut_; }
+  const QString& fault() const { return fault_; }
 
   // A new top-level window built from the plan with plain Qt widgets; the caller owns it.
-  QWidget* Construire() const;
+  QWidget* build() const;
 
  private:
-  enum class Genre { Etiquette, Image, CaseACocher, Bouton, Champ, Spin, Liste, Defilement, Jauge };
+  enum class Kind { Label, Picture, CheckBox, Button, Field, Spin, List, ScrollBar, ProgressBar };
 
   struct Element {
-    Genre genre = Genre::Etiquette;
-    QString nom;
-    QRect geometrie;
-    std::optional<QFont> police;      // only when the model sets its own font
+    Kind kind = Kind::Label;
+    QString name;
+    QRect geometry;
+    std::optional<QFont> font;        // only when the model sets its own font
     std::optional<QPalette> palette;  // only when the model sets its own palette
     Qt::FocusPolicy focus = Qt::NoFocus;
-    QString texte;  // caption, field text or spin text
-    QString bulle;  // tooltip
-    QString nomAccessible;
-    Qt::Alignment alignement;
-    bool coche = false;
-    bool lectureSeule = false;
+    QString text;  // caption, field text or spin text
+    QString toolTip;
+    QString accessibleName;
+    Qt::Alignment alignment;
+    bool checked = false;
+    bool readOnly = false;
     QStringList items;
     int index = -1;
     int minimum = 0;
     int maximum = 0;
-    int valeur = 0;
-    int pas = 1;                // page step of a scroll bar
-    bool texteVisible = false;  // text of a progress bar
-    int copain = -1;            // the element a label names for screen readers, by index
+    int value = 0;
+    int pageStep = 1;          // page step of a scroll bar
+    bool textVisible = false;  // text of a progress bar
+    int buddy = -1;            // the element a label names for screen readers, by index
   };
 
-  QString nom_;
-  QString titre_;
-  QSize taille_;
-  QFont police_;
-  bool icone_ = false;
+  QString name_;
+  QString title_;
+  QSize size_;
+  QFont font_;
+  bool hasIcon_ = false;
   std::vector<Element> elements_;
-  std::vector<int> ordreTab_;  // element indexes in tab order
-  QString defaut_;
+  std::vector<int> tabOrder_;  // element indexes in tab order
+  QString fault_;
 };

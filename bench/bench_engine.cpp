@@ -26,7 +26,7 @@ struct Inputs {
 
 // A few recordings a user plans, from the window's opening state to a heavy one, in every
 // language, so that no branch of the text formatting is left out.
-const std::array<Inputs, 4>& Plans() {
+const std::array<Inputs, 4>& plannedRecordings() {
   using namespace calc;
   static const std::array<Inputs, 4> plans{{
       // The window's opening state with URMS ticked.
@@ -50,7 +50,7 @@ const local_seconds kStart = local_days{year{2007} / 3 / 5} + hours{9} + minutes
 
 // The whole chain a recalculation of the window runs, on plain values.
 void BM_PureCalculation(benchmark::State& state) {
-  const auto& plans = Plans();
+  const auto& plans = plannedRecordings();
   // The worked example of the window's opening state plus URMS, checked once before timing.
   {
     const Inputs& p = plans[0];
@@ -99,9 +99,9 @@ void BM_ReadStartDate(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const Typed& t = typed[i++ % typed.size()];
-    dates::StartDateReading lue =
+    dates::StartDateReading reading =
         dates::LireDateDebut(t.text, lang::languageFromIndex(t.language), 2007);
-    benchmark::DoNotOptimize(lue);
+    benchmark::DoNotOptimize(reading);
   }
 }
 BENCHMARK(BM_ReadStartDate);
