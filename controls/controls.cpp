@@ -197,7 +197,10 @@ class AccessibleComboBox : public QAccessibleWidget {
 
   int childCount() const override { return 2; }
   QAccessibleInterface* child(int index) const override {
-    if (index == kList) return QAccessible::queryAccessibleInterface(combo()->view());
+    if (index == kList) {
+      combo()->markSelectedItemInList();
+      return QAccessible::queryAccessibleInterface(combo()->view());
+    }
     if (index == kField) return QAccessible::queryAccessibleInterface(combo()->lineEdit());
     return nullptr;
   }
@@ -298,13 +301,20 @@ void TComboBox::SetItem(int k, const QString& text) {
 
 void TComboBox::selectItem(int index) {
   itemIndex_ = index;
-  // The list marks the same item, so that a screen reader walking it finds the selected one.
+  // Marking the item in the list costs the window's start-up a few percent: only for a screen
+  // reader, which otherwise finds it marked when it asks for the list.
+  if (QAccessible::isActive()) markSelectedItemInList();
+}
+
+void TComboBox::markSelectedItemInList() {
   QItemSelectionModel* selection = view()->selectionModel();
-  if (index >= 0) {
-    selection->setCurrentIndex(model()->index(index, modelColumn(), rootModelIndex()),
-                               QItemSelectionModel::ClearAndSelect);
-  } else {
+  if (itemIndex_ < 0) {
     selection->clear();
+  } else {
+    const QModelIndex item = model()->index(itemIndex_, modelColumn(), rootModelIndex());
+    if (!selection->isSelected(item) || selection->selectedIndexes().size() != 1) {
+      selection->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+    }
   }
 }
 
@@ -325,6 +335,7 @@ int TComboBox::textRoom() const {
 }
 
 void TComboBox::fitText() {
+  if (!isVisible()) return;  // done when the box is shown
   QFont font = this->font();
   const QString text = lineEdit()->text();
   const int room = textRoom();
@@ -353,6 +364,7 @@ bool TComboBox::event(QEvent* event) {
         return true;
       }
       break;
+    case QEvent::Show:
     case QEvent::FontChange:
     case QEvent::StyleChange:
       fitText();

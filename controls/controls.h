@@ -184,6 +184,9 @@ class TComboBox : public TControl<QComboBox> {
 
   TNotifyEvent OnChange;
 
+  // Marks the selected item (or none) in the drop-down list, as a screen reader reads it.
+  void markSelectedItemInList();
+
  protected:
   bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -193,7 +196,7 @@ class TComboBox : public TControl<QComboBox> {
   static constexpr int kLineEditInnerMargin = 2;
   static constexpr int kNarrowestStretch = 75;
 
-  // Selects item `index` (-1: none) here and in the drop-down list.
+  // Selects item `index` (-1: none).
   void selectItem(int index);
   // The width the field's text may take.
   int textRoom() const;
