@@ -165,7 +165,7 @@ grep -qx "seconds: 1048444" <<<"$capacity" ||
   { echo "$capacity"; fail "the installed k306-capacity does not print 'seconds: 1048444'"; }
 
 if ! env -u LD_LIBRARY_PATH -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM_PLUGIN_PATH \
-    bash "$here/smoke.sh" "$bin/calcul-k306" "$build/artefacts/package" "$close_window"; then
+    bash "$here/smoke.sh" "$bin/calcul-k306" "$build/artefacts/package" "$close_window" "$version"; then
   fail "the installed window program did not start and close as it should"
 fi
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Starts the real program in a real X server, finds its window by its title, checks its size and
 # that it is not blank, keeps a screenshot in the artefacts folder, and closes it.
-# Usage: smoke.sh PROGRAM ARTEFACTS_DIR CLOSE_WINDOW_TOOL [EXPECTED_TITLE]
+# Usage: smoke.sh PROGRAM ARTEFACTS_DIR CLOSE_WINDOW_TOOL VERSION
+# VERSION is the program's version number as the build declares it (CMake's PROJECT_VERSION).
 set -euo pipefail
 program=$1
 artefacts=$2
 close_window=$3
-expected_title=${4:-"K306 calcul Atelier Ohmique version 1.1.1.0"}
+version=${4:?"usage: smoke.sh PROGRAM ARTEFACTS_DIR CLOSE_WINDOW_TOOL VERSION"}
+expected_title="K306 calcul Atelier Ohmique version $version"
 mkdir -p "$artefacts"
 
 work=$(mktemp -d)
