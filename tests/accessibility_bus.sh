@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Starts the real program in a real X server with an accessibility bus, as a screen reader user
+# runs it, and walks its drop-down lists over AT-SPI (accessibility_bus.py).
+# Usage: accessibility_bus.sh PROGRAM. Exits 77 (skipped) when the AT-SPI tools are missing.
+set -euo pipefail
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+python=/usr/bin/python3  # Debian's, which has Debian's GObject bindings
+
+launcher=/usr/libexec/at-spi-bus-launcher
+if [ ! -x "$launcher" ] || ! command -v dbus-run-session >/dev/null ||
+   ! "$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null; then
+  echo "skipped: needs at-spi2-core, dbus and gir1.2-atspi-2.0"
+  exit 77
+fi
+
+# Inside its own session bus: Xvfb, the accessibility bus, the program, then the walk.
+run() {
+  work=$(mktemp -d)
+  pids=()
+  trap 'kill "${pids[@]}" 2>/dev/null || true; wait; rm -rf "$work"' EXIT
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
+  export DISPLAY=":$(cat "$work/display")"
+  "$launcher" --launch-immediately >/dev/null 2>&1 &
+  pids+=($!)
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$program" >"$work/app.log" 2>&1 &
+  pids+=($!)
+  "$python" "$here/accessibility_bus.py"
+}
+export -f run
+export program here python launcher
+dbus-run-session -- bash -c run 2> >(grep -v -e 'fd limit' -e 'Activating service' \
+  -e 'Successfully activated' -e 'SpiRegistry' >&2)
