@@ -18,6 +18,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,9 @@ constexpr QuantityBox kQuantityBoxes[] = {
     {&TForm1::cbTAN, "cbTAN", calc::TAN, 453, 144, &TForm1::cbTANClick},
 };
 static_assert(std::size(kQuantityBoxes) == calc::QuantityCount);
+static_assert(TForm1::kWiringRow + lang::kWiringItemCount <= TForm1::kFirmwareRow);
+static_assert(TForm1::kFirmwareRow + lang::kFirmwareItemCount ==
+              std::tuple_size_v<TForm1::TextTable>);
 
 // The two device types: type shown, transients, screens and memory blocks.
 struct DeviceType {
