@@ -13,7 +13,7 @@ run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-libe
 test_packages=(libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool
                imagemagick clang libclang-rt-14-dev clang-format appstream desktop-file-utils
                dpkg-dev file libcli11-dev python3 man-db groff-base bash-completion
-               at-spi2-core dbus-x11)
+               at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi)
 windows_packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 googletest
                   libcli11-dev)
 web_packages=(cmake ninja-build emscripten nodejs chromium chromium-driver python3-selenium
