@@ -12,13 +12,17 @@
 #include <string>
 #include <string_view>
 
-#include "calc/capacite.h"
-#include "dates/datedebut.h"
-#include "lang/textes.h"
+#include "calc/capacity.h"
+#include "calc/planning.h"
+#include "dates/startdate.h"
+#include "lang/language.h"
+#include "lang/texts.h"
 #include "pagetexts.h"
+#include "text/integer.h"
 
 namespace {
 
+using lang::Language;
 using std::chrono::local_seconds;
 
 // The text handed back by the latest call that returns a text.
@@ -46,13 +50,9 @@ const DeviceType& deviceType(int toggle) { return kDeviceTypes[toggle == 0 ? 0 :
 constexpr std::array<const char*, 3> kLanguageItems{"Français", "English", "Deutsch"};
 constexpr const char* kDefaultStart = "01/01/05 00:00:00";
 
-constexpr std::array<const char*, calc::QuantityCount> kCaptions{
-    "Frequence", "URMS", "UTHD", "UCF", "VRMS", "VTHD", "AKF", "VUNB", "VFLK", "ARMS",
-    "ATHD",      "ACF",  "AUNB", "VKF", "W",    "VAR",  "VA",  "PF",   "DPF",  "TAN"};
-
 // The window texts by control name, then the page's own texts by key.
-const char* textNamed(int language, std::string_view name) {
-  const lang::TextesFenetre& w = lang::textesFenetre(language);
+const char* textNamed(std::optional<Language> language, std::string_view name) {
+  const lang::WindowTexts& w = lang::windowTexts(language);
   const std::pair<std::string_view, const char*> windowTexts[] = {
       {"lProportion", w.lProportion},
       {"lProportionHint", w.lProportionHint},
@@ -103,41 +103,45 @@ std::uint32_t longestSeconds(int freeBlocks, int valuesPerRecord) {
   return calc::recordingSeconds(freeBlocks, valuesPerRecord, calc::kAllowedPeriods.back());
 }
 
+// The days the planning field takes, as the command line's --for-days does.
 constexpr int kMaxDays = 36500;
+constexpr std::uint64_t kSecondsPerDay = 86400;
 
-// The shortest allowed period lasting `days` days, 0 when none does.
-int periodLasting(int freeBlocks, int valuesPerRecord, int days) {
-  const std::uint64_t needed = static_cast<std::uint64_t>(days) * 86400u;
-  for (const std::int32_t period : calc::kAllowedPeriods)
-    if (calc::recordingSeconds(freeBlocks, valuesPerRecord, period) >= needed) return period;
-  return 0;
+std::optional<std::int32_t> periodLasting(int freeBlocks, int valuesPerRecord, int days) {
+  return calc::shortestPeriodLasting(freeBlocks, valuesPerRecord,
+                                     static_cast<std::uint64_t>(days) * kSecondsPerDay);
 }
 
-dates::DateLue lastReading;
+std::string duration(std::uint32_t seconds, std::optional<Language> language) {
+  return calc::durationText(seconds, language).value_or("");
+}
+
+dates::StartDateReading lastReading;
 
 }  // namespace
 
 extern "C" {
 
 // Texts.
+// Language arguments are the language box's item index: 0 French, 1 English, 2 German.
 EMSCRIPTEN_KEEPALIVE const char* k306_text(int language, const char* name) {
-  return textNamed(language, name);
+  return textNamed(lang::languageFromIndex(language), name);
 }
 EMSCRIPTEN_KEEPALIVE const char* k306_wiring_item(int index, int language) {
-  // Items run opposite to the rows: item 0 single-phase is row 13.
-  return lang::texteItem(lang::kPremiereLigneItems + 3 - index, language);
+  const auto l = lang::languageFromIndex(language);
+  return l ? lang::wiringItem(index, *l) : "";
 }
 EMSCRIPTEN_KEEPALIVE const char* k306_firmware_item(int index, int language) {
-  return lang::texteItem(lang::kPremiereLigneItems + 4 + index, language);
+  const auto l = lang::languageFromIndex(language);
+  return l ? lang::firmwareItem(index, *l) : "";
 }
 EMSCRIPTEN_KEEPALIVE const char* k306_language_item(int index) {
   return index >= 0 && index < 3 ? kLanguageItems[static_cast<std::size_t>(index)] : "";
 }
 EMSCRIPTEN_KEEPALIVE int k306_quantity_count() { return calc::QuantityCount; }
 EMSCRIPTEN_KEEPALIVE const char* k306_quantity_caption(int quantity) {
-  return quantity >= 0 && quantity < calc::QuantityCount
-             ? kCaptions[static_cast<std::size_t>(quantity)]
-             : "";
+  if (quantity < 0 || quantity >= calc::QuantityCount) return "";
+  return give(std::string(calc::quantityCaption(static_cast<calc::Quantity>(quantity))));
 }
 
 // Device types.
@@ -156,8 +160,8 @@ EMSCRIPTEN_KEEPALIVE int k306_values_per_record(int wiring, int firmware, int qu
                                                 int harm1Flags, int harm1Low, int harm1High,
                                                 int harm2Flags, int harm2Low, int harm2High) {
   calc::RecordSelection s;
-  s.wiringIndex = wiring;
-  s.firmwareIndex = firmware;
+  s.wiring = calc::wiringFromIndex(wiring);
+  s.firmware = calc::firmwareFromIndex(firmware);
   for (int q = 0; q < calc::QuantityCount; ++q)
     s.quantities[static_cast<std::size_t>(q)] = (quantityMask >> q & 1) != 0;
   s.harm1 = harmonicGroup(harm1Flags, harm1Low, harm1High);
@@ -179,17 +183,19 @@ EMSCRIPTEN_KEEPALIVE double k306_recording_seconds(int freeBlocks, int valuesPer
   return calc::recordingSeconds(freeBlocks, valuesPerRecord, period);
 }
 EMSCRIPTEN_KEEPALIVE const char* k306_duration_text(double seconds, int language) {
-  return give(calc::durationText(static_cast<std::uint32_t>(seconds), language).value_or(""));
+  return give(duration(static_cast<std::uint32_t>(seconds), lang::languageFromIndex(language)));
 }
 EMSCRIPTEN_KEEPALIVE const char* k306_end_text(double start, double seconds, int language) {
-  return give(calc::endText(fromCount(start), static_cast<std::uint32_t>(seconds), language));
+  return give(calc::endText(fromCount(start), static_cast<std::uint32_t>(seconds),
+                            lang::languageFromIndex(language))
+                  .value_or(""));
 }
 
 // Fields typed by the user.
 
 // The integer a spin field's text holds, or NaN when the text holds none.
 EMSCRIPTEN_KEEPALIVE double k306_read_integer(const char* text) {
-  const auto value = dates::readInteger(text);
+  const auto value = text::readInteger(text);
   return value ? *value : std::numeric_limits<double>::quiet_NaN();
 }
 // The bound-order rule of a harmonic group: the bound just moved yields to the other one when
@@ -200,7 +206,7 @@ EMSCRIPTEN_KEEPALIVE int k306_bound_after_move(int moved, int other, int movedIs
 }
 // Reads a start text: 0 incomplete, 1 rejected, 2 accepted (then k306_start_value gives it).
 EMSCRIPTEN_KEEPALIVE int k306_read_start(const char* text, int language, int clockYear) {
-  lastReading = dates::LireDateDebut(text, language, clockYear);
+  lastReading = dates::LireDateDebut(text, lang::languageFromIndex(language), clockYear);
   return static_cast<int>(lastReading.outcome);
 }
 // Seconds from 1 January 1970 00:00 local time to the start the latest reading accepted.
@@ -211,30 +217,31 @@ EMSCRIPTEN_KEEPALIVE const char* k306_default_start_text() { return kDefaultStar
 // The text the Today button writes for the clock's local date and time.
 EMSCRIPTEN_KEEPALIVE const char* k306_today_text(int year, int month, int day, int hour, int minute,
                                                  int second, int language) {
-  return give(dates::TexteDateDebut(day, month, dates::deuxChiffresAnnee(year), hour, minute,
-                                    second, language)
-                  .value_or(""));
+  using namespace std::chrono;
+  const local_days date{std::chrono::year{year} / month / day};
+  const local_seconds now = date + hours{hour} + minutes{minute} + seconds{second};
+  return give(dates::TexteDateDebut(now, lang::languageFromIndex(language)).value_or(""));
 }
 
 // Planning: the shortest period that lasts `days` days.
 EMSCRIPTEN_KEEPALIVE int k306_period_for_days(int freeBlocks, int valuesPerRecord, int days) {
   if (days < 1 || days > kMaxDays) return 0;
-  return periodLasting(freeBlocks, valuesPerRecord, days);
+  return periodLasting(freeBlocks, valuesPerRecord, days).value_or(0);
 }
 // The sentence answering the days-needed question in `language`.
 EMSCRIPTEN_KEEPALIVE const char* k306_days_answer(int freeBlocks, int valuesPerRecord, int days,
                                                   int language) {
-  const web::PageTexts& t = web::pageTexts(language);
+  const auto l = lang::languageFromIndex(language);
+  const web::PageTexts& t = web::pageTexts(l);
   if (days < 1 || days > kMaxDays) return t.periodOutOfRange;
   char buffer[256];
-  if (const int period = periodLasting(freeBlocks, valuesPerRecord, days)) {
-    const std::string duration =
-        calc::durationText(calc::recordingSeconds(freeBlocks, valuesPerRecord, period), language)
-            .value_or("");
-    std::snprintf(buffer, sizeof buffer, t.periodFound, days, period, duration.c_str());
+  if (const auto period = periodLasting(freeBlocks, valuesPerRecord, days)) {
+    const std::string lasts =
+        duration(calc::recordingSeconds(freeBlocks, valuesPerRecord, *period), l);
+    std::snprintf(buffer, sizeof buffer, t.periodFound, days, static_cast<int>(*period),
+                  lasts.c_str());
   } else {
-    const std::string longest =
-        calc::durationText(longestSeconds(freeBlocks, valuesPerRecord), language).value_or("");
+    const std::string longest = duration(longestSeconds(freeBlocks, valuesPerRecord), l);
     std::snprintf(buffer, sizeof buffer, t.periodNone, days, longest.c_str());
   }
   return give(buffer);

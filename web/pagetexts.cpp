@@ -7,7 +7,8 @@ namespace web {
 
 namespace {
 
-constexpr std::array<PageTexts, 3> kTexts{{
+// One set per language, in the order of lang::Language.
+constexpr std::array<PageTexts, lang::kLanguageCount> kTexts{{
     {
         "calcul K306",
         "fr",
@@ -82,10 +83,8 @@ constexpr std::array<PageTexts, 3> kTexts{{
 
 }  // namespace
 
-const PageTexts& pageTexts(int language) {
-  return language >= 0 && language < static_cast<int>(kTexts.size())
-             ? kTexts[static_cast<std::size_t>(language)]
-             : kTexts[1];
+const PageTexts& pageTexts(std::optional<lang::Language> language) {
+  return kTexts[static_cast<std::size_t>(language.value_or(lang::Language::English))];
 }
 
 }  // namespace web

@@ -3,6 +3,10 @@
 // French, English and German, held as UTF-8.
 #pragma once
 
+#include <optional>
+
+#include "lang/language.h"
+
 namespace web {
 
 struct PageTexts {
@@ -31,7 +35,7 @@ struct PageTexts {
   const char* periodOutOfRange;  // the number of days is not a whole number from 1 to 36500
 };
 
-// The page texts of language 0 French, 1 English or 2 German; English for any other value.
-const PageTexts& pageTexts(int language);
+// The page texts of a language; English when no language is chosen.
+const PageTexts& pageTexts(std::optional<lang::Language> language);
 
 }  // namespace web
