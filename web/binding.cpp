@@ -5,12 +5,13 @@
 
 #include <array>
 #include <chrono>
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "calc/capacity.h"
 #include "calc/planning.h"
@@ -33,7 +34,8 @@ const char* give(std::string text) {
   return returned.c_str();
 }
 
-// The two device types with the figures shown beside them, indexed by the type toggle.
+// The two device types with the figures shown beside them, indexed by the type toggle, and the
+// other fixed texts of the window's layout: as the window has them.
 struct DeviceType {
   const char* name;
   const char* transients;

@@ -50,10 +50,17 @@ def handler_for(site):
     return Handler
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that closes a connection early (a reload, a closed tab) is no error.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 def main(argv):
     site = Path(argv[1]).resolve()
     port = int(argv[2]) if len(argv) > 2 else 8306
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler_for(site))
+    server = Server(("127.0.0.1", port), handler_for(site))
     print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
     try:
         server.serve_forever()

@@ -61,6 +61,12 @@
     if (element.textContent !== text) element.textContent = text;
   }
 
+  // Writes an attribute only when it differs: an unchanged chart costs no style work.
+  function setAttribute(element, name, value) {
+    const text = String(value);
+    if (element.getAttribute(name) !== text) element.setAttribute(name, text);
+  }
+
   const language = () => $('cbLangue').selectedIndex;
 
   // Reads a spin field as the window's spin edit does: the integer its text holds, unclamped; an
@@ -258,14 +264,14 @@
       const row = rows[i];
       const text = engine.durationText(seconds[i], l);
       const width = Math.round(150 * Math.log1p(seconds[i]) / longest);
-      row.dataset.seconds = seconds[i];
-      row.classList.toggle('chosen', Number(row.dataset.period) === chosen);
-      row.children[1].setAttribute('width', width);
-      row.children[2].setAttribute('x', 46 + width);
+      setAttribute(row, 'data-seconds', seconds[i]);
+      setAttribute(row, 'class', Number(row.dataset.period) === chosen ? 'chosen' : '');
+      setAttribute(row.children[1], 'width', width);
+      setAttribute(row.children[2], 'x', 46 + width);
       setText(row.children[2], text);
       summary.push(`${row.dataset.period} s: ${text}`);
     }
-    $('chartPeriods').setAttribute('aria-label', summary.join('; '));
+    setAttribute($('chartPeriods'), 'aria-label', summary.join('; '));
   }
 
   function answerForDays() {
@@ -307,6 +313,7 @@
   }
 
   function start(module) {
+    performance.mark('k306-engine-loaded');
     engine = bindEngine(module);
     createQuantityBoxes();
     fillSelect($('cbLangue'), 3, engine.languageItem);
@@ -333,10 +340,10 @@
     $('TForm1').setAttribute('aria-busy', 'false');
     document.body.dataset.ready = 'true';
     performance.mark('k306-first-result');
+
+    // Kept for offline use once the first result is shown, so as not to slow it down.
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js');
   }
 
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-  }
   createK306().then(start);
 })();
