@@ -77,6 +77,11 @@ def capacity_table(arguments):
     return {int(row[0]): (int(row[2]), row[3]) for row in rows}
 
 
+def cli_plans():
+    """Whether this k306-capacity answers --for-days (the planning options may come later)."""
+    return "--for-days" in "\n".join(capacity("--help")[1])
+
+
 class Page:
     """The page in the browser, operated through real input events."""
 
@@ -311,6 +316,12 @@ class PageTest(unittest.TestCase):
                 else:
                     self.assertIn(table[900][1], answer.text)
                 self.assertIn(str(days), answer.text)
+                if cli_plans():
+                    status, lines, _ = capacity(*arguments, "--start", "01/01/05 00:00:00",
+                                                "--for-days", str(days))
+                    self.assertEqual(status, 0 if lasting else 1)
+                    if lasting:
+                        self.assertEqual(lines[0], f"period: {lasting[0]}")
 
     def test_days_needed_in_each_language(self):
         page = self.page
