@@ -206,10 +206,12 @@
   }
 
   function sbProportionChange() {
-    const used = Number($('sbProportion').value);
+    const slider = $('sbProportion');
+    const used = Number(slider.value);
     state.freeBlocks = engine.freeBlocks(state.memoryBlocks, used);
     $('pbProportion').value = used;
     setText($('sbProportionValue'), `${used} %`);
+    setAttribute(slider, 'aria-valuetext', `${used} %`);
     CalculDuree();
   }
 
