@@ -13,11 +13,15 @@ Measures:
     event's time stamp (when the browser received the input) to the end of the page's handler,
     in turn with the same input on a bare control that has no handler;
   - the transfer size of a first visit, and what each file weighs raw and compressed.
+The first visits alternate with visits of a bare page (the same HTML and stylesheet, one tiny
+script instead of the engine and the page's script), the floor this browser and machine set.
 """
 
 import gzip
+import shutil
 import statistics
 import sys
+import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "tests"))
@@ -59,26 +63,49 @@ def median_ms(values):
     return f"{statistics.median(values):.3f} ms"
 
 
-def first_visits(url, runs):
-    times, transfer = [], None
+def bare_site(directory):
+    """The page's HTML and stylesheet with one small script instead of the engine and the page's
+    script: it writes a result and sets the same mark at once. The floor of a first result."""
+    html = (SITE / "index.html").read_text(encoding="utf-8")
+    html = html.replace('<script src="k306.js" defer></script>\n', "")
+    html = html.replace('<link rel="preload" href="k306.wasm" as="fetch" type="application/wasm"'
+                        ' crossorigin>\n', "")
+    html = html.replace('<script src="page.js" defer></script>',
+                        '<script src="bare.js" defer></script>')
+    (directory / "index.html").write_text(html, encoding="utf-8")
+    (directory / "bare.js").write_text(
+        "document.getElementById('eDuree').textContent = '12Days+03:14:04';\n"
+        "document.body.dataset.ready = 'true';\n"
+        "performance.mark('k306-first-result');\n", encoding="utf-8")
+    for name in ("style.css", "icon.svg", "manifest.webmanifest"):
+        shutil.copy(SITE / name, directory / name)
+
+
+def first_visit(url):
+    driver = start_browser()
+    try:
+        # A request the server refuses starts the new profile's network stack and caches
+        # without loading any file of the page.
+        driver.get(url + "warm-up")
+        page = Page(driver, url)
+        page.open()
+        return page.js(FIRST_RESULT), page.js("""
+          const n = performance.getEntriesByType('navigation')[0];
+          return [['index.html', n.transferSize]].concat(
+            performance.getEntriesByType('resource').map(
+              (r) => [r.name.split('/').pop(), r.transferSize]));""")
+    finally:
+        driver.quit()
+
+
+def first_visits(url, bare_url, runs):
+    """First visits of the page and of the bare page, in turn."""
+    times, bare_times = [], []
     for _ in range(runs):
-        driver = start_browser()
-        try:
-            # A request the server refuses starts the new profile's network stack and caches
-            # without loading any file of the page.
-            driver.get(url + "warm-up")
-            page = Page(driver, url)
-            page.open()
-            times.append(page.js(FIRST_RESULT))
-            if transfer is None:
-                transfer = page.js("""
-                  const n = performance.getEntriesByType('navigation')[0];
-                  return [['index.html', n.transferSize]].concat(
-                    performance.getEntriesByType('resource').map(
-                      (r) => [r.name.split('/').pop(), r.transferSize]));""")
-        finally:
-            driver.quit()
-    return times, transfer
+        time, transfer = first_visit(url)
+        times.append(time)
+        bare_times.append(first_visit(bare_url)[0])
+    return times, bare_times, transfer
 
 
 def later_visits(url, runs):
@@ -122,17 +149,23 @@ def input_events(url, rounds):
 def main(argv):
     runs = int(argv[1]) if len(argv) > 1 else 15
     server, url = start_server()
-    try:
-        first, transfer = first_visits(url, runs)
-        later = later_visits(url, runs)
-        clicks, keys = input_events(url, 100)
-    finally:
-        server.terminate()
-        server.wait()
+    with tempfile.TemporaryDirectory() as bare:
+        bare_site(Path(bare))
+        bare_server, bare_url = start_server(Path(bare))
+        try:
+            first, bare_first, transfer = first_visits(url, bare_url, runs)
+            later = later_visits(url, runs)
+            clicks, keys = input_events(url, 100)
+        finally:
+            for process in (server, bare_server):
+                process.terminate()
+                process.wait()
 
     print(f"first result shown after navigation start, median of {runs}:")
     print(f"  first visit (new profile)      {median_ms(first)}  (min {min(first):.1f}, "
           f"max {max(first):.1f})")
+    print(f"  bare page, first visit         {median_ms(bare_first)}  (min "
+          f"{min(bare_first):.1f}, max {max(bare_first):.1f}), timed in turn with the above")
     print(f"  later visit (service worker)   {median_ms(later)}  (min {min(later):.1f}, "
           f"max {max(later):.1f})")
     print("one input event to updated results, median (the bare control in brackets):")

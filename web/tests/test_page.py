@@ -38,8 +38,8 @@ LANGUAGES = {0: "fr", 1: "en", 2: "de"}
 
 # --- The server, the browser and the command line ----------------------------------------------
 
-def start_server():
-    server = subprocess.Popen([sys.executable, str(ROOT / "web" / "serve.py"), str(SITE), "0"],
+def start_server(site=SITE):
+    server = subprocess.Popen([sys.executable, str(ROOT / "web" / "serve.py"), str(site), "0"],
                               stdout=subprocess.PIPE, text=True)
     return server, server.stdout.readline().strip()
 
