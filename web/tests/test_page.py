@@ -392,9 +392,8 @@ class PageTest(unittest.TestCase):
         self.assertEqual([page.text("bChangerDeType"),
                           page.element("lProportion").get_attribute("title")],
                          ["Änderung des Gerätetyps", "Telvarine memory information?"])
-        self.assertTrue(page.text("eDuree").endswith(
-            capacity_result(["--lang", "de", "--wiring", "three3", "--firmware", "1.4"])
-            ["duration"].split("Tages")[1]))
+        self.assertEqual(page.text("eDuree"), capacity_result(
+            ["--lang", "de", "--wiring", "three3", "--firmware", "1.4"])["duration"])
         # The start text stays as typed; it is read in the new order at its next change only.
         page.choose("cbLangue", 1)
         page.type("EDateDebut", "12/31/05 23:59:59")
@@ -512,6 +511,15 @@ class PageTest(unittest.TestCase):
         for icon in manifest["icons"]:
             status = self.page.js(f"return fetch('{icon['src']}').then(r => r.status)")
             self.assertEqual(status, 200, icon["src"])
+
+
+class SiteTest(unittest.TestCase):
+    def test_site_weighs_under_200_kb(self):
+        files = [path for path in SITE.iterdir() if path.is_file()]
+        self.assertLess(sum(path.stat().st_size for path in files), 200_000)
+        self.assertTrue({"index.html", "page.js", "style.css", "k306.js", "k306.wasm",
+                         "manifest.webmanifest", "sw.js", "icon.svg"} <=
+                        {path.name for path in files})
 
 
 class OfflineTest(unittest.TestCase):
