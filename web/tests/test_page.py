@@ -207,6 +207,10 @@ CASES = [
          [("click", "cbHarm1"), ("click", "cbHarm1OddOnly"), ("type", "csPINeHarm1low", "20"),
           ("type", "csPINeHarm1high", "5")], "15/06/07 08:30:00", ["--harm1", "20:20:odd"],
          checks={"csPINeHarm1low": "20", "csPINeHarm1high": "20"}),
+    Case("the up arrow of a low bound at its high bound changes nothing", 1,
+         [("click", "cbHarm1"), ("type", "csPINeHarm1high", "7"), ("type", "csPINeHarm1low", "7"),
+          ("keys", "csPINeHarm1low", Keys.UP)], "06/15/07 08:30:00", ["--harm1", "7:7"],
+         checks={"csPINeHarm1low": "7", "csPINeHarm1high": "7"}),
     Case("a full memory lasts nothing, German", 2, [("keys", "sbProportion", Keys.END)],
          "31/12/05 23:59:59", ["--used", "100"], checks={"sbProportionValue": "100 %"}),
     Case("K304 with a whole of 93 % used keeps one block, French", 0,
@@ -494,8 +498,17 @@ class PageTest(unittest.TestCase):
             page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                 "width": width, "height": 800, "deviceScaleFactor": 1, "mobile": mobile})
             page.open()
-            overflow = page.js("return document.documentElement.scrollWidth - window.innerWidth")
-            self.assertLessEqual(overflow, 0, f"horizontal scrolling at {width} px")
+            # The longest texts: each language, the longest period and a long answer below.
+            page.choose("csPINePeriode", 7)
+            page.type("forDays", "10922")
+            for language in (0, 2, 1):
+                page.choose("cbLangue", language)
+                # A phone zooms out to show a page wider than itself, so the page's width is
+                # held against the device's, not against the (zoomed) window's.
+                self.assertLessEqual(page.js("return document.documentElement.scrollWidth"),
+                                     width, f"horizontal scrolling at {width} px "
+                                     f"in {LANGUAGES[language]}")
+            page.open()
             height = page.js("return document.documentElement.scrollHeight")
             page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                 "width": width, "height": height, "deviceScaleFactor": 1, "mobile": mobile})
