@@ -8,10 +8,9 @@ cd "$(dirname "$0")/.."
 jobs=${K306_JOBS:-$(nproc)}
 
 ./web.sh --build-only
-if [ ! -f build/CMakeCache.txt ]; then
-  scripts/install-deps.sh run
-  cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF
-fi
+# k306-capacity builds in the main tree (build/), whose configuration needs the window's packages.
+scripts/install-deps.sh run
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF
 cmake --build build --target k306-capacity -j "$jobs"
 
 # Debian's python3 carries python3-selenium; another python3 may come first on PATH.
