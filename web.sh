@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The calculator as a web page: builds the engine with emscripten and the page's files into
+# build-web/, then serves them at http://127.0.0.1:8306/ (this computer only) until Ctrl+C.
+#   ./web.sh               install what is missing (Debian packages), build, serve
+#   ./web.sh --build-only  install and build, then stop
+# K306_JOBS sets the number of parallel compile jobs (default: the number of processors).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+build_only=false
+case ${1:-} in
+  "") ;;
+  --build-only) build_only=true ;;
+  *) echo "usage: ./web.sh [--build-only]" >&2; exit 2 ;;
+esac
+
+scripts/install-deps.sh web
+
+# Debian's emscripten finds its JavaScript optimizer's modules (acorn) only through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs
+site=$PWD/build-web
+if [ ! -f build-web/cmake/CMakeCache.txt ]; then
+  emcmake cmake -S web -B build-web/cmake -G Ninja -DK306_SITE_DIR="$site" >/dev/null
+fi
+cmake --build build-web/cmake -j "${K306_JOBS:-$(nproc)}"
+
+# What a browser downloads on its first visit: the files directly in build-web/.
+total=$(find build-web -maxdepth 1 -type f -printf '%s\n' | awk '{n += $1} END {print n}')
+echo "build-web/: $(find build-web -maxdepth 1 -type f | wc -l) files, $total bytes"
+
+$build_only && exit 0
+exec /usr/bin/python3 web/serve.py build-web 8306
