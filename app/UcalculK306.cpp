@@ -22,7 +22,8 @@
 #include <utility>
 #include <vector>
 
-const QString DateParDefaut = QStringLiteral("01/01/05 00:00:00");
+const QString DateParDefaut = QString::fromUtf8(
+    dates::kDefaultStartText.data(), static_cast<qsizetype>(dates::kDefaultStartText.size()));
 
 TForm1* Form1 = nullptr;
 
@@ -75,16 +76,6 @@ static_assert(std::size(kQuantityBoxes) == calc::QuantityCount);
 static_assert(TForm1::kWiringRow + lang::kWiringItemCount <= TForm1::kFirmwareRow);
 static_assert(TForm1::kFirmwareRow + lang::kFirmwareItemCount ==
               std::tuple_size_v<TForm1::TextTable>);
-
-// The two device types: type shown, transients, screens and memory blocks.
-struct DeviceType {
-  const char* name;
-  const char* transients;
-  const char* screens;
-  int blocks;
-};
-constexpr DeviceType kK306{"K306", "50", "12", calc::kBlocksK306};
-constexpr DeviceType kK304{"K304", "0", "8", calc::kBlocksK304};
 
 const QColor kSilver(192, 192, 192);
 
@@ -262,8 +253,12 @@ void TForm1::createHarmonicBounds() {
 void TForm1::createComboBoxes() {
   cbCABLAGE = newListBox(this, "cbCABLAGE", 544, 144,
                          {"monophasé", "diphasé", "triphasé 3 fils", "triphasé 4 fils"});
-  cbLangue = newListBox(this, "cbLangue", 8, 8, {"Français", "English", "Deutsch"});
-  cbLangue->SetText(fromUtf8("Français"));
+  using lang::Language;
+  cbLangue =
+      newListBox(this, "cbLangue", 8, 8,
+                 {lang::languageName(Language::French), lang::languageName(Language::English),
+                  lang::languageName(Language::German)});
+  cbLangue->SetText(fromUtf8(lang::languageName(Language::French)));
   cbLangue->SetHint(QStringLiteral("language"));
   cbVersion = newListBox(this, "cbVersion", 8, 32, {});
   cbCABLAGE->OnChange = bind(&TForm1::cbCABLAGEChange);
@@ -284,7 +279,7 @@ void TForm1::createFields() {
   eType->setFont(windowFont(16, true));
   eNbTrans = newResultField(this, "eNbTrans", 448, 24, 25, 21, "50");
   eNbEcrans = newResultField(this, "eNbEcrans", 544, 24, 25, 21, "12");
-  eNbAlarmes = newResultField(this, "eNbAlarmes", 624, 24, 33, 21, "4096");
+  eNbAlarmes = newResultField(this, "eNbAlarmes", 624, 24, 33, 21, calc::kAlarms);
 }
 
 void TForm1::createMemoryBars() {
@@ -438,13 +433,11 @@ void TForm1::CalculTaille() {
 void TForm1::keepBoundsInOrder(TCSpinEdit* low, TCSpinEdit* high, bool lowMoved) {
   const std::int32_t lowValue = low->Value();
   const std::int32_t highValue = high->Value();
-  if (lowValue > highValue) {
-    if (lowMoved) {
-      low->SetValue(highValue);
-    } else {
-      high->SetValue(lowValue);
-    }
-  }
+  TCSpinEdit* moved = lowMoved ? low : high;
+  const std::int32_t movedValue = lowMoved ? lowValue : highValue;
+  const std::int32_t kept =
+      calc::boundAfterMove(movedValue, lowMoved ? highValue : lowValue, lowMoved);
+  if (kept != movedValue) moved->SetValue(kept);  // runs the moved bound's handler, nested
   CalculTaille();
 }
 
@@ -481,12 +474,12 @@ void TForm1::sbProportionChange(TObject*) {
 
 void TForm1::bChangerDeTypeClick(TObject*) {
   const bool first = eType->Tag != 0;
-  const DeviceType& type = first ? kK306 : kK304;
+  const calc::DeviceType& type = calc::kDeviceTypes[first ? 0 : 1];
   eType->Tag = first ? 0 : 1;
   eType->SetText(fromUtf8(type.name));
   eNbTrans->SetText(fromUtf8(type.transients));
   eNbEcrans->SetText(fromUtf8(type.screens));
-  Form1->Tag = type.blocks;
+  Form1->Tag = type.memoryBlocks;
   sbProportionChange(this);
 }
 

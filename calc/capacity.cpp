@@ -101,6 +101,11 @@ std::int32_t valuesPerRecord(const RecordSelection& selection) {
       std::clamp<std::int64_t>(total, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
+std::int32_t boundAfterMove(std::int32_t moved, std::int32_t other, bool movedIsLow) {
+  const bool crossed = movedIsLow ? moved > other : moved < other;
+  return crossed ? other : moved;
+}
+
 bool isAllowedPeriod(std::int32_t seconds) {
   return std::find(kAllowedPeriods.begin(), kAllowedPeriods.end(), seconds) !=
          kAllowedPeriods.end();

@@ -62,6 +62,10 @@ int phaseFactor(std::optional<Wiring> wiring);
 // ones included; 0 when high < low.
 std::int64_t rankCount(std::int32_t low, std::int32_t high, bool oddOnly);
 
+// The harmonic bound-order rule: when a group's two bounds cross, the bound just moved yields.
+// Returns the value the moved bound keeps: `other` when it crossed it, else `moved`.
+std::int32_t boundAfterMove(std::int32_t moved, std::int32_t other, bool movedIsLow);
+
 // Value slots one record takes, 0 or more: 1 for Frequence, VUNB and AUNB; n (the phase factor) for
 // each per-phase quantity, ARMS taking one more on three-phase 4 wire with versions 1.5 and later;
 // 2n for W, VAR and VA; n x its rank count for each enabled harmonic group. Computed in 64 bits; a
@@ -79,6 +83,21 @@ std::int32_t snapPeriod(std::int32_t value);
 // Memory blocks of the two device types.
 inline constexpr std::int32_t kBlocksK306 = 32;
 inline constexpr std::int32_t kBlocksK304 = 15;
+
+// The two device types, first the one the window opens on, with the figures shown beside them:
+// the type's name, the transients and screens it keeps, and its memory blocks.
+struct DeviceType {
+  const char* name;
+  const char* transients;
+  const char* screens;
+  std::int32_t memoryBlocks;
+};
+inline constexpr std::array<DeviceType, 2> kDeviceTypes{{
+    {"K306", "50", "12", kBlocksK306},
+    {"K304", "0", "8", kBlocksK304},
+}};
+// The alarms either type keeps.
+inline constexpr const char* kAlarms = "4096";
 // Free blocks for a device of `memoryBlocks` blocks whose memory is `usedPercent` percent used:
 // T x (100 - p) / 100, truncated. p is taken within 0..100 and a negative T as 0, so the result
 // lies between 0 and T.

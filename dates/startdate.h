@@ -15,6 +15,10 @@ namespace dates {
 // Day 0 of the recorder software's date values: 30 December 1899 00:00.
 inline constexpr std::chrono::local_days kEpoch{std::chrono::year{1899} / 12 / 30};
 
+// The start date the field falls back to when its text cannot be read: 1 January 2005 00:00:00 in
+// the clock's century, the same text in every language.
+inline constexpr std::string_view kDefaultStartText = "01/01/05 00:00:00";
+
 enum class ReadOutcome { Incomplete, Rejected, Accepted };
 
 // "Incomplete", "Rejected" or "Accepted", for messages.

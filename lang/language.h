@@ -15,6 +15,12 @@ constexpr std::optional<Language> languageFromIndex(int index) {
   return static_cast<Language>(index);
 }
 
+// The language's name as the language box lists it, in its own language.
+constexpr const char* languageName(Language language) {
+  constexpr const char* kNames[] = {"Français", "English", "Deutsch"};
+  return kNames[static_cast<int>(language)];
+}
+
 // Whether dates are written month first (mm/dd/yy) rather than day first (dd/mm/yy).
 constexpr bool writesMonthFirst(Language language) { return language == Language::English; }
 

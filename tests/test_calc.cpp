@@ -63,6 +63,23 @@ TEST(PhaseFactor, FollowsTheWiring) {
     EXPECT_EQ(phaseFactor(wiringFromIndex(c.wiring)), c.expected) << "wiring index " << c.wiring;
 }
 
+TEST(BoundAfterMove, TheBoundJustMovedYields) {
+  struct Case {
+    const char* name;
+    std::int32_t moved, other;
+    bool movedIsLow;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {"low below high stays", 3, 9, true, 3},      {"low equal to high stays", 9, 9, true, 9},
+      {"low past high takes high", 12, 9, true, 9}, {"high above low stays", 9, 3, false, 9},
+      {"high equal to low stays", 3, 3, false, 3},  {"high below low takes low", 2, 3, false, 3},
+      {"typed far past 50", 60, 50, true, 50},      {"negative high", -5, 0, false, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(boundAfterMove(c.moved, c.other, c.movedIsLow), c.expected) << c.name;
+}
+
 TEST(RankCount, CountsRanksBetweenTheBounds) {
   struct Case {
     std::int32_t low, high;

@@ -76,6 +76,14 @@ TEST(Language, FromTheBoxIndex) {
     EXPECT_EQ(lang::languageFromIndex(index), std::nullopt) << "index " << index;
 }
 
+TEST(Language, NamesAsTheLanguageBoxListsThem) {
+  EXPECT_STREQ(lang::languageName(Language::French),
+               "Fran\xC3\xA7"
+               "ais");
+  EXPECT_STREQ(lang::languageName(Language::English), "English");
+  EXPECT_STREQ(lang::languageName(Language::German), "Deutsch");
+}
+
 TEST(Language, OnlyEnglishWritesTheMonthFirst) {
   EXPECT_FALSE(lang::writesMonthFirst(Language::French));
   EXPECT_TRUE(lang::writesMonthFirst(Language::English));

@@ -17,8 +17,8 @@
 #include "calc/planning.h"
 #include "dates/startdate.h"
 #include "lang/language.h"
+#include "lang/pagetexts.h"
 #include "lang/texts.h"
-#include "pagetexts.h"
 #include "text/integer.h"
 
 namespace {
@@ -34,23 +34,8 @@ const char* give(std::string text) {
   return returned.c_str();
 }
 
-// The two device types with the figures shown beside them, indexed by the type toggle, and the
-// other fixed texts of the window's layout: as the window has them.
-struct DeviceType {
-  const char* name;
-  const char* transients;
-  const char* screens;
-  std::int32_t memoryBlocks;
-};
-constexpr std::array<DeviceType, 2> kDeviceTypes{{
-    {"K306", "50", "12", calc::kBlocksK306},
-    {"K304", "0", "8", calc::kBlocksK304},
-}};
-constexpr const char* kAlarms = "4096";
-const DeviceType& deviceType(int toggle) { return kDeviceTypes[toggle == 0 ? 0 : 1]; }
-
-constexpr std::array<const char*, 3> kLanguageItems{"Français", "English", "Deutsch"};
-constexpr const char* kDefaultStart = "01/01/05 00:00:00";
+// The device type of the type toggle: 0 the first type, any other value the second.
+const calc::DeviceType& deviceType(int toggle) { return calc::kDeviceTypes[toggle == 0 ? 0 : 1]; }
 
 // The window texts by control name, then the page's own texts by key.
 const char* textNamed(std::optional<Language> language, std::string_view name) {
@@ -75,7 +60,7 @@ const char* textNamed(std::optional<Language> language, std::string_view name) {
   for (const auto& [key, text] : windowTexts)
     if (key == name) return text;
 
-  const web::PageTexts& p = web::pageTexts(language);
+  const lang::PageTexts& p = lang::pageTexts(language);
   const std::pair<std::string_view, const char*> pageTexts[] = {
       {"title", p.title},         {"htmlLang", p.htmlLang},
       {"language", p.language},   {"device", p.device},
@@ -138,7 +123,8 @@ EMSCRIPTEN_KEEPALIVE const char* k306_firmware_item(int index, int language) {
   return l ? lang::firmwareItem(index, *l) : "";
 }
 EMSCRIPTEN_KEEPALIVE const char* k306_language_item(int index) {
-  return index >= 0 && index < 3 ? kLanguageItems[static_cast<std::size_t>(index)] : "";
+  const auto language = lang::languageFromIndex(index);
+  return language ? lang::languageName(*language) : "";
 }
 EMSCRIPTEN_KEEPALIVE int k306_quantity_count() { return calc::QuantityCount; }
 EMSCRIPTEN_KEEPALIVE const char* k306_quantity_caption(int quantity) {
@@ -154,7 +140,7 @@ EMSCRIPTEN_KEEPALIVE const char* k306_type_transients(int toggle) {
 EMSCRIPTEN_KEEPALIVE const char* k306_type_screens(int toggle) {
   return deviceType(toggle).screens;
 }
-EMSCRIPTEN_KEEPALIVE const char* k306_alarms() { return kAlarms; }
+EMSCRIPTEN_KEEPALIVE const char* k306_alarms() { return calc::kAlarms; }
 EMSCRIPTEN_KEEPALIVE int k306_type_blocks(int toggle) { return deviceType(toggle).memoryBlocks; }
 
 // Record size, periods, free memory, duration.
@@ -203,8 +189,7 @@ EMSCRIPTEN_KEEPALIVE double k306_read_integer(const char* text) {
 // The bound-order rule of a harmonic group: the bound just moved yields to the other one when
 // they cross. Returns the value the moved bound keeps.
 EMSCRIPTEN_KEEPALIVE int k306_bound_after_move(int moved, int other, int movedIsLow) {
-  const bool crossed = movedIsLow ? moved > other : moved < other;
-  return crossed ? other : moved;
+  return calc::boundAfterMove(moved, other, movedIsLow != 0);
 }
 // Reads a start text: 0 incomplete, 1 rejected, 2 accepted (then k306_start_value gives it).
 EMSCRIPTEN_KEEPALIVE int k306_read_start(const char* text, int language, int clockYear) {
@@ -215,7 +200,9 @@ EMSCRIPTEN_KEEPALIVE int k306_read_start(const char* text, int language, int clo
 EMSCRIPTEN_KEEPALIVE double k306_start_value() {
   return static_cast<double>(lastReading.value.time_since_epoch().count());
 }
-EMSCRIPTEN_KEEPALIVE const char* k306_default_start_text() { return kDefaultStart; }
+EMSCRIPTEN_KEEPALIVE const char* k306_default_start_text() {
+  return dates::kDefaultStartText.data();  // a literal: NUL-terminated
+}
 // The text the Today button writes for the clock's local date and time.
 EMSCRIPTEN_KEEPALIVE const char* k306_today_text(int year, int month, int day, int hour, int minute,
                                                  int second, int language) {
@@ -234,7 +221,7 @@ EMSCRIPTEN_KEEPALIVE int k306_period_for_days(int freeBlocks, int valuesPerRecor
 EMSCRIPTEN_KEEPALIVE const char* k306_days_answer(int freeBlocks, int valuesPerRecord, int days,
                                                   int language) {
   const auto l = lang::languageFromIndex(language);
-  const web::PageTexts& t = web::pageTexts(l);
+  const lang::PageTexts& t = lang::pageTexts(l);
   if (days < 1 || days > kMaxDays) return t.periodOutOfRange;
   char buffer[256];
   if (const auto period = periodLasting(freeBlocks, valuesPerRecord, days)) {

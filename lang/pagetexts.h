@@ -3,11 +3,11 @@
 // French, English and German, held as UTF-8.
 #pragma once
 
-#include <optional>
-
 #include "lang/language.h"
 
-namespace web {
+#include <optional>
+
+namespace lang {
 
 struct PageTexts {
   const char* title;
@@ -36,6 +36,6 @@ struct PageTexts {
 };
 
 // The page texts of a language; English when no language is chosen.
-const PageTexts& pageTexts(std::optional<lang::Language> language);
+const PageTexts& pageTexts(std::optional<Language> language);
 
-}  // namespace web
+}  // namespace lang

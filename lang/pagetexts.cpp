@@ -1,14 +1,14 @@
 // The web page's own texts in the three languages of the window.
-#include "pagetexts.h"
+#include "lang/pagetexts.h"
 
 #include <array>
 
-namespace web {
+namespace lang {
 
 namespace {
 
-// One set per language, in the order of lang::Language.
-constexpr std::array<PageTexts, lang::kLanguageCount> kTexts{{
+// One set per language, in the order of Language.
+constexpr std::array<PageTexts, kLanguageCount> kTexts{{
     {
         "calcul K306",
         "fr",
@@ -83,8 +83,8 @@ constexpr std::array<PageTexts, lang::kLanguageCount> kTexts{{
 
 }  // namespace
 
-const PageTexts& pageTexts(std::optional<lang::Language> language) {
-  return kTexts[static_cast<std::size_t>(language.value_or(lang::Language::English))];
+const PageTexts& pageTexts(std::optional<Language> language) {
+  return kTexts[static_cast<std::size_t>(language.value_or(Language::English))];
 }
 
-}  // namespace web
+}  // namespace lang
