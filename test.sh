@@ -6,7 +6,9 @@
 #      and runs all of it there; any sanitizer report, in a test or in a program it starts, fails;
 #   3. builds the libFuzzer targets with clang into build-fuzz/ and runs each for a bounded time
 #      (K306_FUZZ_SECONDS, 30 by default) from its seed corpus in fuzz/corpus/; any crash fails,
-#      and the crashing input is kept in build-fuzz/crashes/<target>/.
+#      and the crashing input is kept in build-fuzz/crashes/<target>/;
+#   4. builds the web page with emscripten into build-web/ and drives it in Debian's chromium,
+#      its figures held against k306-capacity's (web/test.sh).
 # Build directories are configured only when they have no cache yet. K306_JOBS sets the number
 # of parallel compile jobs (default: the number of processors).
 set -euo pipefail
@@ -36,7 +38,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 stage "Installing the packages the build and the tests need"
-scripts/install-deps.sh test
+scripts/install-deps.sh test web
 
 stage "Checking the format of every C++ file (.clang-format)"
 git ls-files -z --cached --others --exclude-standard '*.cpp' '*.h' |
@@ -118,6 +120,9 @@ for target in fuzz_date fuzz_integer fuzz_version; do
   echo "$(grep -Eo 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -n 1)," \
        "new inputs found: $(find "$scratch/$target/corpus" -type f | wc -l)"
 done
+
+stage "Testing the web page in Debian's chromium (build-web/)"
+web/test.sh | tee "$scratch/web.log"
 finish_stage
 
 echo
@@ -127,4 +132,5 @@ echo "All stages passed."
 # One closing line for the whole run: the ctest programs of both builds and the fuzz targets.
 ran=$(cat "$scratch"/ctest-*.log | sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' |
       awk '{n += $1} END {print n + 0}')
-echo "tests: $((ran + 3)) passed, 0 failed"
+web=$(sed -n 's/^web tests: \([0-9]*\) passed, 0 failed$/\1/p' "$scratch/web.log")
+echo "tests: $((ran + 3 + web)) passed, 0 failed"
