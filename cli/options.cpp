@@ -1,10 +1,16 @@
-// Reading the command line of k306-capacity. Every value is checked against the exact set it may
-// take; numbers are read with std::from_chars, so no text can throw or overflow.
+// Reading the command line of k306-capacity. CLI11 splits the arguments into options and values;
+// every value is then checked here against the exact set it may take, numbers being read with
+// std::from_chars, so no text can throw or overflow.
 #include "cli/options.h"
 
+#include <CLI/CLI.hpp>
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "text/utf8.h"
 
 namespace cli {
 
@@ -12,6 +18,8 @@ namespace {
 
 // The highest harmonic rank a bound may take.
 constexpr std::int32_t kHighestRank = 50;
+// The most days --for-days accepts: a hundred years.
+constexpr std::int32_t kMostDays = 36500;
 
 // A whole number written with decimal digits only: no sign, no blank, no other character.
 std::optional<std::int32_t> readWhole(std::string_view text) {
@@ -41,6 +49,8 @@ bool setUsed(std::string_view v, Options& o) {
   return true;
 }
 
+// The wiring and firmware names, in the order of the window's items; "none" stands for the
+// empty selection (index -1).
 bool setWiring(std::string_view v, Options& o) {
   constexpr std::array<std::string_view, 5> kNames{"none", "single", "two", "three3", "three4"};
   for (std::size_t i = 0; i < kNames.size(); ++i) {
@@ -53,15 +63,14 @@ bool setWiring(std::string_view v, Options& o) {
 }
 
 bool setFirmware(std::string_view v, Options& o) {
-  if (v == "none")
-    o.selection.firmware = std::nullopt;
-  else if (v == "1.4")
-    o.selection.firmware = calc::Firmware::V14OrLower;
-  else if (v == "1.5")
-    o.selection.firmware = calc::Firmware::V15OrLater;
-  else
-    return false;
-  return true;
+  constexpr std::array<std::string_view, 3> kNames{"none", "1.4", "1.5"};
+  for (std::size_t i = 0; i < kNames.size(); ++i) {
+    if (v == kNames[i]) {
+      o.selection.firmware = calc::firmwareFromIndex(static_cast<int>(i) - 1);
+      return true;
+    }
+  }
+  return false;
 }
 
 // A comma-separated list of captions; the empty text ticks none. Naming a quantity twice ticks it
@@ -75,9 +84,9 @@ bool setRecord(std::string_view v, Options& o) {
       const std::size_t comma = v.find(',', from);
       const std::string_view item =
           v.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
-      const auto quantity = calc::quantityFromCaption(item);
+      const std::optional<calc::Quantity> quantity = calc::quantityFromCaption(item);
       if (!quantity) return false;
-      ticked[*quantity] = true;
+      ticked[static_cast<std::size_t>(*quantity)] = true;
       if (comma == std::string_view::npos) break;
       from = comma + 1;
     }
@@ -115,15 +124,14 @@ bool setPeriod(std::string_view v, Options& o) {
 }
 
 bool setLang(std::string_view v, Options& o) {
-  if (v == "fr")
-    o.language = 0;
-  else if (v == "en")
-    o.language = 1;
-  else if (v == "de")
-    o.language = 2;
-  else
-    return false;
-  return true;
+  constexpr std::array<std::string_view, 3> kNames{"fr", "en", "de"};
+  for (std::size_t i = 0; i < kNames.size(); ++i) {
+    if (v == kNames[i]) {
+      o.language = *lang::languageFromIndex(static_cast<int>(i));
+      return true;
+    }
+  }
+  return false;
 }
 
 bool setStart(std::string_view v, Options& o) {
@@ -131,8 +139,25 @@ bool setStart(std::string_view v, Options& o) {
   return true;
 }
 
+bool setForDays(std::string_view v, Options& o) {
+  const auto days = readWhole(v);
+  if (!days || *days < 1 || *days > kMostDays) return false;
+  o.forDays = *days;
+  return true;
+}
+
+bool setUntil(std::string_view v, Options& o) {
+  o.untilText = std::string(v);
+  return true;
+}
+
 bool setAllPeriods(std::string_view, Options& o) {
   o.allPeriods = true;
+  return true;
+}
+
+bool setJson(std::string_view, Options& o) {
+  o.json = true;
   return true;
 }
 
@@ -155,10 +180,10 @@ constexpr std::string_view kRecordAccepts =
     "ATHD, ACF, AUNB, VKF, W, VAR, VA, PF, DPF, TAN (exact captions), or an empty text for none";
 constexpr std::string_view kGroupAccepts =
     "LOW:HIGH or LOW:HIGH:odd, whole harmonic ranks with 0 <= LOW <= HIGH <= 50";
-constexpr std::string_view kStartAcceptsDayFirst =
+constexpr std::string_view kDateAccepts =
     "a date-time of 17 characters, dd/mm/yy hh:mm:ss (mm/dd/yy hh:mm:ss with --lang en)";
 
-constexpr std::array<OptionRule, 12> kOptions{{
+constexpr std::array<OptionRule, 15> kOptions{{
     {"--type", "TYPE", "K306 or K304", "K306", "device type: K306 has 32 memory blocks, K304 15",
      setType},
     {"--used", "P", "a whole percentage from 0 to 100", "0", "share of the memory already used",
@@ -181,41 +206,77 @@ constexpr std::array<OptionRule, 12> kOptions{{
      setPeriod},
     {"--lang", "L", "fr, en or de", "en",
      "French, English, German: the words of the duration and the date order", setLang},
-    {"--start", "TEXT", kStartAcceptsDayFirst, "now",
+    {"--start", "TEXT", kDateAccepts, "now",
      "start of the recording, read as the window's start field reads it; the "
      "two-digit year lies in the current century of the computer's clock",
      setStart},
+    {"--for-days", "N", "a whole number of days from 1 to 36500", "none",
+     "instead of --period, the shortest allowed period whose recording lasts at least N days; "
+     "the output begins with the line \"period: P\"",
+     setForDays},
+    {"--until", "TEXT", kDateAccepts, "none",
+     "instead of --period, the shortest allowed period whose recording lasts from the start "
+     "until TEXT, read as --start is; TEXT must lie after the start; the output begins with the "
+     "line \"period: P\"",
+     setUntil},
     {"--all-periods", "", "", "", "instead of one result, a table of one row per allowed period",
      setAllPeriods},
+    {"--json", "", "", "", "the same figures as JSON on one line", setJson},
     {"--help", "", "", "", "show this help and exit", setHelp},
 }};
 
-// A value as the error line shows it: in double quotes, control characters written as \xNN so
-// the message stays on one line, and a long value cut short.
-std::string quoted(std::string_view value) {
+// ---------------------------------------------------------------------------------------------
+// Echoing a value in an error line
+
+// Characters a terminal may act on or that break the line: C0 controls, DEL, C1 controls (U+009B
+// starts an escape sequence on many terminals), the line and paragraph separators.
+bool mustEscape(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+void appendHex(std::string& out, std::uint32_t value, int digits) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
+}
+
+// A value as the error line shows it: in double quotes, valid UTF-8 on one line that a terminal
+// only prints. A byte that is not part of well-formed UTF-8 is written \xNN; a control character
+// below U+0080 (and DEL) \xNN too; a C1 control, U+2028 and U+2029 \uNNNN. A long value is cut
+// short after 60 characters.
+std::string echoed(std::string_view value) {
   constexpr std::size_t kShown = 60;
   std::string out = "\"";
   std::size_t shown = 0;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const auto c = static_cast<unsigned char>(value[i]);
-    // Cut only before the first byte of a UTF-8 sequence, never inside one.
-    if (shown >= kShown && (c & 0xC0) != 0x80) {
+  for (std::size_t i = 0; i < value.size(); ++shown) {
+    if (shown == kShown) {
       out += "...";
       break;
     }
-    if (c < 0x20 || c == 0x7F) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
+    const std::optional<text::utf8::CodePoint> decoded = text::utf8::decodeAt(value, i);
+    if (!decoded) {
       out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 0x0F];
-    } else {
-      out += static_cast<char>(c);
+      appendHex(out, static_cast<unsigned char>(value[i]), 2);
+      i += 1;
+      continue;
     }
-    ++shown;
+    const char32_t c = decoded->value;
+    const std::size_t length = decoded->length;
+    if (mustEscape(c)) {
+      out += c < 0x80 ? "\\x" : "\\u";
+      appendHex(out, static_cast<std::uint32_t>(c), c < 0x80 ? 2 : 4);
+    } else {
+      out += value.substr(i, length);
+    }
+    i += length;
   }
   out += '"';
   return out;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Error lines
+
+std::string prefix() { return std::string(kProgramName) + ": "; }
 
 std::string optionList() {
   std::string list;
@@ -224,6 +285,33 @@ std::string optionList() {
     list += kOptions[i].name;
   }
   return list;
+}
+
+// The line for an argument that is no option and no option's value.
+std::string strayArgumentError(std::string_view argument) {
+  if (argument.starts_with("-")) {
+    return prefix() + "unknown option " + echoed(argument.substr(0, argument.find('='))) +
+           "; the options are " + optionList() + " (see --help)";
+  }
+  return prefix() + "unexpected argument " + echoed(argument) +
+         "; every value follows its option, as in --period 60 (see --help)";
+}
+
+// The options that choose the period themselves cannot be given with one that fixes it.
+std::optional<std::string> conflictError(const Options& o, bool periodGiven) {
+  const std::string_view chooser = o.forDays ? "--for-days" : "--until";
+  std::string_view other;
+  if (o.forDays && o.untilText)
+    other = "--until";
+  else if ((o.forDays || o.untilText) && periodGiven)
+    other = "--period";
+  else if ((o.forDays || o.untilText) && o.allPeriods)
+    other = "--all-periods";
+  else
+    return std::nullopt;
+  return prefix() + std::string(chooser) + ": cannot be given with " + std::string(other) +
+         "; --for-days and --until each choose the period, one of them and without --period "
+         "or --all-periods";
 }
 
 // A paragraph of --help: words filled into lines of at most 80 columns, each indented by six.
@@ -248,84 +336,143 @@ std::string helpParagraph(std::string_view text) {
   return out + line + "\n";
 }
 
-std::string prefix() { return std::string(kProgramName) + ": "; }
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+// Thrown from inside CLI11's parse to stop reading at the first fault or at --help.
+struct StopReading {
+  std::optional<std::string> error;  // none: --help
+};
+
+// CLI11 takes "--name=" for "--name" followed by the next argument, and a flag's "--flag=true"
+// for "--flag". So that an empty value and a value given to a flag reach the rules as typed, a NUL
+// byte (which no command-line argument holds) is put after the '=' of every "--name=value"
+// argument before parsing, and taken out again from every value received.
+std::vector<std::string> markedArguments(std::span<const std::string_view> arguments) {
+  std::vector<std::string> marked;
+  marked.reserve(arguments.size());
+  // CLI11 reads the arguments from the back of the vector.
+  for (auto it = arguments.rbegin(); it != arguments.rend(); ++it) {
+    std::string argument(*it);
+    const std::size_t equals = argument.find('=');
+    if (argument.starts_with("--") && equals != std::string::npos)
+      argument.insert(equals + 1, 1, '\0');
+    marked.push_back(std::move(argument));
+  }
+  return marked;
+}
+
+std::string unmarked(std::string value) {
+  const std::size_t mark = value.find('\0');
+  if (mark != std::string::npos) value.erase(mark, 1);
+  return value;
+}
+
+const OptionRule* ruleNamed(std::string_view name) {
+  for (const OptionRule& rule : kOptions)
+    if (rule.name == name) return &rule;
+  return nullptr;
+}
 
 }  // namespace
 
 calc::RecordSelection Options::defaultSelection() {
-  calc::RecordSelection selection;  // three-phase 4 wire, versions 1.5 and later, groups off
+  calc::RecordSelection selection;
+  selection.wiring = calc::Wiring::ThreePhase4Wire;
+  selection.firmware = calc::Firmware::V15OrLater;
   selection.quantities[calc::Frequence] = true;
   return selection;
 }
 
-std::string_view quantityCaption(int quantity) {
-  if (quantity < 0 || quantity >= calc::QuantityCount) return {};
-  return calc::quantityCaption(static_cast<calc::Quantity>(quantity));
-}
-
 Parsed parseArguments(std::span<const std::string_view> arguments) {
   Parsed parsed;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    const std::size_t equals = argument.find('=');
-    const std::string_view name = argument.substr(0, equals);
+  Options& options = parsed.options;
+  bool periodGiven = false;
 
-    const OptionRule* rule = nullptr;
-    if (name.starts_with("--")) {
-      for (const OptionRule& candidate : kOptions)
-        if (candidate.name == name) rule = &candidate;
-    }
-    if (rule == nullptr) {
-      if (argument.starts_with("-")) {
-        parsed.error = prefix() + "unknown option " + quoted(name) + "; the options are " +
-                       optionList() + " (see --help)";
-      } else {
-        parsed.error = prefix() + "unexpected argument " + quoted(argument) +
-                       "; every value follows its option, as in --period 60 (see --help)";
-      }
-      return parsed;
-    }
+  CLI::App app;
+  app.set_help_flag();  // --help is one of ours, with our own text
+  app.allow_windows_style_options(false);
+  app.allow_extras();  // stray arguments are reported here, in the order they come
 
-    const std::string on = prefix() + std::string(rule->name) + ": ";
-    std::string_view value;
-    if (rule->valueName.empty()) {
-      if (equals != std::string_view::npos) {
-        parsed.error = on + "takes no value, got " + quoted(argument.substr(equals + 1));
-        return parsed;
-      }
-    } else if (equals != std::string_view::npos) {
-      value = argument.substr(equals + 1);
-    } else if (i + 1 < arguments.size()) {
-      value = arguments[++i];
+  // An argument CLI11 set aside before this point is the first fault.
+  const auto stopAtStrayArgument = [&app] {
+    const std::vector<std::string> stray = app.remaining();
+    if (!stray.empty()) throw StopReading{strayArgumentError(unmarked(stray.front()))};
+  };
+
+  for (const OptionRule& rule : kOptions) {
+    const std::string name(rule.name);
+    // Each option's rule runs as soon as CLI11 reads it, so that reading stops at the first fault
+    // or at --help, and a later occurrence of an option overrides an earlier one.
+    const auto apply = [&, rule](const std::string& received) {
+      stopAtStrayArgument();
+      const std::string on = prefix() + std::string(rule.name) + ": ";
+      const bool takesValue = !rule.valueName.empty();
+      if (!takesValue && received.find('\0') != std::string::npos)
+        throw StopReading{on + "takes no value, got " + echoed(unmarked(received))};
+      const std::string value = takesValue ? unmarked(received) : std::string();
+      if (!rule.set(value, options))
+        throw StopReading{on + echoed(value) + " is not accepted; expected " +
+                          std::string(rule.accepts)};
+      if (rule.name == "--period") periodGiven = true;
+      if (options.help) throw StopReading{};
+    };
+    if (rule.valueName.empty()) {
+      app.add_flag(name)->trigger_on_parse()->each(apply);
     } else {
-      parsed.error = on + "missing value; expected " + std::string(rule->accepts);
-      return parsed;
+      app.add_option_function<std::string>(name, apply)->trigger_on_parse();
     }
-
-    if (!rule->set(value, parsed.options)) {
-      parsed.error =
-          on + quoted(value) + " is not accepted; expected " + std::string(rule->accepts);
-      return parsed;
-    }
-    if (parsed.options.help) return parsed;
   }
+
+  try {
+    app.parse(markedArguments(arguments));
+    stopAtStrayArgument();
+  } catch (const StopReading& stop) {
+    parsed.error = stop.error;
+    return parsed;
+  } catch (const CLI::ArgumentMismatch&) {
+    // The last argument is an option whose value is missing.
+    try {
+      stopAtStrayArgument();
+    } catch (const StopReading& stop) {
+      parsed.error = stop.error;
+      return parsed;
+    }
+    const OptionRule* rule = ruleNamed(arguments.back());
+    parsed.error = rule == nullptr ? prefix() + "missing value"
+                                   : prefix() + std::string(rule->name) +
+                                         ": missing value; expected " + std::string(rule->accepts);
+    return parsed;
+  } catch (const CLI::Error& e) {
+    parsed.error = prefix() + echoed(e.what());
+    return parsed;
+  }
+  parsed.error = conflictError(options, periodGiven);
   return parsed;
 }
 
-std::string startError(std::string_view text, int language, bool complete) {
-  const std::string_view order = language == 1 ? "mm/dd/yy hh:mm:ss, the order of --lang en"
-                                               : "dd/mm/yy hh:mm:ss, the order of --lang fr and de";
-  return prefix() + "--start: " + quoted(text) +
+std::string dateError(std::string_view option, std::string_view text, lang::Language language,
+                      bool complete) {
+  const std::string_view order = lang::writesMonthFirst(language)
+                                     ? "mm/dd/yy hh:mm:ss, the order of --lang en"
+                                     : "dd/mm/yy hh:mm:ss, the order of --lang fr and de";
+  return prefix() + std::string(option) + ": " + echoed(text) +
          (complete ? " cannot be read as a date-time" : " is incomplete") +
          "; expected a date-time of 17 characters, " + std::string(order);
+}
+
+std::string untilNotAfterStartError(std::string_view untilText, std::string_view startText) {
+  return prefix() + "--until: " + echoed(untilText) + " does not lie after the start, " +
+         std::string(startText) + "; expected a later date-time";
 }
 
 std::string usage() {
   std::string text = "Usage: " + std::string(kProgramName) + " [OPTION]...\n";
   text +=
-      "How long a recording of a K306 or K304 power-quality recorder fits in its memory, and\n"
-      "when the memory is full. Every option is optional; the defaults are those of the\n"
-      "calculator's window when it opens.\n"
+      "How long a recording of a K306 or K304 power-quality recorder fits in its\n"
+      "memory, and when the memory is full; or, with --for-days or --until, the\n"
+      "shortest integration period that lasts long enough. Every option is optional;\n"
+      "the defaults are those of the calculator's window when it opens.\n"
       "\n"
       "Options (\"--name value\" or \"--name=value\"; given twice, the last one wins):\n";
   for (const OptionRule& rule : kOptions) {
@@ -344,15 +491,25 @@ std::string usage() {
       "  free-blocks: N         free memory blocks\n"
       "  seconds: N             recording time in seconds\n"
       "  duration: TEXT         recording time as days+hh:mm:ss in the words of --lang\n"
-      "  end: TEXT              date-time when the memory is full, in the order of --lang\n"
+      "  end: TEXT              date-time when the memory is full, as --lang writes it\n"
+      "With --for-days or --until, the line \"period: P\" comes first, P being the\n"
+      "period chosen.\n"
       "\n"
-      "Output of --all-periods: a header line, then one row per allowed period from 1 to 900,\n"
-      "the columns separated by one tab character:\n"
+      "Output of --all-periods: a header line, then one row per allowed period from 1\n"
+      "to 900, the columns separated by one tab character:\n"
       "  period\tvalues-per-record\tseconds\tduration\tend\n"
       "\n"
-      "Exit status: 0 on success and for --help; 2 for bad input, with one line on standard\n"
-      "error naming the option and what it accepts, and nothing on standard output; 1 when\n"
-      "the output cannot be written or the clock cannot be read.\n";
+      "Output of --json: one line holding an object\n"
+      "  {\"period\":P,\"values_per_record\":N,\"free_blocks\":N,\"seconds\":N,\n"
+      "   \"duration\":\"TEXT\",\"end\":\"TEXT\"}\n"
+      "(here on two lines), or, with --all-periods, an array of eight such objects in\n"
+      "increasing period.\n"
+      "\n"
+      "Exit status: 0 on success and for --help; 1 when no allowed period lasts as\n"
+      "long as --for-days or --until ask (one line on standard error gives the longest\n"
+      "recording, at 900 s), when the output cannot be written or the clock cannot be\n"
+      "read; 2 for bad input, with one line on standard error naming the option and\n"
+      "what it accepts, and nothing on standard output.\n";
   return text;
 }
 

@@ -1,8 +1,7 @@
-// Tests of k306-capacity, run as a separate process: its output for a described recording must be
-// what the capacity engine computes for the same inputs, and bad input must end in exit status 2
-// with one line on standard error and nothing on standard output.
+// Tests of k306-capacity. The option reader and whole runs are tested in-process with a fixed
+// clock, against literal expected texts worked out by hand from the recorder's block sizes; a few
+// runs of the real program check its exit status, its two streams and its reading of the clock.
 #include <gtest/gtest.h>
-
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,35 +10,32 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <cstdint>
-#include <cstdlib>
 #include <ctime>
-#include <initializer_list>
+#include <cwchar>
+#include <functional>
 #include <set>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/capacity.h"
-#include "selection.h"
+#include "cli/options.h"
+#include "cli/run.h"
 
 namespace {
 
-using namespace calc;
 using std::chrono::local_days;
 using std::chrono::local_seconds;
 
-// ---------------------------------------------------------------------------------------------
-// Running the tool
+local_seconds at(int year, unsigned month, unsigned day, int h, int m, int s) {
+  return local_days{std::chrono::year{year} / month / day} + std::chrono::hours{h} +
+         std::chrono::minutes{m} + std::chrono::seconds{s};
+}
 
-struct ToolRun {
-  int exitCode = -1;  // the exit status, or -(signal number) when the process was killed
-  std::string out;
-  std::string err;
-};
-
-// The tool built beside this test program, as the build names it.
-std::string toolPath() { return K306_CAPACITY_PATH; }
+// The clock of the in-process runs: 15 December 2026, 10:00:00 (two-digit years are 20yy).
+const local_seconds kNow = at(2026, 12, 15, 10, 0, 0);
 
 std::string describe(const std::vector<std::string>& args) {
   std::string text = "k306-capacity";
@@ -47,10 +43,856 @@ std::string describe(const std::vector<std::string>& args) {
   return text;
 }
 
-// Runs the tool with `args`, collecting everything it writes on both streams.
+std::vector<std::string_view> views(const std::vector<std::string>& args) {
+  return {args.begin(), args.end()};
+}
+
+cli::Parsed parse(const std::vector<std::string>& args) { return cli::parseArguments(views(args)); }
+
+cli::RunResult runAt(const std::vector<std::string>& args,
+                     std::optional<local_seconds> now = kNow) {
+  return cli::run(views(args), now);
+}
+
+// Everything an Options holds, on one line, so that a failure shows every difference.
+std::string describe(const cli::Options& o) {
+  const auto group = [](const calc::HarmonicGroup& g) {
+    if (!g.enabled) return std::string("off");
+    return std::to_string(g.low) + ":" + std::to_string(g.high) + (g.oddOnly ? ":odd" : "");
+  };
+  std::string record;
+  for (int q = 0; q < calc::QuantityCount; ++q) {
+    if (!o.selection.quantities[static_cast<std::size_t>(q)]) continue;
+    record += (record.empty() ? "" : ",") +
+              std::string(calc::quantityCaption(static_cast<calc::Quantity>(q)));
+  }
+  const auto index = [](const auto& value) {
+    return value ? std::to_string(static_cast<int>(*value)) : std::string("none");
+  };
+  const std::array<const char*, 3> languages{"fr", "en", "de"};
+  return "blocks=" + std::to_string(o.memoryBlocks) + " used=" + std::to_string(o.usedPercent) +
+         " wiring=" + index(o.selection.wiring) + " firmware=" + index(o.selection.firmware) +
+         " record=" + record + " harm1=" + group(o.selection.harm1) +
+         " harm2=" + group(o.selection.harm2) + " period=" + std::to_string(o.period) +
+         " lang=" + languages[static_cast<std::size_t>(o.language)] +
+         " start=" + o.startText.value_or("-") +
+         " for-days=" + (o.forDays ? std::to_string(*o.forDays) : "-") +
+         " until=" + o.untilText.value_or("-") + " all-periods=" + (o.allPeriods ? "yes" : "no") +
+         " json=" + (o.json ? "yes" : "no") + " help=" + (o.help ? "yes" : "no");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading the options
+
+TEST(CliOptions, ReadsEachOptionIntoTheEngineInputs) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"no option: the window's start-up state",
+       {},
+       "blocks=32 used=0 wiring=3 firmware=1 record=Frequence harm1=off harm2=off period=1 "
+       "lang=en start=- for-days=- until=- all-periods=no json=no help=no"},
+      {"every value option, \"--name value\"",
+       {"--lang",   "fr",       "--type",  "K304",       "--used",
+        "10",       "--wiring", "three3",  "--firmware", "1.4",
+        "--record", "URMS,W",   "--harm1", "2:50:odd",   "--harm2",
+        "0:0",      "--period", "60",      "--start",    "31/12/05 23:59:59"},
+       "blocks=15 used=10 wiring=2 firmware=0 record=URMS,W harm1=2:50:odd harm2=0:0 period=60 "
+       "lang=fr start=31/12/05 23:59:59 for-days=- until=- all-periods=no json=no help=no"},
+      {"every value option, \"--name=value\"",
+       {"--lang=de", "--type=K306", "--used=100", "--wiring=single", "--firmware=1.5",
+        "--record=Frequence,ARMS", "--harm1=0:50", "--harm2=1:49:odd", "--period=900",
+        "--start=01/02/03 04:05:06"},
+       "blocks=32 used=100 wiring=0 firmware=1 record=Frequence,ARMS harm1=0:50 harm2=1:49:odd "
+       "period=900 lang=de start=01/02/03 04:05:06 for-days=- until=- all-periods=no json=no "
+       "help=no"},
+      {"no wiring and no firmware; two-phase",
+       {"--wiring", "none", "--firmware", "none", "--wiring", "two"},
+       "blocks=32 used=0 wiring=1 firmware=none record=Frequence harm1=off harm2=off period=1 "
+       "lang=en start=- for-days=- until=- all-periods=no json=no help=no"},
+      {"every quantity, named backwards: recorded in the window's order",
+       {"--record",
+        "TAN,DPF,PF,VA,VAR,W,VKF,AUNB,ACF,ATHD,ARMS,VFLK,VUNB,AKF,VTHD,VRMS,UCF,UTHD,URMS,"
+        "Frequence",
+        "--wiring", "none"},
+       "blocks=32 used=0 wiring=none firmware=1 record=Frequence,URMS,UTHD,UCF,VRMS,VTHD,AKF,VUNB,"
+       "VFLK,ARMS,ATHD,ACF,AUNB,VKF,W,VAR,VA,PF,DPF,TAN harm1=off harm2=off period=1 lang=en "
+       "start=- for-days=- until=- all-periods=no json=no help=no"},
+      {"an empty list records nothing, as a separate argument",
+       {"--record", ""},
+       "blocks=32 used=0 wiring=3 firmware=1 record= harm1=off harm2=off period=1 lang=en "
+       "start=- for-days=- until=- all-periods=no json=no help=no"},
+      {"an empty list records nothing, after '='",
+       {"--record=", "--json"},
+       "blocks=32 used=0 wiring=3 firmware=1 record= harm1=off harm2=off period=1 lang=en "
+       "start=- for-days=- until=- all-periods=no json=yes help=no"},
+      {"an empty start is kept for the start reader to refuse",
+       {"--start=", "--all-periods"},
+       "blocks=32 used=0 wiring=3 firmware=1 record=Frequence harm1=off harm2=off period=1 "
+       "lang=en start= for-days=- until=- all-periods=yes json=no help=no"},
+      {"the last one wins; a quantity named twice counts once",
+       {"--type",
+        "K304",
+        "--type",
+        "K306",
+        "--period",
+        "5",
+        "--period=120",
+        "--lang",
+        "de",
+        "--lang",
+        "fr",
+        "--record",
+        "URMS",
+        "--record",
+        "VRMS,VRMS,W",
+        "--used",
+        "3",
+        "--used=47",
+        "--harm1",
+        "1:10",
+        "--harm1",
+        "3:3:odd",
+        "--start",
+        "01/01/01 00:00:00",
+        "--start",
+        "13/01/05 00:00:00",
+        "--json",
+        "--json"},
+       "blocks=32 used=47 wiring=3 firmware=1 record=VRMS,W harm1=3:3:odd harm2=off period=120 "
+       "lang=fr start=13/01/05 00:00:00 for-days=- until=- all-periods=no json=yes help=no"},
+      {"--for-days at its bounds",
+       {"--for-days", "1", "--for-days", "36500"},
+       "blocks=32 used=0 wiring=3 firmware=1 record=Frequence harm1=off harm2=off period=1 "
+       "lang=en start=- for-days=36500 until=- all-periods=no json=no help=no"},
+      {"--until keeps its text; the last one wins",
+       {"--until", "x", "--until", "01/13/05 03:14:04", "--json"},
+       "blocks=32 used=0 wiring=3 firmware=1 record=Frequence harm1=off harm2=off period=1 "
+       "lang=en start=- for-days=- until=01/13/05 03:14:04 all-periods=no json=yes help=no"},
+      {"a value that looks like an option is still the value",
+       {"--start", "--help", "--until", "--for-days=3"},
+       "blocks=32 used=0 wiring=3 firmware=1 record=Frequence harm1=off harm2=off period=1 "
+       "lang=en start=--help for-days=- until=--for-days=3 all-periods=no json=no help=no"},
+      {"a value after '=' holding '=' and a dash",
+       {"--start=--type=K304", "--until=a=b"},
+       "blocks=32 used=0 wiring=3 firmware=1 record=Frequence harm1=off harm2=off period=1 "
+       "lang=en start=--type=K304 for-days=- until=a=b all-periods=no json=no help=no"},
+  };
+  for (const Case& c : cases) {
+    const cli::Parsed parsed = parse(c.args);
+    EXPECT_FALSE(parsed.error) << c.name << ": " << parsed.error.value_or("");
+    EXPECT_EQ(describe(parsed.options), c.expected) << c.name << ": " << describe(c.args);
+  }
+}
+
+TEST(CliOptions, ReadingStopsAtHelp) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool help;  // else an error
+  };
+  const Case cases[] = {
+      {"help alone", {"--help"}, true},
+      {"help before a bad value", {"--help", "--used", "500"}, true},
+      {"help before an unknown option", {"--help", "--colour"}, true},
+      {"help before options that cannot go together",
+       {"--for-days", "3", "--help", "--period", "5"},
+       true},
+      {"help after good options", {"--type", "K304", "--period", "60", "--help"}, true},
+      {"help before a bad start: the start is read later", {"--start", "nonsense", "--help"}, true},
+      {"a bad value before help", {"--used", "500", "--help"}, false},
+      {"an unknown option before help", {"--colour", "--help"}, false},
+      {"a stray argument before help", {"K306", "--help"}, false},
+      {"help after the end-of-options mark", {"--", "--help"}, false},
+      {"help given a value", {"--help=yes"}, false},
+  };
+  for (const Case& c : cases) {
+    const cli::Parsed parsed = parse(c.args);
+    EXPECT_EQ(parsed.options.help && !parsed.error, c.help)
+        << c.name << ": " << parsed.error.value_or("(no error)");
+    EXPECT_EQ(parsed.error.has_value(), !c.help) << c.name;
+  }
+}
+
+TEST(CliOptions, BadInputGivesOneLineNamingTheOption) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* option;   // the option (or argument) the line must name
+    const char* accepts;  // a piece of what the line must say
+  };
+  const std::string longValue(5000, 'x');
+  const Case cases[] = {
+      {"unknown option", {"--colour", "red"}, "--colour", "--all-periods"},
+      {"unknown option with a value", {"--colour=red"}, "\"--colour\"", "--period"},
+      {"unknown option before a bad value", {"--colour", "--used", "500"}, "--colour", "--help"},
+      {"bad value before an unknown option", {"--used", "500", "--colour"}, "--used", "0 to 100"},
+      {"single dash", {"-h"}, "-h", "--help"},
+      {"short option with a value", {"-x=1"}, "\"-x\"", "--help"},
+      {"a dash alone", {"-"}, "\"-\"", "--help"},
+      {"bare double dash", {"--"}, "\"--\"", "--type"},
+      {"double dash before options", {"--", "--type", "K304"}, "\"--\"", "--type"},
+      {"three dashes", {"---type", "K304"}, "---type", "--type"},
+      {"option in upper case", {"--TYPE", "K304"}, "--TYPE", "--type"},
+      {"option written the Windows way", {"/type", "K304"}, "/type", "--period 60"},
+      {"argument without option", {"K306"}, "K306", "--period 60"},
+      {"empty argument", {""}, "\"\"", "--period 60"},
+      {"stray argument after a value", {"--used", "5", "extra"}, "extra", "--period 60"},
+      {"type missing", {"--type"}, "--type: missing value", "K306 or K304"},
+      {"type unknown", {"--type", "K305"}, "--type", "K306 or K304"},
+      {"type in lower case", {"--type", "k306"}, "--type", "K306 or K304"},
+      {"type empty after '='", {"--type="}, "--type: \"\" is not accepted", "K306 or K304"},
+      {"type empty after '=' before another option",
+       {"--type=", "--used", "5"},
+       "--type: \"\" is not accepted",
+       "K306 or K304"},
+      {"type given an option for value", {"--type", "--used", "5"}, "\"--used\"", "K306 or K304"},
+      {"used above 100", {"--used", "101"}, "--used", "0 to 100"},
+      {"used negative", {"--used", "-1"}, "--used: \"-1\"", "0 to 100"},
+      {"used with a sign", {"--used", "+5"}, "--used", "0 to 100"},
+      {"used with a trailing letter", {"--used", "5x"}, "--used", "0 to 100"},
+      {"used with a blank", {"--used", " 5"}, "--used", "0 to 100"},
+      {"used empty", {"--used", ""}, "--used", "0 to 100"},
+      {"used with a decimal point", {"--used", "50.0"}, "--used", "0 to 100"},
+      {"used wrapping to 0 in 32 bits", {"--used", "4294967296"}, "--used", "0 to 100"},
+      {"used past 64 bits", {"--used", "99999999999999999999999"}, "--used", "0 to 100"},
+      {"used missing at the end", {"--period", "5", "--used"}, "--used", "0 to 100"},
+      {"wiring unknown", {"--wiring", "four"}, "--wiring", "three3 or three4"},
+      {"wiring in other case", {"--wiring", "Three4"}, "--wiring", "three3 or three4"},
+      {"wiring as an index", {"--wiring", "3"}, "--wiring", "three3 or three4"},
+      {"firmware unknown", {"--firmware", "1.6"}, "--firmware", "none, 1.4 or 1.5"},
+      {"firmware as an index", {"--firmware=1"}, "--firmware", "none, 1.4 or 1.5"},
+      {"record unknown quantity", {"--record", "URMS,XYZ"}, "--record", "Frequence"},
+      {"record in lower case", {"--record", "urms"}, "--record", "TAN"},
+      {"record trailing comma", {"--record", "URMS,"}, "--record", "comma-separated"},
+      {"record leading comma", {"--record", ",URMS"}, "--record", "comma-separated"},
+      {"record empty item", {"--record", "URMS,,W"}, "--record", "comma-separated"},
+      {"record blank after comma", {"--record", "URMS, W"}, "--record", "comma-separated"},
+      {"record missing", {"--record"}, "--record", "comma-separated"},
+      {"harm one number", {"--harm1", "5"}, "--harm1", "LOW:HIGH"},
+      {"harm low above high", {"--harm1", "10:5"}, "--harm1", "LOW <= HIGH <= 50"},
+      {"harm high above 50", {"--harm1", "0:51"}, "--harm1", "LOW <= HIGH <= 50"},
+      {"harm negative low", {"--harm1", "-1:5"}, "--harm1", "0 <= LOW"},
+      {"harm no low", {"--harm2", ":5"}, "--harm2", "LOW:HIGH"},
+      {"harm no high", {"--harm2", "5:"}, "--harm2", "LOW:HIGH"},
+      {"harm other word than odd", {"--harm2", "1:2:even"}, "--harm2", "LOW:HIGH:odd"},
+      {"harm odd twice", {"--harm2", "1:2:odd:odd"}, "--harm2", "LOW:HIGH:odd"},
+      {"harm empty third part", {"--harm2", "1:2:"}, "--harm2", "LOW:HIGH:odd"},
+      {"harm bounds wrapping in 32 bits",
+       {"--harm1", "4294967297:4294967300"},
+       "--harm1",
+       "LOW:HIGH"},
+      {"period not allowed", {"--period", "2"}, "--period", "1, 5, 20, 60, 120, 300, 600 or 900"},
+      {"period zero", {"--period", "0"}, "--period", "600 or 900"},
+      {"period above 900", {"--period", "901"}, "--period", "600 or 900"},
+      {"period with a unit", {"--period", "60s"}, "--period", "600 or 900"},
+      {"period missing", {"--period"}, "--period", "600 or 900"},
+      {"lang unknown", {"--lang", "it"}, "--lang", "fr, en or de"},
+      {"lang in upper case", {"--lang", "EN"}, "--lang", "fr, en or de"},
+      {"lang as an index", {"--lang=1"}, "--lang", "fr, en or de"},
+      {"lang not UTF-8", {"--lang", "\xff"}, "--lang", "fr, en or de"},
+      {"start missing", {"--start"}, "--start: missing value", "17 characters"},
+      {"for-days zero", {"--for-days", "0"}, "--for-days", "1 to 36500"},
+      {"for-days negative", {"--for-days", "-7"}, "--for-days", "1 to 36500"},
+      {"for-days with a sign", {"--for-days", "+7"}, "--for-days", "1 to 36500"},
+      {"for-days not a number", {"--for-days", "week"}, "--for-days", "1 to 36500"},
+      {"for-days a fraction", {"--for-days", "7.5"}, "--for-days", "1 to 36500"},
+      {"for-days empty", {"--for-days="}, "--for-days", "1 to 36500"},
+      {"for-days past a hundred years", {"--for-days", "36501"}, "--for-days", "1 to 36500"},
+      {"for-days wrapping in 32 bits", {"--for-days", "4294967303"}, "--for-days", "1 to 36500"},
+      {"for-days missing", {"--for-days"}, "--for-days: missing value", "1 to 36500"},
+      {"until missing", {"--until"}, "--until: missing value", "17 characters"},
+      {"for-days with until",
+       {"--for-days", "7", "--until", "01/13/05 03:14:04"},
+       "--for-days",
+       "cannot be given with --until"},
+      {"until with for-days",
+       {"--until", "01/13/05 03:14:04", "--for-days", "7"},
+       "--for-days",
+       "cannot be given with --until"},
+      {"for-days with period", {"--for-days", "7", "--period", "60"}, "--for-days", "--period"},
+      {"period before for-days", {"--period", "60", "--for-days", "7"}, "--for-days", "--period"},
+      {"until with the default period given",
+       {"--period", "1", "--until", "01/13/05 03:14:04"},
+       "--until",
+       "cannot be given with --period"},
+      {"for-days with all-periods",
+       {"--for-days", "7", "--all-periods"},
+       "--for-days",
+       "cannot be given with --all-periods"},
+      {"until with all-periods",
+       {"--all-periods", "--until", "01/13/05 03:14:04"},
+       "--until",
+       "cannot be given with --all-periods"},
+      {"help with a value", {"--help=yes"}, "--help: takes no value", "\"yes\""},
+      {"help with an empty value", {"--help="}, "--help: takes no value", "\"\""},
+      {"all-periods with a value", {"--all-periods=1"}, "--all-periods", "no value"},
+      {"all-periods with the value true",
+       {"--all-periods=true"},
+       "--all-periods",
+       "takes no value, got \"true\""},
+      {"json with a value", {"--json={}"}, "--json", "takes no value, got \"{}\""},
+      {"long unknown value", {"--type", longValue}, "--type", "K306 or K304"},
+  };
+  for (const Case& c : cases) {
+    const cli::Parsed parsed = parse(c.args);
+    ASSERT_TRUE(parsed.error) << c.name << ": " << describe(c.args);
+    const std::string& line = *parsed.error;
+    EXPECT_TRUE(line.starts_with("k306-capacity: ")) << c.name << ": " << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << c.name << ": " << line;
+    EXPECT_NE(line.find(c.option), std::string::npos) << c.name << ": " << line;
+    EXPECT_NE(line.find(c.accepts), std::string::npos) << c.name << ": " << line;
+    EXPECT_LT(line.size(), 400u) << c.name << ": the value is not cut short";
+  }
+}
+
+TEST(CliOptions, ErrorLinesReadExactly) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"--type", "K305"},
+       "k306-capacity: --type: \"K305\" is not accepted; expected K306 or K304"},
+      {{"--period"},
+       "k306-capacity: --period: missing value; expected 1, 5, 20, 60, 120, 300, 600 or 900"},
+      {{"--json=1"}, "k306-capacity: --json: takes no value, got \"1\""},
+      {{"--colour=red"},
+       "k306-capacity: unknown option \"--colour\"; the options are --type, --used, --wiring, "
+       "--firmware, --record, --harm1, --harm2, --period, --lang, --start, --for-days, --until, "
+       "--all-periods, --json and --help (see --help)"},
+      {{"60"},
+       "k306-capacity: unexpected argument \"60\"; every value follows its option, as in --period "
+       "60 (see --help)"},
+      {{"--for-days", "7", "--period", "5"},
+       "k306-capacity: --for-days: cannot be given with --period; --for-days and --until each "
+       "choose the period, one of them and without --period or --all-periods"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse(c.args).error.value_or(""), c.line);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Echoed text in error lines
+
+// Whether `text` is valid UTF-8 holding no character a terminal acts on, as the C library's own
+// UTF-8 decoder reads it.
+std::string whyNotInert(const std::string& text) {
+  static const bool localeSet = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+  if (!localeSet) return "no C.UTF-8 locale";
+  std::mbstate_t state{};
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    wchar_t c = 0;
+    const std::size_t n = std::mbrtowc(&c, p, static_cast<std::size_t>(end - p), &state);
+    if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2))
+      return "not UTF-8 at byte " + std::to_string(p - text.data());
+    if (n == 0) return "a NUL character";
+    const auto u = static_cast<std::uint32_t>(c);
+    if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029 ||
+        (u >= 0xD800 && u <= 0xDFFF))
+      return "character U+" + std::to_string(u) + " at byte " + std::to_string(p - text.data());
+    p += n;
+  }
+  return "";
+}
+
+TEST(CliEcho, HostileTextIsEchoedInert) {
+  struct Case {
+    const char* name;
+    std::string value;
+    const char* shown;  // what the line shows between its double quotes
+  };
+  const Case cases[] = {
+      {"escape sequence", "\x1b[31mred", "\\x1B[31mred"},
+      {"line feed and carriage return", "a\nb\rc", "a\\x0Ab\\x0Dc"},
+      {"bell and tab", "\a\t", "\\x07\\x09"},
+      {"delete", "x\x7f", "x\\x7F"},
+      {"C1 control sequence introducer",
+       "\xc2\x9b"
+       "31m",
+       "\\u009B31m"},
+      {"C1 next line",
+       "a\xc2\x85"
+       "b",
+       "a\\u0085b"},
+      {"first C1 control", "\xc2\x80", "\\u0080"},
+      {"last C1 control", "\xc2\x9f", "\\u009F"},
+      {"no-break space after the C1 controls, kept", "\xc2\xa0", "\xc2\xa0"},
+      {"line separator",
+       "a\xe2\x80\xa8"
+       "b",
+       "a\\u2028b"},
+      {"paragraph separator", "\xe2\x80\xa9", "\\u2029"},
+      {"the characters around them, kept", "\xe2\x80\xa7\xe2\x80\xaa", "\xe2\x80\xa7\xe2\x80\xaa"},
+      {"lone byte FF", "\xff", "\\xFF"},
+      {"stray continuation byte",
+       "a\x80"
+       "b",
+       "a\\x80b"},
+      {"overlong NUL", "\xc0\x80", "\\xC0\\x80"},
+      {"overlong slash in three bytes", "\xe0\x80\xaf", "\\xE0\\x80\\xAF"},
+      {"overlong C1 control", "\xc1\x9b", "\\xC1\\x9B"},
+      {"surrogate", "\xed\xa0\x80", "\\xED\\xA0\\x80"},
+      {"past U+10FFFF", "\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+      {"sequence cut short at the end", "ab\xe2\x82", "ab\\xE2\\x82"},
+      {"sequence cut short by a plain character",
+       "\xe2\x82"
+       "A",
+       "\\xE2\\x82A"},
+      {"lead byte F5", "\xf5\x80\x80\x80", "\\xF5\\x80\\x80\\x80"},
+      {"accented letters, CJK and emoji, kept", "\xc3\xa9t\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80",
+       "\xc3\xa9t\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80"},
+      {"U+10FFFF, kept", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
+      {"mixed", "\xc3\xa9\xff\xc2\x9b\x1b", "\xc3\xa9\\xFF\\u009B\\x1B"},
+  };
+  for (const Case& c : cases) {
+    // The value of an option, an unknown option's name, a stray argument, a date-time.
+    const std::vector<std::string> lines = {
+        parse({"--type", c.value}).error.value_or(""),
+        parse({"--" + c.value}).error.value_or(""),
+        parse({"K" + c.value}).error.value_or(""),
+        runAt({"--start", c.value}).err,
+        runAt({"--until", c.value}).err,
+    };
+    const std::vector<std::string> expected = {
+        std::string("\"") + c.shown + "\"",  std::string("\"--") + c.shown + "\"",
+        std::string("\"K") + c.shown + "\"", std::string("\"") + c.shown + "\"",
+        std::string("\"") + c.shown + "\"",
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      std::string line = lines[i];
+      if (!line.empty() && line.back() == '\n') line.pop_back();
+      EXPECT_NE(line.find(expected[i]), std::string::npos)
+          << c.name << ", line " << i << ": " << line;
+      EXPECT_EQ(whyNotInert(line), "") << c.name << ", line " << i << ": " << line;
+    }
+  }
+}
+
+TEST(CliEcho, LongValuesAreCutBetweenCharacters) {
+  struct Case {
+    const char* name;
+    std::string value;
+    std::string shown;
+  };
+  std::string sixtyAccents;
+  for (int i = 0; i < 60; ++i) sixtyAccents += "\xc3\xa9";
+  std::string sixtyBadBytes;
+  for (int i = 0; i < 60; ++i) sixtyBadBytes += "\\xFF";
+  const Case cases[] = {
+      {"sixty characters: whole", std::string(60, 'x'), std::string(60, 'x') + "\""},
+      {"sixty-one: cut", std::string(61, 'x'), std::string(60, 'x') + "...\""},
+      {"two-byte characters", sixtyAccents + "\xc3\xa9\xc3\xa9", sixtyAccents + "...\""},
+      {"bytes that are not UTF-8", std::string(70, '\xff'), sixtyBadBytes + "...\""},
+  };
+  for (const Case& c : cases) {
+    const std::string line = parse({"--type", c.value}).error.value_or("");
+    EXPECT_NE(line.find("\"" + c.shown), std::string::npos) << c.name << ": " << line;
+    EXPECT_EQ(whyNotInert(line), "") << c.name;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Whole runs, in-process with the fixed clock. With Frequence alone one record takes one value
+// slot: 32667 records fit in the first free block and 32767 in each further one, so 32 free
+// blocks hold 1048444 records, lasting 1048444 s (12 days 03:14:04) at 1 s, 5242220 s (60 days
+// 16:10:20) at 5 s, 943599600 s (10921 days 07:00:00) at 900 s.
+
+struct RunCase {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  const char* out;
+  const char* err;
+};
+
+void expectRuns(const std::vector<RunCase>& cases) {
+  for (const RunCase& c : cases) {
+    const cli::RunResult r = runAt(c.args);
+    EXPECT_EQ(r.status, c.status) << c.name << ": " << describe(c.args) << "\n" << r.err;
+    EXPECT_EQ(r.out, c.out) << c.name << ": " << describe(c.args);
+    EXPECT_EQ(r.err, c.err) << c.name << ": " << describe(c.args);
+  }
+}
+
+constexpr const char* kPeriod1 =
+    "period: 1\nvalues-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
+    "duration: 12Days+03:14:04\nend: 01/13/05 03:14:04\n";
+constexpr const char* kPeriod5 =
+    "period: 5\nvalues-per-record: 1\nfree-blocks: 32\nseconds: 5242220\n"
+    "duration: 60Days+16:10:20\nend: 03/02/05 16:10:20\n";
+constexpr const char* kPeriod20 =
+    "period: 20\nvalues-per-record: 1\nfree-blocks: 32\nseconds: 20968880\n"
+    "duration: 242Days+16:41:20\nend: 08/31/05 16:41:20\n";
+constexpr const char* kPeriod900French =
+    "period: 900\nvalues-per-record: 1\nfree-blocks: 32\nseconds: 943599600\n"
+    "duration: 10921Jours +07:00:00\nend: 26/11/34 07:00:00\n";
+
+TEST(CliRun, KnownResultsPrintExactly) {
+  expectRuns({
+      {"window start-up state",
+       {"--start", "01/01/05 00:00:00"},
+       0,
+       "values-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
+       "duration: 12Days+03:14:04\nend: 01/13/05 03:14:04\n",
+       ""},
+      {"the start defaults to the clock",
+       {},
+       0,
+       "values-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
+       "duration: 12Days+03:14:04\nend: 12/27/26 13:14:04\n",
+       ""},
+      {"longest duration, French",
+       {"--lang", "fr", "--period", "900", "--start", "01/01/05 00:00:00"},
+       0,
+       "values-per-record: 1\nfree-blocks: 32\nseconds: 943599600\n"
+       "duration: 10921Jours +07:00:00\nend: 26/11/34 07:00:00\n",
+       ""},
+      {"K304, German",
+       {"--type=K304", "--lang=de", "--start=01/01/05 00:00:00"},
+       0,
+       "values-per-record: 1\nfree-blocks: 15\nseconds: 491405\n"
+       "duration: 5Tages+16:30:05\nend: 06/01/05 16:30:05\n",
+       ""},
+      {"Frequence URMS ARMS W on three-phase 4 wire 1.5, period 60",
+       {"--record", "Frequence,URMS,ARMS,W", "--period", "60", "--start", "01/01/05 00:00:00"},
+       0,
+       "values-per-record: 14\nfree-blocks: 32\nseconds: 4492380\n"
+       "duration: 51Days+23:53:00\nend: 02/21/05 23:53:00\n",
+       ""},
+      {"nothing recorded: no time, the end is the start",
+       {"--record", "", "--lang", "de", "--start", "01/03/07 10:11:12"},
+       0,
+       "values-per-record: 0\nfree-blocks: 32\nseconds: 0\n"
+       "duration: 0Tages+00:00:00\nend: 01/03/07 10:11:12\n",
+       ""},
+      {"the start is read in the order of the last --lang, wherever it stands",
+       {"--start", "31/12/05 23:59:59", "--lang", "fr"},
+       0,
+       "values-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
+       "duration: 12Jours +03:14:04\nend: 13/01/06 03:14:03\n",
+       ""},
+      {"all periods, tab-separated",
+       {"--all-periods", "--start", "01/01/05 00:00:00"},
+       0,
+       "period\tvalues-per-record\tseconds\tduration\tend\n"
+       "1\t1\t1048444\t12Days+03:14:04\t01/13/05 03:14:04\n"
+       "5\t1\t5242220\t60Days+16:10:20\t03/02/05 16:10:20\n"
+       "20\t1\t20968880\t242Days+16:41:20\t08/31/05 16:41:20\n"
+       "60\t1\t62906640\t728Days+02:04:00\t12/30/06 02:04:00\n"
+       "120\t1\t125813280\t1456Days+04:08:00\t12/27/08 04:08:00\n"
+       "300\t1\t314533200\t3640Days+10:20:00\t12/20/14 10:20:00\n"
+       "600\t1\t629066400\t7280Days+20:40:00\t12/07/24 20:40:00\n"
+       "900\t1\t943599600\t10921Days+07:00:00\t11/26/34 07:00:00\n",
+       ""},
+  });
+}
+
+TEST(CliRun, ForDaysAndUntilChooseTheShortestPeriodLastingLongEnough) {
+  const std::string start = "01/01/05 00:00:00";
+  expectRuns({
+      // 12 days = 1036800 s fit in 1048444 s; 13 days = 1123200 s do not.
+      {"for-days: 12 days fit at 1 s", {"--for-days", "12", "--start", start}, 0, kPeriod1, ""},
+      {"for-days: 13 days need 5 s", {"--for-days", "13", "--start", start}, 0, kPeriod5, ""},
+      {"for-days: 60 days fit at 5 s", {"--for-days", "60", "--start", start}, 0, kPeriod5, ""},
+      {"for-days: 61 days need 20 s", {"--for-days", "61", "--start", start}, 0, kPeriod20, ""},
+      {"for-days: 10921 days fit at 900 s",
+       {"--lang", "fr", "--for-days", "10921", "--start", "01/01/05 00:00:00"},
+       0,
+       kPeriod900French,
+       ""},
+      {"for-days: 10922 days fit no period",
+       {"--for-days", "10922", "--start", start},
+       1,
+       "",
+       "k306-capacity: no allowed period lasts 943660800 seconds; the longest recording, with a "
+       "period of 900 s, lasts 943599600 seconds (10921Days+07:00:00)\n"},
+      {"for-days: no free block",
+       {"--used", "100", "--for-days", "1", "--lang", "de"},
+       1,
+       "",
+       "k306-capacity: no allowed period lasts 86400 seconds; the longest recording, with a "
+       "period of 900 s, lasts 0 seconds (0Tages+00:00:00)\n"},
+      {"for-days: nothing recorded",
+       {"--record", "", "--for-days", "1"},
+       1,
+       "",
+       "k306-capacity: no allowed period lasts 86400 seconds; the longest recording, with a "
+       "period of 900 s, lasts 0 seconds (0Days+00:00:00)\n"},
+      {"until: exactly enough at 1 s",
+       {"--until", "01/13/05 03:14:04", "--start", start},
+       0,
+       kPeriod1,
+       ""},
+      {"until: one second short at 1 s",
+       {"--until", "01/13/05 03:14:05", "--start", start},
+       0,
+       kPeriod5,
+       ""},
+      {"until: exactly enough at 5 s",
+       {"--until", "03/02/05 16:10:20", "--start", start},
+       0,
+       kPeriod5,
+       ""},
+      {"until: one second past 5 s",
+       {"--until", "03/02/05 16:10:21", "--start", start},
+       0,
+       kPeriod20,
+       ""},
+      {"until: one second after the start",
+       {"--until", "01/01/05 00:00:01", "--start", start},
+       0,
+       kPeriod1,
+       ""},
+      {"until: exactly enough at 900 s, day first in French",
+       {"--lang", "fr", "--until", "26/11/34 07:00:00", "--start", start},
+       0,
+       kPeriod900French,
+       ""},
+      {"until: one second more than 900 s give",
+       {"--lang", "fr", "--until", "26/11/34 07:00:01", "--start", start},
+       1,
+       "",
+       "k306-capacity: no allowed period lasts 943599601 seconds; the longest recording, with a "
+       "period of 900 s, lasts 943599600 seconds (10921Jours +07:00:00)\n"},
+      {"until: from the clock when no start is given",
+       {"--until", "12/27/26 13:14:04"},
+       0,
+       "period: 1\nvalues-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
+       "duration: 12Days+03:14:04\nend: 12/27/26 13:14:04\n",
+       ""},
+      {"until: one block free on a K304",
+       {"--type", "K304", "--used", "93", "--until", "01/02/05 00:00:00", "--start", start},
+       0,
+       "period: 5\nvalues-per-record: 1\nfree-blocks: 1\nseconds: 163335\n"
+       "duration: 1Days+21:22:15\nend: 01/02/05 21:22:15\n",
+       ""},
+      {"until: read in the order of a later --lang",
+       {"--until", "13/01/05 03:14:04", "--start", start, "--lang", "de"},
+       0,
+       "period: 1\nvalues-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
+       "duration: 12Tages+03:14:04\nend: 13/01/05 03:14:04\n",
+       ""},
+  });
+}
+
+TEST(CliRun, BadDateTimesEndInStatusTwo) {
+  expectRuns({
+      {"start incomplete",
+       {"--start", "01/01/05"},
+       2,
+       "",
+       "k306-capacity: --start: \"01/01/05\" is incomplete; expected a date-time of 17 characters, "
+       "mm/dd/yy hh:mm:ss, the order of --lang en\n"},
+      {"start month 13 in English",
+       {"--start", "13/01/05 00:00:00"},
+       2,
+       "",
+       "k306-capacity: --start: \"13/01/05 00:00:00\" cannot be read as a date-time; expected a "
+       "date-time of 17 characters, mm/dd/yy hh:mm:ss, the order of --lang en\n"},
+      {"start month first read in a later --lang de",
+       {"--start", "12/31/05 23:59:59", "--lang", "de"},
+       2,
+       "",
+       "k306-capacity: --start: \"12/31/05 23:59:59\" cannot be read as a date-time; expected a "
+       "date-time of 17 characters, dd/mm/yy hh:mm:ss, the order of --lang fr and de\n"},
+      {"start too long",
+       {"--start", "31/12/2005 23:59:59", "--for-days", "1"},
+       2,
+       "",
+       "k306-capacity: --start: \"31/12/2005 23:59:59\" cannot be read as a date-time; expected a "
+       "date-time of 17 characters, mm/dd/yy hh:mm:ss, the order of --lang en\n"},
+      {"until incomplete",
+       {"--until", "01/13/05"},
+       2,
+       "",
+       "k306-capacity: --until: \"01/13/05\" is incomplete; expected a date-time of 17 characters, "
+       "mm/dd/yy hh:mm:ss, the order of --lang en\n"},
+      {"until 31 April in French",
+       {"--lang", "fr", "--until", "31/04/27 10:00:00"},
+       2,
+       "",
+       "k306-capacity: --until: \"31/04/27 10:00:00\" cannot be read as a date-time; expected a "
+       "date-time of 17 characters, dd/mm/yy hh:mm:ss, the order of --lang fr and de\n"},
+      {"until equal to the start",
+       {"--until", "01/01/05 00:00:00", "--start", "01/01/05 00:00:00"},
+       2,
+       "",
+       "k306-capacity: --until: \"01/01/05 00:00:00\" does not lie after the start, 01/01/05 "
+       "00:00:00; expected a later date-time\n"},
+      {"until a second before the start",
+       {"--lang", "fr", "--until", "31/12/04 23:59:59", "--start", "01/01/05 00:00:00"},
+       2,
+       "",
+       "k306-capacity: --until: \"31/12/04 23:59:59\" does not lie after the start, 01/01/05 "
+       "00:00:00; expected a later date-time\n"},
+      {"until before the clock's now",
+       {"--until", "12/15/26 09:59:59"},
+       2,
+       "",
+       "k306-capacity: --until: \"12/15/26 09:59:59\" does not lie after the start, 12/15/26 "
+       "10:00:00; expected a later date-time\n"},
+      {"a bad start is reported before a bad until",
+       {"--until", "x", "--start", "y"},
+       2,
+       "",
+       "k306-capacity: --start: \"y\" is incomplete; expected a date-time of 17 characters, "
+       "mm/dd/yy hh:mm:ss, the order of --lang en\n"},
+  });
+}
+
+TEST(CliRun, JsonHoldsTheSameFigures) {
+  const std::string start = "01/01/05 00:00:00";
+  expectRuns({
+      {"one result",
+       {"--period", "60", "--json", "--start", start},
+       0,
+       "{\"period\":60,\"values_per_record\":1,\"free_blocks\":32,\"seconds\":62906640,"
+       "\"duration\":\"728Days+02:04:00\",\"end\":\"12/30/06 02:04:00\"}\n",
+       ""},
+      {"a period chosen by --for-days",
+       {"--for-days", "13", "--json", "--start", start},
+       0,
+       "{\"period\":5,\"values_per_record\":1,\"free_blocks\":32,\"seconds\":5242220,"
+       "\"duration\":\"60Days+16:10:20\",\"end\":\"03/02/05 16:10:20\"}\n",
+       ""},
+      {"French words",
+       {"--lang", "fr", "--json", "--used", "100", "--start", "01/01/05 00:00:00"},
+       0,
+       "{\"period\":1,\"values_per_record\":1,\"free_blocks\":0,\"seconds\":0,"
+       "\"duration\":\"0Jours +00:00:00\",\"end\":\"01/01/05 00:00:00\"}\n",
+       ""},
+      {"all periods: an array in increasing period",
+       {"--all-periods", "--json", "--type", "K304", "--used", "93", "--start", start},
+       0,
+       "[{\"period\":1,\"values_per_record\":1,\"free_blocks\":1,\"seconds\":32667,"
+       "\"duration\":\"0Days+09:04:27\",\"end\":\"01/01/05 09:04:27\"},"
+       "{\"period\":5,\"values_per_record\":1,\"free_blocks\":1,\"seconds\":163335,"
+       "\"duration\":\"1Days+21:22:15\",\"end\":\"01/02/05 21:22:15\"},"
+       "{\"period\":20,\"values_per_record\":1,\"free_blocks\":1,\"seconds\":653340,"
+       "\"duration\":\"7Days+13:29:00\",\"end\":\"01/08/05 13:29:00\"},"
+       "{\"period\":60,\"values_per_record\":1,\"free_blocks\":1,\"seconds\":1960020,"
+       "\"duration\":\"22Days+16:27:00\",\"end\":\"01/23/05 16:27:00\"},"
+       "{\"period\":120,\"values_per_record\":1,\"free_blocks\":1,\"seconds\":3920040,"
+       "\"duration\":\"45Days+08:54:00\",\"end\":\"02/15/05 08:54:00\"},"
+       "{\"period\":300,\"values_per_record\":1,\"free_blocks\":1,\"seconds\":9800100,"
+       "\"duration\":\"113Days+10:15:00\",\"end\":\"04/24/05 10:15:00\"},"
+       "{\"period\":600,\"values_per_record\":1,\"free_blocks\":1,\"seconds\":19600200,"
+       "\"duration\":\"226Days+20:30:00\",\"end\":\"08/15/05 20:30:00\"},"
+       "{\"period\":900,\"values_per_record\":1,\"free_blocks\":1,\"seconds\":29400300,"
+       "\"duration\":\"340Days+06:45:00\",\"end\":\"12/07/05 06:45:00\"}]\n",
+       ""},
+      {"no period fits: the error stays a plain line",
+       {"--json", "--used", "100", "--for-days", "1"},
+       1,
+       "",
+       "k306-capacity: no allowed period lasts 86400 seconds; the longest recording, with a "
+       "period of 900 s, lasts 0 seconds (0Days+00:00:00)\n"},
+      {"bad input: the error stays a plain line",
+       {"--json", "--period", "7"},
+       2,
+       "",
+       "k306-capacity: --period: \"7\" is not accepted; expected 1, 5, 20, 60, 120, 300, 600 or "
+       "900\n"},
+  });
+}
+
+TEST(CliRun, TheClockIsReadOnlyForAResult) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {"a result with a start still needs the clock's century",
+       {"--start", "01/01/05 00:00:00"},
+       1},
+      {"a result from now", {}, 1},
+      {"help", {"--help"}, 0},
+      {"bad input", {"--period", "7"}, 2},
+  };
+  for (const Case& c : cases) {
+    const cli::RunResult r = runAt(c.args, std::nullopt);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.out.empty(), c.status != 0) << c.name;
+    if (c.status == 1) {
+      EXPECT_EQ(r.err, "k306-capacity: cannot read the clock\n") << c.name;
+    }
+  }
+}
+
+TEST(CliHelp, ListsEveryOptionAndWhatItAccepts) {
+  const std::string help = cli::usage();
+  std::vector<std::string> mentioned = {"--type",
+                                        "K306",
+                                        "K304",
+                                        "--used",
+                                        "0 to 100",
+                                        "--wiring",
+                                        "none",
+                                        "single",
+                                        "two",
+                                        "three3",
+                                        "three4",
+                                        "--firmware",
+                                        "1.4",
+                                        "1.5",
+                                        "--record",
+                                        "--harm1",
+                                        "--harm2",
+                                        ":odd",
+                                        "--period",
+                                        "1, 5, 20, 60, 120, 300, 600 or 900",
+                                        "--lang",
+                                        "fr",
+                                        "en",
+                                        "de",
+                                        "--start",
+                                        "dd/mm/yy hh:mm:ss",
+                                        "mm/dd/yy hh:mm:ss",
+                                        "--for-days N",
+                                        "1 to 36500",
+                                        "--until TEXT",
+                                        "period: P",
+                                        "--all-periods",
+                                        "--json",
+                                        "\"values_per_record\"",
+                                        "array of eight",
+                                        "--help",
+                                        "last one wins",
+                                        "period\tvalues-per-record\tseconds\tduration\tend",
+                                        "1 when no allowed period"};
+  for (int q = 0; q < calc::QuantityCount; ++q)
+    mentioned.emplace_back(calc::quantityCaption(static_cast<calc::Quantity>(q)));
+  for (const std::string& word : mentioned)
+    EXPECT_NE(help.find(word), std::string::npos) << "--help does not mention " << word;
+  // Every line fits in 80 columns.
+  std::size_t from = 0;
+  while (from < help.size()) {
+    const std::size_t end = help.find('\n', from);
+    EXPECT_LE(end - from, 80u) << help.substr(from, end - from);
+    from = end + 1;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The real program
+
+struct ToolRun {
+  int exitCode = -1;  // the exit status, or -(signal number) when the process was killed
+  std::string out;
+  std::string err;
+};
+
+// Runs the tool built beside this test with `args`, collecting everything it writes on both
+// streams.
 ToolRun runTool(const std::vector<std::string>& args) {
   ToolRun run;
-  const std::string tool = toolPath();
+  const std::string tool = K306_CAPACITY_PATH;
   int outPipe[2];
   int errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
@@ -117,456 +959,85 @@ ToolRun runTool(const std::vector<std::string>& args) {
   return run;
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> splitTabs(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t from = 0;
-  while (true) {
-    const std::size_t tab = line.find('\t', from);
-    fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
-    if (tab == std::string::npos) return fields;
-    from = tab + 1;
+TEST(CliProgram, ExitStatusAndStreams) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    const char* out;  // nullptr: the help text
+    const char* err;
+  };
+  const Case cases[] = {
+      {"a result",
+       {"--start", "01/01/05 00:00:00"},
+       0,
+       "values-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
+       "duration: 12Days+03:14:04\nend: 01/13/05 03:14:04\n",
+       ""},
+      {"a period chosen, as JSON",
+       {"--for-days", "13", "--json", "--start", "01/01/05 00:00:00"},
+       0,
+       "{\"period\":5,\"values_per_record\":1,\"free_blocks\":32,\"seconds\":5242220,"
+       "\"duration\":\"60Days+16:10:20\",\"end\":\"03/02/05 16:10:20\"}\n",
+       ""},
+      {"help", {"--used", "5", "--help", "--colour"}, 0, nullptr, ""},
+      {"bad input",
+       {"--type", "K305"},
+       2,
+       "",
+       "k306-capacity: --type: \"K305\" is not accepted; expected K306 or K304\n"},
+      {"no period long enough",
+       {"--used", "100", "--for-days", "1"},
+       1,
+       "",
+       "k306-capacity: no allowed period lasts 86400 seconds; the longest recording, with a "
+       "period of 900 s, lasts 0 seconds (0Days+00:00:00)\n"},
+      {"hostile bytes reach the terminal escaped",
+       {"--lang",
+        "\xc2\x9b"
+        "2J\xff\xe2\x80\xa8"},
+       2,
+       "",
+       "k306-capacity: --lang: \"\\u009B2J\\xFF\\u2028\" is not accepted; expected fr, en or de\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = runTool(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << describe(c.args) << "\n" << r.err;
+    EXPECT_EQ(r.out, c.out ? std::string(c.out) : cli::usage()) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
   }
 }
 
-// ---------------------------------------------------------------------------------------------
-// What the engine says for the same inputs
-
-constexpr const char* kCaptions[QuantityCount] = {
-    "Frequence", "URMS", "UTHD", "UCF", "VRMS", "VTHD", "AKF", "VUNB", "VFLK", "ARMS",
-    "ATHD",      "ACF",  "AUNB", "VKF", "W",    "VAR",  "VA",  "PF",   "DPF",  "TAN"};
-
-std::tm localNow(std::time_t t) {
+// The date-time `seconds` after the local time of `t`, as the English end text: computed on the
+// broken-down local time with timegm, apart from the program's calendar code.
+std::string englishEndAfter(std::time_t t, long seconds) {
   std::tm local{};
   localtime_r(&t, &local);
-  return local;
+  local.tm_isdst = 0;
+  const std::time_t asUtc = timegm(&local) + seconds;
+  std::tm end{};
+  gmtime_r(&asUtc, &end);
+  char text[32];
+  std::strftime(text, sizeof text, "%m/%d/%y %H:%M:%S", &end);
+  return text;
 }
 
-// The year a two-digit year means: the one of the clock's current century ending in yy.
-int yearOf(int yy) {
-  const int clockYear = localNow(std::time(nullptr)).tm_year + 1900;
-  return clockYear / 100 * 100 + yy;
-}
-
-local_seconds at(int year, unsigned month, unsigned day, int h, int m, int s) {
-  return local_days{std::chrono::year{year} / month / day} + std::chrono::hours{h} +
-         std::chrono::minutes{m} + std::chrono::seconds{s};
-}
-
-local_seconds localSeconds(std::time_t t) {
-  const std::tm l = localNow(t);
-  return at(l.tm_year + 1900, static_cast<unsigned>(l.tm_mon + 1), static_cast<unsigned>(l.tm_mday),
-            l.tm_hour, l.tm_min, l.tm_sec);
-}
-
-// A recording as the engine takes it; the defaults are those of the window when it opens.
-struct Recording {
-  int language = 1;
-  std::int32_t blocks = kBlocksK306;
-  std::int32_t used = 0;
-  RecordSelection selection = ::selection(3, 1, {Frequence});
-  std::int32_t period = 1;
-  local_seconds start = at(yearOf(5), 1, 1, 0, 0, 0);
-};
-
-std::string expectedLines(const Recording& s) {
-  const std::int32_t vpr = valuesPerRecord(s.selection);
-  const std::int32_t free = freeBlocks(s.blocks, s.used);
-  const std::uint32_t seconds = recordingSeconds(free, vpr, s.period);
-  return "values-per-record: " + std::to_string(vpr) + "\n" +
-         "free-blocks: " + std::to_string(free) + "\n" + "seconds: " + std::to_string(seconds) +
-         "\n" + "duration: " + durationText(seconds, lang::languageFromIndex(s.language)).value() +
-         "\n" + "end: " + endText(s.start, seconds, lang::languageFromIndex(s.language)).value() +
-         "\n";
-}
-
-// ---------------------------------------------------------------------------------------------
-// One result
-
-TEST(CliResult, KnownResultsPrintExactly) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"window start-up state",
-       {"--start", "01/01/05 00:00:00"},
-       "values-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
-       "duration: 12Days+03:14:04\nend: 01/13/05 03:14:04\n"},
-      {"longest duration, French",
-       {"--lang", "fr", "--period", "900", "--start", "01/01/05 00:00:00"},
-       "values-per-record: 1\nfree-blocks: 32\nseconds: 943599600\n"
-       "duration: 10921Jours +07:00:00\nend: 26/11/34 07:00:00\n"},
-      {"K304, German",
-       {"--type=K304", "--lang=de", "--start=01/01/05 00:00:00"},
-       "values-per-record: 1\nfree-blocks: 15\nseconds: 491405\n"
-       "duration: 5Tages+16:30:05\nend: 06/01/05 16:30:05\n"},
-      {"Frequence URMS ARMS W on three-phase 4 wire 1.5, period 60",
-       {"--record", "Frequence,URMS,ARMS,W", "--period", "60", "--start", "01/01/05 00:00:00"},
-       "values-per-record: 14\nfree-blocks: 32\nseconds: 4492380\n"
-       "duration: 51Days+23:53:00\nend: 02/21/05 23:53:00\n"},
-  };
-  for (const Case& c : cases) {
-    const ToolRun r = runTool(c.args);
-    EXPECT_EQ(r.exitCode, 0) << c.name << ": " << describe(c.args) << "\n" << r.err;
-    EXPECT_EQ(r.out, c.expected) << c.name << ": " << describe(c.args);
-    EXPECT_EQ(r.err, "") << c.name;
-  }
-}
-
-TEST(CliResult, AgreesWithTheEngine) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    Recording expected;
-  };
-  std::string allCaptions;
-  for (const char* caption : kCaptions)
-    allCaptions += std::string(allCaptions.empty() ? "" : ",") + caption;
-
-  const Case cases[] = {
-      {"French, K304 10% used, three-phase 3 wire 1.4, URMS and W, period 60",
-       {"--lang", "fr", "--type", "K304", "--used", "10", "--wiring", "three3", "--firmware", "1.4",
-        "--record", "URMS,W", "--period", "60", "--start", "31/12/05 23:59:59"},
-       {0, kBlocksK304, 10, selection(2, 0, {URMS, W}), 60, at(yearOf(5), 12, 31, 23, 59, 59)}},
-      {"German, both harmonic groups, Frequence and ARMS, period 900",
-       {"--lang=de", "--harm1=0:50", "--harm2", "1:49:odd", "--record", "Frequence,ARMS",
-        "--period", "900", "--start", "29/02/08 12:00:00"},
-       {2, kBlocksK306, 0, selection(3, 1, {Frequence, ARMS}, group(0, 50), group(1, 49, true)),
-        900, at(yearOf(8), 2, 29, 12, 0, 0)}},
-      {"English month first, single-phase, every quantity, half the memory used",
-       {"--record", allCaptions, "--wiring", "single", "--used", "50", "--period", "5", "--start",
-        "12/31/05 23:59:59"},
-       {1, kBlocksK306, 50,
-        selection(0, 1, {Frequence, URMS, UTHD, UCF, VRMS, VTHD, AKF, VUNB, VFLK, ARMS,
-                         ATHD,      ACF,  AUNB, VKF, W,    VAR,  VA,  PF,   DPF,  TAN}),
-        5, at(yearOf(5), 12, 31, 23, 59, 59)}},
-      {"no wiring and no firmware selected",
-       {"--wiring", "none", "--firmware", "none", "--record", "Frequence,VUNB,AUNB,URMS,ARMS",
-        "--period", "20", "--start", "01/02/03 04:05:06"},
-       {1, kBlocksK306, 0, selection(-1, -1, {Frequence, VUNB, AUNB, URMS, ARMS}), 20,
-        at(yearOf(3), 1, 2, 4, 5, 6)}},
-      {"two-phase, one block left, ARMS TAN VA with group 1 odd ranks",
-       {"--wiring", "two", "--used", "96", "--record", "ARMS,TAN,VA", "--harm1", "2:50:odd",
-        "--period", "300", "--start", "28/02/08 12:00:00", "--lang", "fr"},
-       {0, kBlocksK306, 96, selection(1, 1, {ARMS, TAN, VA}, group(2, 50, true)), 300,
-        at(yearOf(8), 2, 28, 12, 0, 0)}},
-      {"three-phase 4 wire with 1.4: ARMS without the extra slot",
-       {"--firmware", "1.4", "--record", "ARMS", "--period", "120", "--start", "06/15/10 08:30:00"},
-       {1, kBlocksK306, 0, selection(3, 0, {ARMS}), 120, at(yearOf(10), 6, 15, 8, 30, 0)}},
-      {"nothing ticked: no recording time, the end is the start",
-       {"--record", "", "--lang", "de", "--start", "01/03/07 10:11:12"},
-       {2, kBlocksK306, 0, selection(3, 1, {}), 1, at(yearOf(7), 3, 1, 10, 11, 12)}},
-      {"memory full on K304",
-       {"--type", "K304", "--used", "100", "--start", "07/04/20 00:00:01"},
-       {1, kBlocksK304, 100, selection(3, 1, {Frequence}), 1, at(yearOf(20), 7, 4, 0, 0, 1)}},
-      {"harmonic group of one even rank, odd only, counts nothing",
-       {"--record", "URMS", "--harm2", "4:4:odd", "--harm1", "7:7", "--start", "01/01/05 00:00:00"},
-       {1, kBlocksK306, 0, selection(3, 1, {URMS}, group(7, 7), group(4, 4, true)), 1,
-        at(yearOf(5), 1, 1, 0, 0, 0)}},
-      {"repeated options: the last one wins; a quantity named twice counts once",
-       {"--type",
-        "K304",
-        "--type",
-        "K306",
-        "--period",
-        "5",
-        "--period=120",
-        "--lang",
-        "de",
-        "--lang",
-        "fr",
-        "--record",
-        "URMS",
-        "--record",
-        "VRMS,VRMS,W",
-        "--used",
-        "3",
-        "--used=47",
-        "--harm1",
-        "1:10",
-        "--harm1",
-        "3:3:odd",
-        "--start",
-        "01/01/01 00:00:00",
-        "--start",
-        "13/01/05 00:00:00"},
-       {0, kBlocksK306, 47, selection(3, 1, {VRMS, W}, group(3, 3, true)), 120,
-        at(yearOf(5), 1, 13, 0, 0, 0)}},
-      {"the start is read in the order of the last --lang, wherever it stands",
-       {"--start", "31/12/05 23:59:59", "--lang", "fr"},
-       {0, kBlocksK306, 0, selection(3, 1, {Frequence}), 1, at(yearOf(5), 12, 31, 23, 59, 59)}},
-      {"the separator positions of the start are not looked at",
-       {"--lang", "de", "--start", "31.12.05 23h59m59"},
-       {2, kBlocksK306, 0, selection(3, 1, {Frequence}), 1, at(yearOf(5), 12, 31, 23, 59, 59)}},
-      {"start fields with blanks and a hexadecimal day",
-       {"--lang", "fr", "--start", "$A/ 2/ 3  4: 5: 6"},
-       {0, kBlocksK306, 0, selection(3, 1, {Frequence}), 1, at(yearOf(3), 2, 10, 4, 5, 6)}},
-  };
-  for (const Case& c : cases) {
-    const ToolRun r = runTool(c.args);
-    EXPECT_EQ(r.exitCode, 0) << c.name << ": " << describe(c.args) << "\n" << r.err;
-    EXPECT_EQ(r.out, expectedLines(c.expected)) << c.name << ": " << describe(c.args);
-    EXPECT_EQ(r.err, "") << c.name;
-  }
-}
-
-TEST(CliResult, DefaultStartIsTheCurrentDateAndTime) {
+TEST(CliProgram, DefaultStartIsTheCurrentDateAndTime) {
   const std::time_t before = std::time(nullptr);
   const ToolRun r = runTool({});
   const std::time_t after = std::time(nullptr);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
-
-  const std::vector<std::string> lines = splitLines(r.out);
-  ASSERT_EQ(lines.size(), 5u) << r.out;
-  EXPECT_EQ(lines[0], "values-per-record: 1");
-  EXPECT_EQ(lines[1], "free-blocks: 32");
-  EXPECT_EQ(lines[2], "seconds: 1048444");
-  EXPECT_EQ(lines[3], "duration: 12Days+03:14:04");
+  const std::string head =
+      "values-per-record: 1\nfree-blocks: 32\nseconds: 1048444\nduration: 12Days+03:14:04\nend: ";
+  ASSERT_TRUE(r.out.starts_with(head)) << r.out;
   // The tool read the clock somewhere between the two readings here.
   std::set<std::string> possibleEnds;
   for (std::time_t t = before; t <= after; ++t)
-    possibleEnds.insert("end: " +
-                        endText(localSeconds(t), 1048444, lang::Language::English).value());
-  EXPECT_TRUE(possibleEnds.count(lines[4]) == 1)
-      << lines[4] << " is not 1048444 seconds after the current date and time, "
+    possibleEnds.insert(head + englishEndAfter(t, 1048444) + "\n");
+  EXPECT_EQ(possibleEnds.count(r.out), 1u)
+      << r.out << "is not 1048444 seconds after the current date and time, "
       << *possibleEnds.begin();
-}
-
-// ---------------------------------------------------------------------------------------------
-// The table of all periods
-
-TEST(CliAllPeriods, OneRowPerAllowedPeriodAgreeingWithTheEngine) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    Recording expected;  // its period is not used: every allowed period has a row
-  };
-  const Case cases[] = {
-      {"defaults",
-       {"--all-periods", "--start", "01/01/05 00:00:00"},
-       {1, kBlocksK306, 0, selection(3, 1, {Frequence}), 1, at(yearOf(5), 1, 1, 0, 0, 0)}},
-      {"French K304 with a harmonic group; --period has no say",
-       {"--lang", "fr", "--type", "K304", "--used", "20", "--record", "URMS,W,AUNB", "--harm1",
-        "1:25:odd", "--period", "60", "--all-periods", "--start", "31/12/29 23:59:59"},
-       {0, kBlocksK304, 20, selection(3, 1, {URMS, W, AUNB}, group(1, 25, true)), 60,
-        at(yearOf(29), 12, 31, 23, 59, 59)}},
-      {"German, nothing free",
-       {"--lang", "de", "--used", "100", "--all-periods", "--start", "15/06/10 12:00:00"},
-       {2, kBlocksK306, 100, selection(3, 1, {Frequence}), 1, at(yearOf(10), 6, 15, 12, 0, 0)}},
-  };
-  for (const Case& c : cases) {
-    const ToolRun r = runTool(c.args);
-    ASSERT_EQ(r.exitCode, 0) << c.name << ": " << describe(c.args) << "\n" << r.err;
-    EXPECT_EQ(r.err, "") << c.name;
-
-    const std::vector<std::string> lines = splitLines(r.out);
-    ASSERT_EQ(lines.size(), 1 + kAllowedPeriods.size()) << c.name << ":\n" << r.out;
-    EXPECT_EQ(lines[0], "period\tvalues-per-record\tseconds\tduration\tend") << c.name;
-
-    const Recording& s = c.expected;
-    const std::int32_t vpr = valuesPerRecord(s.selection);
-    const std::int32_t free = freeBlocks(s.blocks, s.used);
-    for (std::size_t i = 0; i < kAllowedPeriods.size(); ++i) {
-      const std::int32_t period = kAllowedPeriods[i];
-      const std::uint32_t seconds = recordingSeconds(free, vpr, period);
-      const std::vector<std::string> expected = {
-          std::to_string(period), std::to_string(vpr), std::to_string(seconds),
-          durationText(seconds, lang::languageFromIndex(s.language)).value(),
-          endText(s.start, seconds, lang::languageFromIndex(s.language)).value()};
-      EXPECT_EQ(splitTabs(lines[1 + i]), expected) << c.name << ", row of period " << period;
-    }
-  }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Help
-
-TEST(CliHelp, ListsEveryOptionAndWhatItAccepts) {
-  const ToolRun r = runTool({"--help"});
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.err, "");
-  std::vector<std::string> mentioned = {"--type",
-                                        "K306",
-                                        "K304",
-                                        "--used",
-                                        "0 to 100",
-                                        "--wiring",
-                                        "none",
-                                        "single",
-                                        "two",
-                                        "three3",
-                                        "three4",
-                                        "--firmware",
-                                        "1.4",
-                                        "1.5",
-                                        "--record",
-                                        "--harm1",
-                                        "--harm2",
-                                        ":odd",
-                                        "--period",
-                                        "1, 5, 20, 60, 120, 300, 600 or 900",
-                                        "--lang",
-                                        "fr",
-                                        "en",
-                                        "de",
-                                        "--start",
-                                        "dd/mm/yy hh:mm:ss",
-                                        "mm/dd/yy hh:mm:ss",
-                                        "--all-periods",
-                                        "--help",
-                                        "last one wins",
-                                        "period\tvalues-per-record\tseconds\tduration\tend"};
-  for (const char* caption : kCaptions) mentioned.push_back(caption);
-  for (const std::string& word : mentioned)
-    EXPECT_NE(r.out.find(word), std::string::npos) << "--help does not mention " << word;
-}
-
-TEST(CliHelp, StopsReadingAtHelp) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    int exitCode;
-  };
-  const Case cases[] = {
-      {"help before a bad value", {"--help", "--used", "500"}, 0},
-      {"help after good options", {"--type", "K304", "--period", "60", "--help"}, 0},
-      {"help before a bad start", {"--start", "nonsense", "--help"}, 0},
-      {"a bad value before help", {"--used", "500", "--help"}, 2},
-  };
-  const std::string help = runTool({"--help"}).out;
-  for (const Case& c : cases) {
-    const ToolRun r = runTool(c.args);
-    EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << describe(c.args);
-    EXPECT_EQ(r.out, c.exitCode == 0 ? help : "") << c.name;
-  }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Bad input
-
-TEST(CliBadInput, ExitTwoWithOneLineNamingTheOption) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    const char* option;   // the option (or argument) the line must name
-    const char* accepts;  // a piece of what the line must say is accepted
-  };
-  const std::string longValue(5000, 'x');
-  const Case cases[] = {
-      {"unknown option", {"--colour", "red"}, "--colour", "--all-periods"},
-      {"unknown option with a value", {"--colour=red"}, "--colour", "--period"},
-      {"single dash", {"-h"}, "-h", "--help"},
-      {"bare double dash", {"--"}, "--", "--type"},
-      {"argument without option", {"K306"}, "K306", "--period 60"},
-      {"stray argument after a value", {"--used", "5", "extra"}, "extra", "--period 60"},
-      {"type missing", {"--type"}, "--type", "K306 or K304"},
-      {"type unknown", {"--type", "K305"}, "--type", "K306 or K304"},
-      {"type in lower case", {"--type", "k306"}, "--type", "K306 or K304"},
-      {"type empty", {"--type="}, "--type", "K306 or K304"},
-      {"used above 100", {"--used", "101"}, "--used", "0 to 100"},
-      {"used negative", {"--used", "-1"}, "--used", "0 to 100"},
-      {"used with a sign", {"--used", "+5"}, "--used", "0 to 100"},
-      {"used with a trailing letter", {"--used", "5x"}, "--used", "0 to 100"},
-      {"used with a blank", {"--used", " 5"}, "--used", "0 to 100"},
-      {"used empty", {"--used", ""}, "--used", "0 to 100"},
-      {"used with a decimal point", {"--used", "50.0"}, "--used", "0 to 100"},
-      {"used wrapping to 0 in 32 bits", {"--used", "4294967296"}, "--used", "0 to 100"},
-      {"used past 64 bits", {"--used", "99999999999999999999999"}, "--used", "0 to 100"},
-      {"used missing at the end", {"--period", "5", "--used"}, "--used", "0 to 100"},
-      {"wiring unknown", {"--wiring", "four"}, "--wiring", "three3 or three4"},
-      {"wiring in other case", {"--wiring", "Three4"}, "--wiring", "three3 or three4"},
-      {"wiring as an index", {"--wiring", "3"}, "--wiring", "three3 or three4"},
-      {"firmware unknown", {"--firmware", "1.6"}, "--firmware", "none, 1.4 or 1.5"},
-      {"firmware as an index", {"--firmware=1"}, "--firmware", "none, 1.4 or 1.5"},
-      {"record unknown quantity", {"--record", "URMS,XYZ"}, "--record", "Frequence"},
-      {"record in lower case", {"--record", "urms"}, "--record", "TAN"},
-      {"record trailing comma", {"--record", "URMS,"}, "--record", "comma-separated"},
-      {"record leading comma", {"--record", ",URMS"}, "--record", "comma-separated"},
-      {"record empty item", {"--record", "URMS,,W"}, "--record", "comma-separated"},
-      {"record blank after comma", {"--record", "URMS, W"}, "--record", "comma-separated"},
-      {"record missing", {"--record"}, "--record", "comma-separated"},
-      {"harm one number", {"--harm1", "5"}, "--harm1", "LOW:HIGH"},
-      {"harm low above high", {"--harm1", "10:5"}, "--harm1", "LOW <= HIGH <= 50"},
-      {"harm high above 50", {"--harm1", "0:51"}, "--harm1", "LOW <= HIGH <= 50"},
-      {"harm negative low", {"--harm1", "-1:5"}, "--harm1", "0 <= LOW"},
-      {"harm no low", {"--harm2", ":5"}, "--harm2", "LOW:HIGH"},
-      {"harm no high", {"--harm2", "5:"}, "--harm2", "LOW:HIGH"},
-      {"harm other word than odd", {"--harm2", "1:2:even"}, "--harm2", "LOW:HIGH:odd"},
-      {"harm odd twice", {"--harm2", "1:2:odd:odd"}, "--harm2", "LOW:HIGH:odd"},
-      {"harm empty third part", {"--harm2", "1:2:"}, "--harm2", "LOW:HIGH:odd"},
-      {"harm bounds wrapping in 32 bits",
-       {"--harm1", "4294967297:4294967300"},
-       "--harm1",
-       "LOW:HIGH"},
-      {"period not allowed", {"--period", "2"}, "--period", "1, 5, 20, 60, 120, 300, 600 or 900"},
-      {"period zero", {"--period", "0"}, "--period", "600 or 900"},
-      {"period above 900", {"--period", "901"}, "--period", "600 or 900"},
-      {"period with a unit", {"--period", "60s"}, "--period", "600 or 900"},
-      {"period missing", {"--period"}, "--period", "600 or 900"},
-      {"lang unknown", {"--lang", "it"}, "--lang", "fr, en or de"},
-      {"lang in upper case", {"--lang", "EN"}, "--lang", "fr, en or de"},
-      {"lang as an index", {"--lang=1"}, "--lang", "fr, en or de"},
-      {"lang not UTF-8", {"--lang", "\xff"}, "--lang", "fr, en or de"},
-      {"start incomplete", {"--start", "01/01/05"}, "--start", "17 characters"},
-      {"start empty", {"--start="}, "--start", "17 characters"},
-      {"start one character short", {"--start", "31/12/05 23:59:5"}, "--start", "17 characters"},
-      {"start with a four-digit year",
-       {"--start", "31/12/2005 23:59:59"},
-       "--start",
-       "17 characters"},
-      {"start month 13 in English",
-       {"--start", "13/01/05 00:00:00"},
-       "--start",
-       "mm/dd/yy hh:mm:ss"},
-      {"start month first in French",
-       {"--lang", "fr", "--start", "12/31/05 23:59:59"},
-       "--start",
-       "dd/mm/yy hh:mm:ss"},
-      {"start read in the order of a later --lang",
-       {"--start", "12/31/05 23:59:59", "--lang", "de"},
-       "--start",
-       "dd/mm/yy hh:mm:ss"},
-      {"start 31 April",
-       {"--lang", "fr", "--start", "31/04/05 10:00:00"},
-       "--start",
-       "17 characters"},
-      {"start hour 24",
-       {"--lang", "fr", "--start", "24/12/05 24:00:00"},
-       "--start",
-       "17 characters"},
-      {"start letters",
-       {"--lang", "fr", "--start", "ab/12/05 10:00:00"},
-       "--start",
-       "17 characters"},
-      {"start negative day",
-       {"--lang", "fr", "--start", "-1/01/05 00:00:00"},
-       "--start",
-       "17 characters"},
-      {"start with a line break", {"--start", "01/01/05 0\n:00:00"}, "--start", "17 characters"},
-      {"start very long", {"--start", longValue}, "--start", "17 characters"},
-      {"help with a value", {"--help=yes"}, "--help", "no value"},
-      {"all-periods with a value", {"--all-periods=1"}, "--all-periods", "no value"},
-      {"long unknown value", {"--type", longValue}, "--type", "K306 or K304"},
-  };
-  for (const Case& c : cases) {
-    const ToolRun r = runTool(c.args);
-    EXPECT_EQ(r.exitCode, 2) << c.name << ": " << describe(c.args) << "\n" << r.out << r.err;
-    EXPECT_EQ(r.out, "") << c.name;
-    ASSERT_FALSE(r.err.empty()) << c.name;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << ": " << r.err;
-    EXPECT_EQ(r.err.back(), '\n') << c.name;
-    EXPECT_NE(r.err.find(c.option), std::string::npos) << c.name << ": " << r.err;
-    EXPECT_NE(r.err.find(c.accepts), std::string::npos) << c.name << ": " << r.err;
-  }
 }
 
 }  // namespace

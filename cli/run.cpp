@@ -1,0 +1,183 @@
+// One run of k306-capacity: the options read, the start (and the end wished for) read as the
+// window's start field reads them, the period given or chosen, and the figures of the engine
+// written as lines, a table or JSON.
+#include "cli/run.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "calc/capacity.h"
+#include "calc/planning.h"
+#include "cli/options.h"
+#include "dates/startdate.h"
+
+namespace cli {
+
+namespace {
+
+// The longest period the recorder allows, the one that makes a recording last longest.
+constexpr std::int32_t kLongestPeriod = calc::kAllowedPeriods.back();
+constexpr std::uint64_t kSecondsPerDay = 86400;
+
+std::string prefix() { return std::string(kProgramName) + ": "; }
+
+RunResult failure(int status, std::string line) { return {status, "", line + "\n"}; }
+
+// The figures of one result.
+struct Figures {
+  std::int32_t period;
+  std::int32_t valuesPerRecord;
+  std::int32_t freeBlocks;
+  std::uint32_t seconds;
+  std::string duration;
+  std::string end;
+};
+
+Figures figuresFor(const Options& o, std::int32_t period, std::chrono::local_seconds start) {
+  const std::int32_t valuesPerRecord = calc::valuesPerRecord(o.selection);
+  const std::int32_t freeBlocks = calc::freeBlocks(o.memoryBlocks, o.usedPercent);
+  const std::uint32_t seconds = calc::recordingSeconds(freeBlocks, valuesPerRecord, period);
+  return {period,
+          valuesPerRecord,
+          freeBlocks,
+          seconds,
+          calc::durationText(seconds, o.language).value_or(""),
+          calc::endText(start, seconds, o.language).value_or("")};
+}
+
+std::string lines(const Figures& f, bool withPeriod) {
+  std::string out;
+  if (withPeriod) out += "period: " + std::to_string(f.period) + "\n";
+  out += "values-per-record: " + std::to_string(f.valuesPerRecord) + "\n";
+  out += "free-blocks: " + std::to_string(f.freeBlocks) + "\n";
+  out += "seconds: " + std::to_string(f.seconds) + "\n";
+  out += "duration: " + f.duration + "\n";
+  out += "end: " + f.end + "\n";
+  return out;
+}
+
+std::string table(const std::vector<Figures>& rows) {
+  std::string out = "period\tvalues-per-record\tseconds\tduration\tend\n";
+  for (const Figures& f : rows) {
+    out += std::to_string(f.period) + "\t" + std::to_string(f.valuesPerRecord) + "\t" +
+           std::to_string(f.seconds) + "\t" + f.duration + "\t" + f.end + "\n";
+  }
+  return out;
+}
+
+// A JSON string: quotes, backslashes and control characters escaped; the rest, UTF-8, as it is.
+std::string jsonString(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string jsonObject(const Figures& f) {
+  return "{\"period\":" + std::to_string(f.period) +
+         ",\"values_per_record\":" + std::to_string(f.valuesPerRecord) +
+         ",\"free_blocks\":" + std::to_string(f.freeBlocks) +
+         ",\"seconds\":" + std::to_string(f.seconds) + ",\"duration\":" + jsonString(f.duration) +
+         ",\"end\":" + jsonString(f.end) + "}";
+}
+
+std::string jsonArray(const std::vector<Figures>& rows) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < rows.size(); ++i) out += (i == 0 ? "" : ",") + jsonObject(rows[i]);
+  return out + "]";
+}
+
+// The start of the recording: the --start text read in the order of --lang, or now.
+std::optional<std::string> readStart(const Options& o, std::chrono::local_seconds now,
+                                     int clockYear, std::chrono::local_seconds& start) {
+  start = now;
+  if (!o.startText) return std::nullopt;
+  const dates::StartDateReading reading = dates::LireDateDebut(*o.startText, o.language, clockYear);
+  if (reading.outcome != dates::ReadOutcome::Accepted) {
+    return dateError("--start", *o.startText, o.language,
+                     reading.outcome == dates::ReadOutcome::Rejected);
+  }
+  start = reading.value;
+  return std::nullopt;
+}
+
+// The seconds the recording must last for --for-days or --until, or the error line.
+std::optional<std::string> neededSeconds(const Options& o, std::chrono::local_seconds start,
+                                         int clockYear, std::uint64_t& needed) {
+  if (o.forDays) {
+    needed = static_cast<std::uint64_t>(*o.forDays) * kSecondsPerDay;
+    return std::nullopt;
+  }
+  const dates::StartDateReading until = dates::LireDateDebut(*o.untilText, o.language, clockYear);
+  if (until.outcome != dates::ReadOutcome::Accepted) {
+    return dateError("--until", *o.untilText, o.language,
+                     until.outcome == dates::ReadOutcome::Rejected);
+  }
+  if (until.value <= start) {
+    return untilNotAfterStartError(*o.untilText, calc::endText(start, 0, o.language).value_or(""));
+  }
+  needed = static_cast<std::uint64_t>((until.value - start).count());
+  return std::nullopt;
+}
+
+std::string noPeriodLongEnough(const Options& o, std::uint64_t needed) {
+  const std::int32_t valuesPerRecord = calc::valuesPerRecord(o.selection);
+  const std::int32_t freeBlocks = calc::freeBlocks(o.memoryBlocks, o.usedPercent);
+  const std::uint32_t longest = calc::recordingSeconds(freeBlocks, valuesPerRecord, kLongestPeriod);
+  return prefix() + "no allowed period lasts " + std::to_string(needed) +
+         " seconds; the longest recording, with a period of " + std::to_string(kLongestPeriod) +
+         " s, lasts " + std::to_string(longest) + " seconds (" +
+         calc::durationText(longest, o.language).value_or("") + ")";
+}
+
+}  // namespace
+
+RunResult run(std::span<const std::string_view> arguments,
+              std::optional<std::chrono::local_seconds> now) {
+  const Parsed parsed = parseArguments(arguments);
+  if (parsed.error) return failure(kBadInput, *parsed.error);
+  const Options& o = parsed.options;
+  if (o.help) return {kSuccess, usage(), ""};
+  if (!now) return failure(kFailure, prefix() + "cannot read the clock");
+
+  // The clock gives the default start and the century of a two-digit year.
+  using namespace std::chrono;
+  const int clockYear = static_cast<int>(year_month_day{floor<days>(*now)}.year());
+  local_seconds start;
+  if (auto error = readStart(o, *now, clockYear, start)) return failure(kBadInput, *error);
+
+  if (o.allPeriods) {
+    std::vector<Figures> rows;
+    for (const std::int32_t period : calc::kAllowedPeriods)
+      rows.push_back(figuresFor(o, period, start));
+    return {kSuccess, o.json ? jsonArray(rows) + "\n" : table(rows), ""};
+  }
+
+  std::int32_t period = o.period;
+  const bool periodChosen = o.forDays || o.untilText;
+  if (periodChosen) {
+    std::uint64_t needed = 0;
+    if (auto error = neededSeconds(o, start, clockYear, needed)) return failure(kBadInput, *error);
+    const std::optional<std::int32_t> lasting =
+        calc::shortestPeriodLasting(calc::freeBlocks(o.memoryBlocks, o.usedPercent),
+                                    calc::valuesPerRecord(o.selection), needed);
+    if (!lasting) return failure(kFailure, noPeriodLongEnough(o, needed));
+    period = *lasting;
+  }
+  const Figures figures = figuresFor(o, period, start);
+  return {kSuccess, o.json ? jsonObject(figures) + "\n" : lines(figures, periodChosen), ""};
+}
+
+}  // namespace cli
