@@ -33,21 +33,20 @@ void printError(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_s
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string name(cli::kProgramName);
   try {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const cli::RunResult result = cli::run(arguments, localNow());
     std::fputs(result.err.c_str(), stderr);
     std::fputs(result.out.c_str(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-      printError(name + ": cannot write the output");
+      printError(cli::errorLine("cannot write the output"));
       return cli::kFailure;
     }
     return result.status;
   } catch (const std::exception& e) {
-    printError(name + ": " + e.what());
+    printError(cli::errorLine(e.what()));
   } catch (...) {
-    printError(name + ": unexpected failure");
+    printError(cli::errorLine("unexpected failure"));
   }
   return cli::kFailure;
 }

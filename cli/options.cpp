@@ -276,8 +276,6 @@ std::string echoed(std::string_view value) {
 // ---------------------------------------------------------------------------------------------
 // Error lines
 
-std::string prefix() { return std::string(kProgramName) + ": "; }
-
 std::string optionList() {
   std::string list;
   for (std::size_t i = 0; i < kOptions.size(); ++i) {
@@ -288,13 +286,13 @@ std::string optionList() {
 }
 
 // The line for an argument that is no option and no option's value.
-std::string strayArgumentError(std::string_view argument) {
+std::string strayArgumentLine(std::string_view argument) {
   if (argument.starts_with("-")) {
-    return prefix() + "unknown option " + echoed(argument.substr(0, argument.find('='))) +
-           "; the options are " + optionList() + " (see --help)";
+    return errorLine("unknown option " + echoed(argument.substr(0, argument.find('='))) +
+                     "; the options are " + optionList() + " (see --help)");
   }
-  return prefix() + "unexpected argument " + echoed(argument) +
-         "; every value follows its option, as in --period 60 (see --help)";
+  return errorLine("unexpected argument " + echoed(argument) +
+                   "; every value follows its option, as in --period 60 (see --help)");
 }
 
 // The options that choose the period themselves cannot be given with one that fixes it.
@@ -309,9 +307,9 @@ std::optional<std::string> conflictError(const Options& o, bool periodGiven) {
     other = "--all-periods";
   else
     return std::nullopt;
-  return prefix() + std::string(chooser) + ": cannot be given with " + std::string(other) +
-         "; --for-days and --until each choose the period, one of them and without --period "
-         "or --all-periods";
+  return errorLine(std::string(chooser) + ": cannot be given with " + std::string(other) +
+                   "; --for-days and --until each choose the period, one of them and without "
+                   "--period or --all-periods");
 }
 
 // A paragraph of --help: words filled into lines of at most 80 columns, each indented by six.
@@ -374,7 +372,87 @@ const OptionRule* ruleNamed(std::string_view name) {
   return nullptr;
 }
 
+// One reading of a command line: CLI11 with one option per rule. Each rule runs as soon as CLI11
+// reads its option, so that reading stops at the first fault or at --help, in the order of the
+// arguments, and a later occurrence of an option overrides an earlier one.
+class Reader {
+ public:
+  Reader() {
+    app_.set_help_flag();  // --help is one of ours, with our own text
+    app_.allow_windows_style_options(false);
+    app_.allow_extras();  // stray arguments are reported here, in the order they come
+    for (const OptionRule& rule : kOptions) {
+      const auto apply = [this, &rule](const std::string& received) {
+        this->apply(rule, received);
+      };
+      if (rule.valueName.empty())
+        app_.add_flag(std::string(rule.name))->trigger_on_parse()->each(apply);
+      else
+        app_.add_option_function<std::string>(std::string(rule.name), apply)->trigger_on_parse();
+    }
+  }
+
+  Parsed read(std::span<const std::string_view> arguments) {
+    Parsed parsed;
+    try {
+      app_.parse(markedArguments(arguments));
+      stopAtStrayArgument();
+      parsed.error = conflictError(options_, periodGiven_);
+    } catch (const StopReading& stop) {
+      parsed.error = stop.error;
+    } catch (const CLI::ArgumentMismatch&) {
+      // The arguments ran out before the value of the last one, an option.
+      parsed.error = strayArgumentError().value_or(missingValueError(arguments.back()));
+    } catch (const CLI::Error& e) {
+      parsed.error = errorLine(echoed(e.what()));
+    }
+    parsed.options = options_;
+    return parsed;
+  }
+
+ private:
+  void apply(const OptionRule& rule, const std::string& received) {
+    stopAtStrayArgument();
+    const std::string on = std::string(rule.name) + ": ";
+    const bool takesValue = !rule.valueName.empty();
+    if (!takesValue && received.find('\0') != std::string::npos)
+      throw StopReading{errorLine(on + "takes no value, got " + echoed(unmarked(received)))};
+    const std::string value = takesValue ? unmarked(received) : std::string();
+    if (!rule.set(value, options_)) {
+      throw StopReading{errorLine(on + echoed(value) + " is not accepted; expected " +
+                                  std::string(rule.accepts))};
+    }
+    if (rule.name == "--period") periodGiven_ = true;
+    if (options_.help) throw StopReading{};
+  }
+
+  // The line for the first argument CLI11 has set aside so far, being no option and no value.
+  std::optional<std::string> strayArgumentError() const {
+    const std::vector<std::string> stray = app_.remaining();
+    if (stray.empty()) return std::nullopt;
+    return strayArgumentLine(unmarked(stray.front()));
+  }
+
+  void stopAtStrayArgument() const {
+    if (auto error = strayArgumentError()) throw StopReading{std::move(error)};
+  }
+
+  static std::string missingValueError(std::string_view option) {
+    const OptionRule* rule = ruleNamed(option);
+    return errorLine(std::string(option) + ": missing value; expected " +
+                     std::string(rule != nullptr ? rule->accepts : "a value"));
+  }
+
+  CLI::App app_;
+  Options options_;
+  bool periodGiven_ = false;
+};
+
 }  // namespace
+
+std::string errorLine(std::string_view message) {
+  return std::string(kProgramName) + ": " + std::string(message);
+}
 
 calc::RecordSelection Options::defaultSelection() {
   calc::RecordSelection selection;
@@ -385,70 +463,7 @@ calc::RecordSelection Options::defaultSelection() {
 }
 
 Parsed parseArguments(std::span<const std::string_view> arguments) {
-  Parsed parsed;
-  Options& options = parsed.options;
-  bool periodGiven = false;
-
-  CLI::App app;
-  app.set_help_flag();  // --help is one of ours, with our own text
-  app.allow_windows_style_options(false);
-  app.allow_extras();  // stray arguments are reported here, in the order they come
-
-  // An argument CLI11 set aside before this point is the first fault.
-  const auto stopAtStrayArgument = [&app] {
-    const std::vector<std::string> stray = app.remaining();
-    if (!stray.empty()) throw StopReading{strayArgumentError(unmarked(stray.front()))};
-  };
-
-  for (const OptionRule& rule : kOptions) {
-    const std::string name(rule.name);
-    // Each option's rule runs as soon as CLI11 reads it, so that reading stops at the first fault
-    // or at --help, and a later occurrence of an option overrides an earlier one.
-    const auto apply = [&, rule](const std::string& received) {
-      stopAtStrayArgument();
-      const std::string on = prefix() + std::string(rule.name) + ": ";
-      const bool takesValue = !rule.valueName.empty();
-      if (!takesValue && received.find('\0') != std::string::npos)
-        throw StopReading{on + "takes no value, got " + echoed(unmarked(received))};
-      const std::string value = takesValue ? unmarked(received) : std::string();
-      if (!rule.set(value, options))
-        throw StopReading{on + echoed(value) + " is not accepted; expected " +
-                          std::string(rule.accepts)};
-      if (rule.name == "--period") periodGiven = true;
-      if (options.help) throw StopReading{};
-    };
-    if (rule.valueName.empty()) {
-      app.add_flag(name)->trigger_on_parse()->each(apply);
-    } else {
-      app.add_option_function<std::string>(name, apply)->trigger_on_parse();
-    }
-  }
-
-  try {
-    app.parse(markedArguments(arguments));
-    stopAtStrayArgument();
-  } catch (const StopReading& stop) {
-    parsed.error = stop.error;
-    return parsed;
-  } catch (const CLI::ArgumentMismatch&) {
-    // The last argument is an option whose value is missing.
-    try {
-      stopAtStrayArgument();
-    } catch (const StopReading& stop) {
-      parsed.error = stop.error;
-      return parsed;
-    }
-    const OptionRule* rule = ruleNamed(arguments.back());
-    parsed.error = rule == nullptr ? prefix() + "missing value"
-                                   : prefix() + std::string(rule->name) +
-                                         ": missing value; expected " + std::string(rule->accepts);
-    return parsed;
-  } catch (const CLI::Error& e) {
-    parsed.error = prefix() + echoed(e.what());
-    return parsed;
-  }
-  parsed.error = conflictError(options, periodGiven);
-  return parsed;
+  return Reader().read(arguments);
 }
 
 std::string dateError(std::string_view option, std::string_view text, lang::Language language,
@@ -456,14 +471,14 @@ std::string dateError(std::string_view option, std::string_view text, lang::Lang
   const std::string_view order = lang::writesMonthFirst(language)
                                      ? "mm/dd/yy hh:mm:ss, the order of --lang en"
                                      : "dd/mm/yy hh:mm:ss, the order of --lang fr and de";
-  return prefix() + std::string(option) + ": " + echoed(text) +
-         (complete ? " cannot be read as a date-time" : " is incomplete") +
-         "; expected a date-time of 17 characters, " + std::string(order);
+  return errorLine(std::string(option) + ": " + echoed(text) +
+                   (complete ? " cannot be read as a date-time" : " is incomplete") +
+                   "; expected a date-time of 17 characters, " + std::string(order));
 }
 
 std::string untilNotAfterStartError(std::string_view untilText, std::string_view startText) {
-  return prefix() + "--until: " + echoed(untilText) + " does not lie after the start, " +
-         std::string(startText) + "; expected a later date-time";
+  return errorLine("--until: " + echoed(untilText) + " does not lie after the start, " +
+                   std::string(startText) + "; expected a later date-time");
 }
 
 std::string usage() {

@@ -50,6 +50,9 @@ struct Parsed {
 // field order depends on the final --lang): see dateError.
 Parsed parseArguments(std::span<const std::string_view> arguments);
 
+// An error line (without its newline): the program's name, then `message`.
+std::string errorLine(std::string_view message);
+
 // The error line for the text of a date-time option (--start or --until) that the start field
 // reads as incomplete (complete = false) or rejects (complete = true) in the order of `language`.
 std::string dateError(std::string_view option, std::string_view text, lang::Language language,

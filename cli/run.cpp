@@ -19,8 +19,6 @@ namespace {
 constexpr std::int32_t kLongestPeriod = calc::kAllowedPeriods.back();
 constexpr std::uint64_t kSecondsPerDay = 86400;
 
-std::string prefix() { return std::string(kProgramName) + ": "; }
-
 RunResult failure(int status, std::string line) { return {status, "", line + "\n"}; }
 
 // The figures of one result.
@@ -136,10 +134,10 @@ std::string noPeriodLongEnough(const Options& o, std::uint64_t needed) {
   const std::int32_t valuesPerRecord = calc::valuesPerRecord(o.selection);
   const std::int32_t freeBlocks = calc::freeBlocks(o.memoryBlocks, o.usedPercent);
   const std::uint32_t longest = calc::recordingSeconds(freeBlocks, valuesPerRecord, kLongestPeriod);
-  return prefix() + "no allowed period lasts " + std::to_string(needed) +
-         " seconds; the longest recording, with a period of " + std::to_string(kLongestPeriod) +
-         " s, lasts " + std::to_string(longest) + " seconds (" +
-         calc::durationText(longest, o.language).value_or("") + ")";
+  return errorLine("no allowed period lasts " + std::to_string(needed) +
+                   " seconds; the longest recording, with a period of " +
+                   std::to_string(kLongestPeriod) + " s, lasts " + std::to_string(longest) +
+                   " seconds (" + calc::durationText(longest, o.language).value_or("") + ")");
 }
 
 }  // namespace
@@ -150,7 +148,7 @@ RunResult run(std::span<const std::string_view> arguments,
   if (parsed.error) return failure(kBadInput, *parsed.error);
   const Options& o = parsed.options;
   if (o.help) return {kSuccess, usage(), ""};
-  if (!now) return failure(kFailure, prefix() + "cannot read the clock");
+  if (!now) return failure(kFailure, errorLine("cannot read the clock"));
 
   // The clock gives the default start and the century of a two-digit year.
   using namespace std::chrono;

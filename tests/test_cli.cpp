@@ -570,6 +570,12 @@ TEST(CliRun, KnownResultsPrintExactly) {
        "values-per-record: 0\nfree-blocks: 32\nseconds: 0\n"
        "duration: 0Tages+00:00:00\nend: 01/03/07 10:11:12\n",
        ""},
+      {"start fields with blanks and a hexadecimal day; the separators are not looked at",
+       {"--lang", "fr", "--start", "$A/ 2. 3  4h 5: 6"},
+       0,
+       "values-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
+       "duration: 12Jours +03:14:04\nend: 22/02/03 07:19:10\n",
+       ""},
       {"the start is read in the order of the last --lang, wherever it stands",
        {"--start", "31/12/05 23:59:59", "--lang", "fr"},
        0,
@@ -699,6 +705,18 @@ TEST(CliRun, BadDateTimesEndInStatusTwo) {
        2,
        "",
        "k306-capacity: --start: \"12/31/05 23:59:59\" cannot be read as a date-time; expected a "
+       "date-time of 17 characters, dd/mm/yy hh:mm:ss, the order of --lang fr and de\n"},
+      {"start empty",
+       {"--start="},
+       2,
+       "",
+       "k306-capacity: --start: \"\" is incomplete; expected a date-time of 17 characters, "
+       "mm/dd/yy hh:mm:ss, the order of --lang en\n"},
+      {"start with a negative day, taken as the value and not as an option",
+       {"--lang", "fr", "--start", "-1/01/05 00:00:00"},
+       2,
+       "",
+       "k306-capacity: --start: \"-1/01/05 00:00:00\" cannot be read as a date-time; expected a "
        "date-time of 17 characters, dd/mm/yy hh:mm:ss, the order of --lang fr and de\n"},
       {"start too long",
        {"--start", "31/12/2005 23:59:59", "--for-days", "1"},
