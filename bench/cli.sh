@@ -6,6 +6,7 @@
 # first. Extra arguments go to hyperfine (e.g. --runs 1000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+command -v hyperfine >/dev/null || { echo "bench/cli.sh needs hyperfine: apt-get install hyperfine" >&2; exit 1; }
 
 build=build-rel
 if [ ! -f "$build/CMakeCache.txt" ]; then

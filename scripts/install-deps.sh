@@ -9,7 +9,7 @@
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-liberation2
-              qt6-qpa-plugins libicu-dev)
+              qt6-qpa-plugins libicu-dev libcli11-dev)
 test_packages=(libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool
                imagemagick clang libclang-rt-14-dev clang-format appstream desktop-file-utils
                dpkg-dev file libcli11-dev python3 man-db groff-base bash-completion
