@@ -1,10 +1,11 @@
 # Installation and the Debian package of calcul K306.
 #
 # `cmake --install <build> --prefix P` puts the window program and k306-capacity in P/bin and the
-# desktop entry, the AppStream metainfo and the hicolor icons in P/share. `cpack -G DEB` in the
-# build directory turns the same install tree, rooted at /usr, into calcul-k306_<version>_<arch>.deb.
-# The programs' install rules live beside them in app/ and cli/; the desktop files' rules in
-# resources/install.cmake.
+# desktop entry, the AppStream metainfo, the hicolor icons, k306-capacity's manual page and its
+# bash completion in P/share. `cpack -G DEB` in the build directory turns the same install tree,
+# rooted at /usr, into calcul-k306_<version>_<arch>.deb. The programs' install rules live beside
+# them in app/ and cli/ (the manual page and completion with k306-capacity); the desktop files'
+# rules in resources/install.cmake.
 
 include(${PROJECT_SOURCE_DIR}/resources/install.cmake)
 
@@ -24,7 +25,10 @@ generation, the wiring of the measured network, the quantities and harmonic rank
 record, the integration period, the share of memory already in use and the start date.
 The window speaks English, French and German.
 .
-The package also holds k306-capacity, the same calculation from the command line.")
+The package also holds k306-capacity, the same calculation from the command line,
+which also answers the reverse question: the shortest integration period that lasts
+a given number of days or until a given date. It writes text or JSON and comes with
+a manual page and a bash completion.")
 
 # The package installs under /usr whatever CMAKE_INSTALL_PREFIX the build was configured with.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
