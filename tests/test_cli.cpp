@@ -595,6 +595,20 @@ TEST(CliRun, KnownResultsPrintExactly) {
        "600\t1\t629066400\t7280Days+20:40:00\t12/07/24 20:40:00\n"
        "900\t1\t943599600\t10921Days+07:00:00\t11/26/34 07:00:00\n",
        ""},
+      {"all periods in French, one block free; --period has no say",
+       {"--lang", "fr", "--type", "K304", "--used", "93", "--period", "60", "--all-periods",
+        "--start", "01/01/05 00:00:00"},
+       0,
+       "period\tvalues-per-record\tseconds\tduration\tend\n"
+       "1\t1\t32667\t0Jours +09:04:27\t01/01/05 09:04:27\n"
+       "5\t1\t163335\t1Jours +21:22:15\t02/01/05 21:22:15\n"
+       "20\t1\t653340\t7Jours +13:29:00\t08/01/05 13:29:00\n"
+       "60\t1\t1960020\t22Jours +16:27:00\t23/01/05 16:27:00\n"
+       "120\t1\t3920040\t45Jours +08:54:00\t15/02/05 08:54:00\n"
+       "300\t1\t9800100\t113Jours +10:15:00\t24/04/05 10:15:00\n"
+       "600\t1\t19600200\t226Jours +20:30:00\t15/08/05 20:30:00\n"
+       "900\t1\t29400300\t340Jours +06:45:00\t07/12/05 06:45:00\n",
+       ""},
   });
 }
 
