@@ -212,12 +212,12 @@ constexpr std::array<OptionRule, 15> kOptions{{
      setStart},
     {"--for-days", "N", "a whole number of days from 1 to 36500", "none",
      "instead of --period, the shortest allowed period whose recording lasts at least N days; "
-     "the output begins with the line \"period: P\"",
+     "the output begins with the line \"period: P\"; not with --all-periods or --until",
      setForDays},
     {"--until", "TEXT", kDateAccepts, "none",
      "instead of --period, the shortest allowed period whose recording lasts from the start "
      "until TEXT, read as --start is; TEXT must lie after the start; the output begins with the "
-     "line \"period: P\"",
+     "line \"period: P\"; not with --all-periods or --for-days",
      setUntil},
     {"--all-periods", "", "", "", "instead of one result, a table of one row per allowed period",
      setAllPeriods},
