@@ -100,8 +100,9 @@ cmake --build build-fuzz -j "$jobs"
 # The longest input each target tries (0: libFuzzer's own choice). The start date reader rejects
 # anything past 17 characters at once, so inputs much longer than its field only slow its
 # fuzzing down; its longer seeds still reach the rejection path.
-declare -A max_len=([fuzz_date]=64 [fuzz_integer]=0 [fuzz_version]=0)
-for target in fuzz_date fuzz_integer fuzz_version; do
+declare -A max_len=([fuzz_date]=64 [fuzz_integer]=0 [fuzz_version]=0 [fuzz_cli]=0)
+fuzz_targets=(fuzz_date fuzz_integer fuzz_version fuzz_cli)
+for target in "${fuzz_targets[@]}"; do
   stage "Fuzzing $target for ${fuzz_seconds} s"
   # New corpus entries go to a scratch directory first in the list, so the seeds stay as they are.
   mkdir -p "$scratch/$target/corpus" "$scratch/$target/tmp" "build-fuzz/crashes/$target"
@@ -133,4 +134,4 @@ echo "All stages passed."
 ran=$(cat "$scratch"/ctest-*.log | sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' |
       awk '{n += $1} END {print n + 0}')
 web=$(sed -n 's/^web tests: \([0-9]*\) passed, 0 failed$/\1/p' "$scratch/web.log")
-echo "tests: $((ran + 3 + web)) passed, 0 failed"
+echo "tests: $((ran + ${#fuzz_targets[@]} + web)) passed, 0 failed"
