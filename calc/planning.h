@@ -7,6 +7,9 @@
 
 namespace calc {
 
+// The most days a planned recording may need: a hundred years.
+inline constexpr std::int32_t kMostPlannedDays = 36500;
+
 // The shortest allowed period whose recording, in `freeBlocks` free blocks at `valuesPerRecord`
 // values per record, lasts at least `neededSeconds`. None when even the longest period (900 s)
 // falls short, which includes no free block and no value to record.

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/planning.h"
 #include "text/utf8.h"
 
 namespace cli {
@@ -18,8 +19,6 @@ namespace {
 
 // The highest harmonic rank a bound may take.
 constexpr std::int32_t kHighestRank = 50;
-// The most days --for-days accepts: a hundred years.
-constexpr std::int32_t kMostDays = 36500;
 
 // A whole number written with decimal digits only: no sign, no blank, no other character.
 std::optional<std::int32_t> readWhole(std::string_view text) {
@@ -141,7 +140,7 @@ bool setStart(std::string_view v, Options& o) {
 
 bool setForDays(std::string_view v, Options& o) {
   const auto days = readWhole(v);
-  if (!days || *days < 1 || *days > kMostDays) return false;
+  if (!days || *days < 1 || *days > calc::kMostPlannedDays) return false;
   o.forDays = *days;
   return true;
 }

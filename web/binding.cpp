@@ -90,8 +90,7 @@ std::uint32_t longestSeconds(int freeBlocks, int valuesPerRecord) {
   return calc::recordingSeconds(freeBlocks, valuesPerRecord, calc::kAllowedPeriods.back());
 }
 
-// The days the planning field takes, as the command line's --for-days does.
-constexpr int kMaxDays = 36500;
+// Seconds in a day of the planning field.
 constexpr std::uint64_t kSecondsPerDay = 86400;
 
 std::optional<std::int32_t> periodLasting(int freeBlocks, int valuesPerRecord, int days) {
@@ -214,7 +213,7 @@ EMSCRIPTEN_KEEPALIVE const char* k306_today_text(int year, int month, int day, i
 
 // Planning: the shortest period that lasts `days` days.
 EMSCRIPTEN_KEEPALIVE int k306_period_for_days(int freeBlocks, int valuesPerRecord, int days) {
-  if (days < 1 || days > kMaxDays) return 0;
+  if (days < 1 || days > calc::kMostPlannedDays) return 0;
   return periodLasting(freeBlocks, valuesPerRecord, days).value_or(0);
 }
 // The sentence answering the days-needed question in `language`.
@@ -222,7 +221,7 @@ EMSCRIPTEN_KEEPALIVE const char* k306_days_answer(int freeBlocks, int valuesPerR
                                                   int language) {
   const auto l = lang::languageFromIndex(language);
   const lang::PageTexts& t = lang::pageTexts(l);
-  if (days < 1 || days > kMaxDays) return t.periodOutOfRange;
+  if (days < 1 || days > calc::kMostPlannedDays) return t.periodOutOfRange;
   char buffer[256];
   if (const auto period = periodLasting(freeBlocks, valuesPerRecord, days)) {
     const std::string lasts =
