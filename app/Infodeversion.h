@@ -1,5 +1,6 @@
 // InfoDeVersion: one text of the running program's version data, looked up by key index, and the
-// window title built from three of those texts when the window is created.
+// window title built from three of those texts when the window is created. Plain C++ over the
+// version functions, without Qt, so that the Windows test program carries it as the window does.
 #pragma once
 
 #include <array>
@@ -16,7 +17,7 @@ class InfoDeVersion {
   };
 
   // Reads the version data of the running program: its executable file's full path, as the
-  // application object gives it (empty when there is no application object yet).
+  // system gives it, byte for byte (see version/programpath.h).
   InfoDeVersion();
   // Reads the version data of the executable file at `chemin`.
   explicit InfoDeVersion(std::string chemin);
@@ -36,4 +37,4 @@ class InfoDeVersion {
 
 // The window title: `caption`, " ", the file description, " ", the company name, " version ",
 // the file version. The three lookups run in that order; a missing value appends nothing.
-std::string titreFenetre(const std::string& caption, const InfoDeVersion& info);
+std::string titleWithVersion(const std::string& caption, const InfoDeVersion& info);

@@ -346,7 +346,8 @@ void TForm1::runStartUpSequence() {
   // 2. The window title from the program's version data.
   {
     InfoDeVersion info;
-    Form1->SetCaption(QString::fromStdString(titreFenetre(Form1->Caption().toStdString(), info)));
+    Form1->SetCaption(
+        QString::fromStdString(titleWithVersion(Form1->Caption().toStdString(), info)));
   }
   // 3, 4. English, with a language tag that differs, so that step 6 applies every text.
   cbLangue->SetItemIndex(1);

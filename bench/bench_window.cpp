@@ -314,7 +314,7 @@ void BM_WindowTitleFromVersionData(benchmark::State& state) {
   std::string title;
   {
     const Window window(new TForm1);
-    title = titreFenetre("K306", InfoDeVersion());
+    title = titleWithVersion("K306", InfoDeVersion());
     if (QString::fromStdString(title) != window->Caption() || title == "K306   version ") {
       state.SkipWithError("the title read here is not the window's, or the data is missing");
       return;
@@ -322,7 +322,7 @@ void BM_WindowTitleFromVersionData(benchmark::State& state) {
   }
   for (auto _ : state) {
     const InfoDeVersion info;
-    title = titreFenetre("K306", info);
+    title = titleWithVersion("K306", info);
     benchmark::DoNotOptimize(title);
   }
 }

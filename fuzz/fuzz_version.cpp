@@ -17,8 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "app/versioninfo.h"
 #include "fuzz/check.h"
+#include "version/blocks.h"
+#include "version/versioninfo.h"
 
 namespace {
 

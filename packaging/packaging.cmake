@@ -42,7 +42,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps reads the programs' needed libraries and writes the Depends line (Qt 6, libc,
 # libstdc++...) with the versions this build requires, rather than a list typed by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# calcul-k306_1.1.1.0_amd64.deb: Debian's own naming, with the architecture from dpkg.
+# calcul-k306_<version>_amd64.deb: Debian's own naming, with the architecture from dpkg.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Directories 0755 and files 0644/0755 in the archive, whatever the umask of the build.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

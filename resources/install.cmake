@@ -10,7 +10,10 @@ set(_k306_resources ${CMAKE_CURRENT_LIST_DIR})
 
 install(FILES ${_k306_resources}/desktop/${K306_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${_k306_resources}/desktop/${K306_APP_ID}.metainfo.xml
+# The metainfo's release carries the project's version number.
+configure_file(${_k306_resources}/desktop/${K306_APP_ID}.metainfo.xml.in
+               ${PROJECT_BINARY_DIR}/${K306_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/${K306_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 foreach(_size IN ITEMS 16 32 48)

@@ -3,14 +3,14 @@
 # files, unpacks it into a throw-away root, validates the installed desktop entry and metainfo, and
 # starts the INSTALLED window program in a real X server (through smoke.sh) and the installed
 # k306-capacity, with nothing from the build tree in their way.
-# Usage: package.sh BUILD_DIR CLOSE_WINDOW_TOOL
+# Usage: package.sh BUILD_DIR CLOSE_WINDOW_TOOL VERSION
 set -euo pipefail
 build=$(cd "$1" && pwd)
 close_window=$(readlink -f "$2")
+version=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
 app_id=org.atelierohmique.CalculK306
-version=1.1.1.0
 maintainer="Atelier Ohmique <contact@atelierohmique.example>"
 
 work=$(mktemp -d)
@@ -94,6 +94,8 @@ elif ! appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1; t
   cat "$work/appstream.log"; fail "the installed metainfo does not validate"
 elif ! grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo"; then
   fail "the metainfo does not launch $app_id.desktop"
+elif ! grep -q "<release version=\"$version\"" "$metainfo"; then
+  fail "the metainfo's latest release is not $version"
 fi
 
 if [ ! -f "$desktop" ]; then

@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
-# Starts the real program in a real X server, finds its window by its title, checks its size and
-# that it is not blank, keeps a screenshot in the artefacts folder, and closes it.
-# Usage: smoke.sh PROGRAM ARTEFACTS_DIR CLOSE_WINDOW_TOOL VERSION
-# VERSION is the program's version number as the build declares it (CMake's PROJECT_VERSION).
+# Starts the real program in a real X server, finds its window by its title, checks the title
+# (with the program's version number), the window's size and that it is not blank, keeps a
+# screenshot in the artefacts folder, and closes it.
+# Usage: smoke.sh [--foreign-folder] PROGRAM ARTEFACTS_DIR CLOSE_WINDOW_TOOL VERSION
+#   --foreign-folder  start a copy of the program from a folder whose name is not valid UTF-8
 set -euo pipefail
+foreign_folder=no
+if [ "${1:-}" = --foreign-folder ]; then foreign_folder=yes; shift; fi
 program=$1
 artefacts=$2
 close_window=$3
-version=${4:?"usage: smoke.sh PROGRAM ARTEFACTS_DIR CLOSE_WINDOW_TOOL VERSION"}
+version=${4:?"usage: smoke.sh [--foreign-folder] PROGRAM ARTEFACTS_DIR CLOSE_WINDOW_TOOL VERSION"}
 expected_title="K306 calcul Atelier Ohmique version $version"
 mkdir -p "$artefacts"
 
 work=$(mktemp -d)
+if [ $foreign_folder = yes ]; then
+  # Latin-1 letters and bytes that start no UTF-8 character.
+  folder="$work/donn"$'\xe9'"es "$'\x80\xff'
+  mkdir "$folder"
+  cp "$program" "$folder/"
+  program="$folder/$(basename "$program")"
+fi
 xvfb_pid=""
 app_pid=""
 cleanup() {

@@ -1,10 +1,10 @@
 // Tests of the version data: the texts the program carries in its own executable, the lookup by
-// translation list and key, the window title, the generator of the data, and malformed files and
-// blocks (which must give no value, never a crash or a read outside the buffer).
+// translation list and key, the window title, the running program's own data read from any
+// folder, the generator of the data, and malformed files and blocks (which must give no value,
+// never a crash or a read outside the buffer).
 #include "app/Infodeversion.h"
-#include "app/versioninfo.h"
-
-#include <QCoreApplication>
+#include "version/blocks.h"
+#include "version/versioninfo.h"
 
 #include <gtest/gtest.h>
 
@@ -96,12 +96,19 @@ Bytes entries(std::initializer_list<std::pair<std::uint16_t, std::uint16_t>> lis
   return b;
 }
 
-// The fixed part the program declares: file and product version 1.1.1.0, flags mask 0x3F,
+// The project's version number, as CMake's project() gives it, and its two 32-bit halves.
+const std::string kVersion = K306_VERSION;
+constexpr std::uint32_t kVersionParts[] = {K306_VERSION_PARTS};
+constexpr std::uint32_t kVersionHigh = (kVersionParts[0] << 16) | kVersionParts[1];
+constexpr std::uint32_t kVersionLow = (kVersionParts[2] << 16) | kVersionParts[3];
+const std::string kProgramTitle = "K306 calcul Atelier Ohmique version " + kVersion;
+
+// The fixed part the program declares: file and product version the project's, flags mask 0x3F,
 // flags 0, OS 4, type 1, subtype 0, date 0.
 Bytes programFixedPart() {
   Bytes b;
-  for (std::uint32_t v : {0xFEEF04BDu, 0x00010000u, 0x00010001u, 0x00010000u, 0x00010001u,
-                          0x00010000u, 0x3Fu, 0u, 4u, 1u, 0u, 0u, 0u})
+  for (std::uint32_t v : {0xFEEF04BDu, 0x00010000u, kVersionHigh, kVersionLow, kVersionHigh,
+                          kVersionLow, 0x3Fu, 0u, 4u, 1u, 0u, 0u, 0u})
     append32(b, v);
   return b;
 }
@@ -112,12 +119,11 @@ Node root(std::vector<Node> children) {
 
 // The program's string table, keys in the declared order.
 Node programTable() {
-  return table(
-      "040C04E4",
-      {text("CompanyName", "Atelier Ohmique"), text("FileDescription", "calcul"),
-       text("FileVersion", "1.1.1.0"), text("InternalName", ""), text("LegalCopyright", ""),
-       text("LegalTrademarks", ""), text("OriginalFilename", ""), text("ProductName", ""),
-       text("ProductVersion", "1.0.0.0"), text("Comments", "")});
+  return table("040C04E4",
+               {text("CompanyName", "Atelier Ohmique"), text("FileDescription", "calcul"),
+                text("FileVersion", kVersion), text("InternalName", ""), text("LegalCopyright", ""),
+                text("LegalTrademarks", ""), text("OriginalFilename", ""), text("ProductName", ""),
+                text("ProductVersion", "1.0.0.0"), text("Comments", "")});
 }
 
 Node programData() {
@@ -306,7 +312,7 @@ TEST(ProgramVersionData, EveryKeyIndexGivesTheDeclaredText) {
       {1, ""},
       {2, ""},
       {3, "1.0.0.0"},
-      {4, "1.1.1.0"},
+      {4, kVersion},
       {5, "calcul"},
       {6, ""},
       {7, std::nullopt},
@@ -324,7 +330,7 @@ TEST(ProgramVersionData, EveryKeyIndexGivesTheDeclaredText) {
 
 TEST(ProgramVersionData, TitleShowsDescriptionCompanyAndFileVersion) {
   const InfoDeVersion info(programPath());
-  EXPECT_EQ(titreFenetre("K306", info), "K306 calcul Atelier Ohmique version 1.1.1.0");
+  EXPECT_EQ(titleWithVersion("K306", info), kProgramTitle);
 }
 
 TEST(ProgramVersionData, IsTheDeclaredBlockByteForByte) {
@@ -349,10 +355,10 @@ TEST(ProgramVersionData, IsTheDeclaredBlockByteForByte) {
   };
   const Field fields[] = {
       {"signature", 0, 0xFEEF04BD},
-      {"file version high", 8, 0x00010001},
-      {"file version low", 12, 0x00010000},
-      {"product version high", 16, 0x00010001},
-      {"product version low", 20, 0x00010000},
+      {"file version high", 8, kVersionHigh},
+      {"file version low", 12, kVersionLow},
+      {"product version high", 16, kVersionHigh},
+      {"product version low", 20, kVersionLow},
       {"flags mask", 24, 0x3F},
       {"flags", 28, 0},
       {"OS", 32, 4},
@@ -494,32 +500,50 @@ TEST(VersionLookup, WindowTitle) {
     std::string expected;
   };
   const Case cases[] = {
-      {"program data", programData(), "K306", "K306 calcul Atelier Ohmique version 1.1.1.0"},
+      {"program data", programData(), "K306", kProgramTitle},
       {"no version data", std::nullopt, "K306", "K306   version "},
       {"no translation list", root({stringFileInfo({programTable()})}), "K306", "K306   version "},
       {"only the file version", onlyFileVersion, "K306", "K306   version 1.1.1.0"},
-      {"another caption", programData(), "K304", "K304 calcul Atelier Ohmique version 1.1.1.0"},
+      {"another caption", programData(), "K304", "K304" + kProgramTitle.substr(4)},
   };
   TempDir dir;
   for (const Case& c : cases) {
     const std::string path = dir.write("title", c.data ? elfWithVersionData(build(*c.data)).bytes
                                                        : elf({{".text", Bytes(16, 0x90)}}).bytes);
-    EXPECT_EQ(titreFenetre(c.caption, InfoDeVersion(path)), c.expected) << c.name;
+    EXPECT_EQ(titleWithVersion(c.caption, InfoDeVersion(path)), c.expected) << c.name;
   }
 }
 
-TEST(VersionLookup, RunningProgramPathFromTheApplicationObject) {
-  int argc = 1;
-  char name[] = "test_version";
-  char* argv[] = {name, nullptr};
-  const QCoreApplication app(argc, argv);
-
+// This test program carries the program's version data, as calcul-k306 does. When it is started
+// again from another folder, K306_EXPECTED_PROGRAM holds the path it was started as.
+TEST(RunningProgram, ReadsItsOwnVersionData) {
   const InfoDeVersion info;
-  EXPECT_EQ(info.Chemin, fs::canonical("/proc/self/exe").string());
+  const char* expected = std::getenv("K306_EXPECTED_PROGRAM");
+  EXPECT_EQ(info.Chemin, expected != nullptr ? std::string(expected)
+                                             : fs::read_symlink("/proc/self/exe").string());
   EXPECT_EQ(info.pChemin, info.Chemin.c_str());
-  // The test program carries no version data.
-  EXPECT_EQ(info.LireValeur(5), std::nullopt);
-  EXPECT_EQ(titreFenetre("K306", info), "K306   version ");
+  EXPECT_EQ(titleWithVersion("K306", info), kProgramTitle);
+}
+
+// A folder name that is not UTF-8 (Latin-1 letters, a lone continuation byte, an overlong
+// slash) must reach the version functions byte for byte: re-encoded, it names no file.
+TEST(RunningProgram, ReadsItsOwnVersionDataFromAFolderWhoseNameIsNotUtf8) {
+  TempDir dir;
+  const std::string folder = dir.path("donn\xe9" "es \x80\xc0\xaf \xff");
+  fs::create_directory(folder);
+  const std::string copy = folder + "/test_version";
+  fs::copy_file(fs::read_symlink("/proc/self/exe"), copy);
+  fs::permissions(copy, fs::perms::owner_exec, fs::perm_options::add);
+
+  const std::string command = "K306_EXPECTED_PROGRAM='" + copy + "' '" + copy +
+                              "' --gtest_filter=RunningProgram.ReadsItsOwnVersionData"
+                              " >'" +
+                              dir.path("log") + "' 2>&1";
+  const int raw = std::system(command.c_str());
+  const Bytes log = readFile(dir.path("log"));
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0)
+      << "started from the folder, the program did not read its own title:\n"
+      << std::string(log.begin(), log.end());
 }
 
 TEST(VersionLookup, EmptyPathIsAnEmptyTextAndNoValue) {
@@ -942,7 +966,8 @@ TEST(VersionGenerator, Descriptions) {
   put32(versionsAndDate.value, 48, 0x00000002);
 
   const std::string fixedPart =
-      "fixed.file_version = 1.1.1.0\nfixed.product_version = 1.1.1.0\nfixed.flags_mask = 0x3F\n"
+      "fixed.file_version = " + kVersion + "\nfixed.product_version = " + kVersion +
+      "\nfixed.flags_mask = 0x3F\n"
       "fixed.flags = 0\nfixed.os = 4\nfixed.type = 1\nfixed.subtype = 0\nfixed.date = 0\n";
   struct Case {
     const char* name;
@@ -951,13 +976,17 @@ TEST(VersionGenerator, Descriptions) {
   };
   const Case cases[] = {
       {"comments, blank lines, spaces and CRLF ends",
-       "# heading\r\n\r\n  fixed.file_version=1.1.1.0   # trailing\r\nfixed.product_version = "
-       "1.1.1.0\r\n"
-       "fixed.flags_mask = 63\r\nfixed.os = 0x4\r\nfixed.type = 1\r\n\ttranslation = 1036 1252\r\n"
-       "table = 040C04E4\r\n" +
+       "# heading\r\n\r\n  fixed.file_version=" + kVersion +
+           "   # trailing\r\nfixed.product_version = " + kVersion +
+           "\r\n"
+           "fixed.flags_mask = 63\r\nfixed.os = 0x4\r\nfixed.type = 1\r\n\ttranslation = 1036 "
+           "1252\r\n"
+           "table = 040C04E4\r\n" +
            std::string(
                "string.CompanyName = \"Atelier Ohmique\"\r\nstring.FileDescription = \"calcul\"\r\n"
-               "string.FileVersion = \"1.1.1.0\"\r\nstring.InternalName = \"\"\r\n"
+               "string.FileVersion = \"" +
+               kVersion +
+               "\"\r\nstring.InternalName = \"\"\r\n"
                "string.LegalCopyright = \"\"\r\nstring.LegalTrademarks = \"\"\r\n"
                "string.OriginalFilename = \"\"\r\nstring.ProductName = \"\"\r\n"
                "string.ProductVersion = \"1.0.0.0\"\r\nstring.Comments = \"\"\r\n"),

@@ -1,9 +1,11 @@
 // k306-versiongen: turns the version description (version.desc) into the program's version data,
-// a Windows version-information block in the 8-bit layout described in app/versioninfo.h.
+// a Windows version-information block in the 8-bit layout described in version/blocks.h, or into
+// the VERSIONINFO resource script that gives a Windows program the same values.
 //
 //   k306-versiongen <description> <output.cpp>        a source file that puts the data in the
 //                                                      executable's section ".k306.version"
 //   k306-versiongen --raw <description> <output.bin>   the bare data
+//   k306-versiongen --rc <description> <output.rc>     a resource script for windres or rc
 //
 // The description holds "key = value" lines; a '#' outside a text starts a comment.
 //   fixed.file_version    = 1.1.1.0       four numbers 0 to 65535 (the same for product_version)
@@ -15,7 +17,8 @@
 // Texts are printable ASCII without double quotes, the same bytes in every 8-bit code page.
 // Tables, texts and translation entries are written in the order they are given; a field of the
 // fixed part that is not given is 0. Any error is reported with its line and nothing is written.
-#include "app/versioninfo.h"
+#include "version/blocks.h"
+#include "version/versioninfo.h"
 
 #include <cctype>
 #include <cstdint>
@@ -271,21 +274,85 @@ std::string sourceFile(const std::vector<std::uint8_t>& data) {
   return out.str();
 }
 
+// The resource script of the same data: the fixed part as VERSIONINFO statements, the tables
+// and the translation list as blocks. Texts end with an explicit zero, as in the 8-bit data.
+std::string resourceScript(const Description& d) {
+  auto fixed = [&](const char* name) {
+    const auto found = d.fixed.find(name);
+    return found == d.fixed.end() ? std::uint64_t{0} : found->second;
+  };
+  if (fixed("fixed.date") != 0)
+    throw DescriptionError("a resource script has no statement for fixed.date: leave it 0");
+  auto version = [](std::uint64_t v) {
+    return std::to_string(v >> 48) + "," + std::to_string((v >> 32) & 0xFFFF) + "," +
+           std::to_string((v >> 16) & 0xFFFF) + "," + std::to_string(v & 0xFFFF);
+  };
+  auto hex = [](std::uint64_t v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(v));
+    return std::string(text);
+  };
+  std::ostringstream out;
+  out << "// The program's version resource, generated at build time by k306-versiongen from\n"
+         "// resources/version/version.desc.\n"
+         "1 VERSIONINFO\n"
+      << "FILEVERSION " << version(fixed("fixed.file_version")) << "\n"
+      << "PRODUCTVERSION " << version(fixed("fixed.product_version")) << "\n"
+      << "FILEFLAGSMASK " << hex(fixed("fixed.flags_mask")) << "\n"
+      << "FILEFLAGS " << hex(fixed("fixed.flags")) << "\n"
+      << "FILEOS " << hex(fixed("fixed.os")) << "\n"
+      << "FILETYPE " << hex(fixed("fixed.type")) << "\n"
+      << "FILESUBTYPE " << hex(fixed("fixed.subtype")) << "\n"
+      << "BEGIN\n";
+  if (!d.tables.empty()) {
+    out << "  BLOCK \"StringFileInfo\"\n  BEGIN\n";
+    for (const StringTable& table : d.tables) {
+      out << "    BLOCK \"" << table.name << "\"\n    BEGIN\n";
+      for (const auto& [key, text] : table.texts) {
+        std::string escaped;
+        for (const char c : text) {
+          if (c == '\\') escaped += '\\';  // the script's escape character stands for itself
+          escaped += c;
+        }
+        out << "      VALUE \"" << key << "\", \"" << escaped << "\\0\"\n";
+      }
+      out << "    END\n";
+    }
+    out << "  END\n";
+  }
+  if (!d.translations.empty()) {
+    out << "  BLOCK \"VarFileInfo\"\n  BEGIN\n    VALUE \"Translation\"";
+    for (const auto& [language, codePage] : d.translations)
+      out << ", " << hex(language) << ", " << hex(codePage);
+    out << "\n  END\n";
+  }
+  out << "END\n";
+  return out.str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool raw = argc == 4 && std::string(argv[1]) == "--raw";
-  if (argc != 3 && !raw) {
-    std::cerr << "usage: k306-versiongen [--raw] <description> <output>\n";
+  const std::string mode = argc == 4 ? argv[1] : "";
+  const bool raw = mode == "--raw";
+  const bool script = mode == "--rc";
+  if (argc != 3 && !raw && !script) {
+    std::cerr << "usage: k306-versiongen [--raw | --rc] <description> <output>\n";
     return 2;
   }
-  const std::string input = argv[raw ? 2 : 1];
-  const std::string output = argv[raw ? 3 : 2];
+  const std::string input = argv[argc - 2];
+  const std::string output = argv[argc - 1];
   try {
     std::ifstream in(input);
     if (!in) throw DescriptionError("cannot read " + input);
-    const auto data = versionData(parseDescription(in));
-    const std::string bytes = raw ? std::string(data.begin(), data.end()) : sourceFile(data);
+    const Description description = parseDescription(in);
+    std::string bytes;
+    if (script) {
+      bytes = resourceScript(description);
+    } else {
+      const auto data = versionData(description);
+      bytes = raw ? std::string(data.begin(), data.end()) : sourceFile(data);
+    }
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
     out << bytes;
     out.close();
