@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "cli/platform.h"
 #include "cli/run.h"
 
 namespace {
@@ -20,8 +21,7 @@ namespace {
 std::optional<std::chrono::local_seconds> localNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
-  if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr)
-    return std::nullopt;
+  if (now == static_cast<std::time_t>(-1) || !cli::localCalendar(now, local)) return std::nullopt;
   using namespace std::chrono;
   // A leap second (tm_sec 60) counts as the first second of the next minute.
   return local_days{year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday} +
@@ -33,8 +33,10 @@ void printError(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_s
 }  // namespace
 
 int main(int argc, char** argv) {
+  cli::writeBytesAsGiven();
   try {
-    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::vector<std::string> utf8 = cli::commandLineArguments(argc, argv);
+    const std::vector<std::string_view> arguments(utf8.begin(), utf8.end());
     const cli::RunResult result = cli::run(arguments, localNow());
     std::fputs(result.err.c_str(), stderr);
     std::fputs(result.out.c_str(), stdout);

@@ -5,6 +5,8 @@
                                       recorder with a sine trace on its screen and
                                       a memory gauge below it; one 16-colour palette
   icon.svg                            the same artwork, scalable
+  icon.ico                            the same three sizes for the Windows
+                                      programs, 16 colours each
   logo.png                            the brand picture of the window, 213 x 66,
                                       at most 256 colours
 
@@ -476,12 +478,52 @@ def draw_logo(samples=4, tolerance=6.0):
 
 
 # --------------------------------------------------------------------------
+# Windows icon file
+
+def icon_bitmap(pixels, palette, transparent_index):
+    """One image of an .ico file: a 4-bit bottom-up device-independent bitmap
+    (header of twice the height, 16-entry palette, colour rows) followed by
+    the 1-bit mask, where 1 lets the background show through."""
+    height, width = len(pixels), len(pixels[0])
+    header = struct.pack("<IiiHHIIiiII", 40, width, 2 * height, 1, 4, 0, 0, 0, 0,
+                         len(palette), 0)
+    colours = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
+    colours += bytes(4 * (16 - len(palette)))
+    rows, mask = bytearray(), bytearray()
+    for row in reversed(pixels):
+        packed = bytearray((row[x] << 4) | (row[x + 1] if x + 1 < width else 0)
+                           for x in range(0, width, 2))
+        rows += packed + bytes(-len(packed) % 4)
+        bits = bytearray((width + 7) // 8)
+        for x, index in enumerate(row):
+            if index == transparent_index:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask += bits + bytes(-len(bits) % 4)
+    return header + colours + bytes(rows) + bytes(mask)
+
+
+def icon_file(images):
+    """An .ico file holding the given (size, bitmap) images."""
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = len(directory) + 16 * len(images)
+    entries, data = b"", b""
+    for size, bitmap in images:
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 16, 0, 1, 4,
+                               len(bitmap), offset + len(data))
+        data += bitmap
+    return directory + entries + data
+
+
+# --------------------------------------------------------------------------
 
 def pictures():
     files = {}
     for size in ICON_LAYOUTS:
         files[f"icon{size}.png"] = indexed_png(draw_icon(size), ICON_PALETTE, INDEX["clear"])
     files["icon.svg"] = icon_svg()
+    files["icon.ico"] = icon_file([
+        (size, icon_bitmap(draw_icon(size), ICON_PALETTE, INDEX["clear"]))
+        for size in ICON_LAYOUTS])
     pixels, palette = draw_logo()
     files["logo.png"] = indexed_png(pixels, palette)
     return files

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <clocale>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <cwchar>
 #include <functional>
@@ -920,11 +921,21 @@ struct ToolRun {
   std::string err;
 };
 
-// Runs the tool built beside this test with `args`, collecting everything it writes on both
-// streams.
+// The tool built beside this test program, or the one that K306_CAPACITY_PROGRAM names, started
+// through K306_CAPACITY_EMULATOR when that is set (the Windows build under wine).
+std::vector<std::string> toolCommand() {
+  std::vector<std::string> command;
+  const char* emulator = std::getenv("K306_CAPACITY_EMULATOR");
+  if (emulator != nullptr && *emulator != '\0') command.emplace_back(emulator);
+  const char* program = std::getenv("K306_CAPACITY_PROGRAM");
+  command.emplace_back(program != nullptr && *program != '\0' ? program : K306_CAPACITY_PATH);
+  return command;
+}
+
+// Runs the tool with `args`, collecting everything it writes on both streams.
 ToolRun runTool(const std::vector<std::string>& args) {
   ToolRun run;
-  const std::string tool = K306_CAPACITY_PATH;
+  const std::vector<std::string> command = toolCommand();
   int outPipe[2];
   int errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
@@ -932,7 +943,7 @@ ToolRun runTool(const std::vector<std::string>& args) {
     return run;
   }
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(tool.c_str()));
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
@@ -944,7 +955,7 @@ ToolRun runTool(const std::vector<std::string>& args) {
     close(outPipe[1]);
     close(errPipe[0]);
     close(errPipe[1]);
-    execv(tool.c_str(), argv.data());
+    execv(command.front().c_str(), argv.data());
     _exit(127);
   }
   close(outPipe[1]);

@@ -1,0 +1,148 @@
+// Tests of the version resource of a Windows program, read back with the system's own version
+// functions (version.dll): this program carries the resource k306-versiongen makes from the
+// same description as the Linux programs' version data, so it must give the same twelve values,
+// the same fixed part and the same window title.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Infodeversion.h"
+#include "version/versioninfo.h"
+
+namespace {
+
+using Text = std::optional<std::string>;
+
+const std::string kVersion = K306_VERSION;
+constexpr std::uint32_t kVersionParts[] = {K306_VERSION_PARTS};
+constexpr std::uint32_t kVersionHigh = (kVersionParts[0] << 16) | kVersionParts[1];
+constexpr std::uint32_t kVersionLow = (kVersionParts[2] << 16) | kVersionParts[3];
+
+std::string show(const Text& t) { return t ? "\"" + *t + "\"" : std::string("no value"); }
+
+// The version data of this program, as GetFileVersionInfoA gives it.
+std::vector<std::uint8_t> ownVersionData() {
+  const InfoDeVersion info;
+  VersionDword handle = 77;
+  const VersionDword size = GetFileVersionInfoSizeA(info.pChemin, &handle);
+  if (size == 0) return {};
+  std::vector<std::uint8_t> data(size);
+  if (!GetFileVersionInfoA(info.pChemin, 0, size, data.data())) return {};
+  return data;
+}
+
+TEST(VersionResource, TheRunningProgramIsNamed) {
+  const InfoDeVersion info;
+  EXPECT_EQ(info.pChemin, info.Chemin.c_str());
+  const std::string name = "test_version_resource.exe";
+  ASSERT_GE(info.Chemin.size(), name.size()) << info.Chemin;
+  EXPECT_EQ(info.Chemin.substr(info.Chemin.size() - name.size()), name) << info.Chemin;
+}
+
+TEST(VersionResource, EveryKeyIndexGivesTheDeclaredText) {
+  struct Case {
+    int index;
+    Text expected;
+  };
+  const Case cases[] = {
+      {0, ""},
+      {1, ""},
+      {2, ""},
+      {3, "1.0.0.0"},
+      {4, kVersion},
+      {5, "calcul"},
+      {6, ""},
+      {7, std::nullopt},
+      {8, std::nullopt},
+      {9, ""},
+      {10, "Atelier Ohmique"},
+      {11, ""},
+  };
+  const InfoDeVersion info;
+  for (const Case& c : cases)
+    EXPECT_EQ(info.LireValeur(c.index), c.expected)
+        << "index " << c.index << " (" << InfoDeVersion::CLES_VERSION[c.index] << ") gave "
+        << show(info.LireValeur(c.index));
+  for (const int index : {-1, 12})
+    EXPECT_EQ(info.LireValeur(index), std::nullopt) << "index " << index;
+}
+
+TEST(VersionResource, TitleShowsDescriptionCompanyAndFileVersion) {
+  EXPECT_EQ(titleWithVersion("K306", InfoDeVersion()),
+            "K306 calcul Atelier Ohmique version " + kVersion);
+}
+
+TEST(VersionResource, FixedPartAndTranslationList) {
+  std::vector<std::uint8_t> data = ownVersionData();
+  ASSERT_FALSE(data.empty());
+
+  void* value = nullptr;
+  unsigned length = 0;
+  ASSERT_TRUE(VerQueryValueA(data.data(), "\\", &value, &length));
+  ASSERT_EQ(length, 52u);
+  struct Field {
+    const char* name;
+    std::size_t at;
+    std::uint32_t expected;
+  };
+  const Field fields[] = {
+      {"signature", 0, 0xFEEF04BD},
+      {"file version high", 8, kVersionHigh},
+      {"file version low", 12, kVersionLow},
+      {"product version high", 16, kVersionHigh},
+      {"product version low", 20, kVersionLow},
+      {"flags mask", 24, 0x3F},
+      {"flags", 28, 0},
+      {"OS", 32, 4},
+      {"type", 36, 1},
+      {"subtype", 40, 0},
+      {"date high", 44, 0},
+      {"date low", 48, 0},
+  };
+  for (const Field& f : fields) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, static_cast<const std::uint8_t*>(value) + f.at, 4);
+    EXPECT_EQ(v, f.expected) << f.name;
+  }
+
+  ASSERT_TRUE(VerQueryValueA(data.data(), "\\VarFileInfo\\Translation", &value, &length));
+  const auto* list = static_cast<const std::uint8_t*>(value);
+  EXPECT_EQ(std::vector<std::uint8_t>(list, list + length),
+            (std::vector<std::uint8_t>{0x0C, 0x04, 0xE4, 0x04}));
+}
+
+TEST(VersionResource, FilesWithoutVersionDataGiveNoValue) {
+  const InfoDeVersion missing(std::string("C:\\no such folder\\calcul.exe"));
+  EXPECT_EQ(missing.LireValeur(5), std::nullopt);
+  EXPECT_EQ(titleWithVersion("K306", missing), "K306   version ");
+  const InfoDeVersion empty{std::string()};
+  EXPECT_STREQ(empty.pChemin, "");
+  EXPECT_EQ(empty.LireValeur(4), std::nullopt);
+}
+
+// Whether the program file at `path` carries an icon group and the version resource.
+bool carriesIconAndVersion(const std::string& path) {
+  const HMODULE module = LoadLibraryExA(path.c_str(), nullptr,
+                                        LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (module == nullptr) return false;
+  const bool found = FindResourceA(module, MAKEINTRESOURCEA(1), RT_GROUP_ICON) != nullptr &&
+                     FindResourceA(module, MAKEINTRESOURCEA(1), RT_VERSION) != nullptr;
+  FreeLibrary(module);
+  return found;
+}
+
+TEST(VersionResource, ProgramsCarryTheIconAndTheSameVersionData) {
+  const std::string programs[] = {InfoDeVersion().Chemin, K306_CAPACITY_EXE};
+  for (const std::string& path : programs) {
+    EXPECT_TRUE(carriesIconAndVersion(path)) << path;
+    EXPECT_EQ(titleWithVersion("K306", InfoDeVersion(path)),
+              "K306 calcul Atelier Ohmique version " + kVersion)
+        << path;
+  }
+}
+
+}  // namespace
