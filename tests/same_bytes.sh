@@ -30,6 +30,11 @@ add --record "Fréquence"
 add --record "URMS,Ｗ"
 add --lang "français"
 add --lang "🇫🇷"
+# Start dates read character by character: an accented letter, a letter with a combining mark
+# and an emoji with its skin tone are one character each, here as separators.
+add --lang fr --start "01é01/05 00:00:00"
+add --start "01/"$'\xcc\x81'"01/05 00:00:00"
+add --start "01👍🏽01/05 00:00:00" --all-periods
 add --start "01/01/05 00:00:0é"
 add --start "01/01/05 00:00:0"$'\xcc\x81'
 add --start "0"$'\xcc\x81'"1/01/05 00:00:00"
