@@ -529,7 +529,9 @@ TEST(RunningProgram, ReadsItsOwnVersionData) {
 // slash) must reach the version functions byte for byte: re-encoded, it names no file.
 TEST(RunningProgram, ReadsItsOwnVersionDataFromAFolderWhoseNameIsNotUtf8) {
   TempDir dir;
-  const std::string folder = dir.path("donn\xe9" "es \x80\xc0\xaf \xff");
+  const std::string folder = dir.path(
+      "donn\xe9"
+      "es \x80\xc0\xaf \xff");
   fs::create_directory(folder);
   const std::string copy = folder + "/test_version";
   fs::copy_file(fs::read_symlink("/proc/self/exe"), copy);
@@ -922,11 +924,14 @@ struct GeneratorRun {
   std::optional<Bytes> output;
 };
 
-GeneratorRun generate(TempDir& dir, const std::string& description) {
+// Runs the generator on `description`; `mode` is --raw (the bare data) or --rc (the resource
+// script).
+GeneratorRun generate(TempDir& dir, const std::string& description,
+                      const std::string& mode = "--raw") {
   const std::string input = dir.write("version.desc", description);
-  const std::string output = dir.fresh("version.bin");
+  const std::string output = dir.fresh("version.out");
   const std::string errors = dir.fresh("errors.txt");
-  const std::string command = std::string("'") + K306_VERSIONGEN_PATH + "' --raw '" + input +
+  const std::string command = std::string("'") + K306_VERSIONGEN_PATH + "' " + mode + " '" + input +
                               "' '" + output + "' 2>'" + errors + "'";
   GeneratorRun run;
   const int raw = std::system(command.c_str());
@@ -1055,6 +1060,58 @@ TEST(VersionGenerator, FaultyDescriptionsAreRefusedWithTheirLine) {
     EXPECT_NE(run.errors.find("line " + std::to_string(c.line) + ":"), std::string::npos)
         << c.name << ": " << run.errors;
   }
+}
+
+// The resource script windres and rc read: the same values as the data, a backslash doubled in a
+// text (it is the script's escape character), each text ended by an explicit zero.
+TEST(VersionGenerator, ResourceScriptOfADescription) {
+  TempDir dir;
+  const GeneratorRun run = generate(
+      dir,
+      "fixed.file_version = 1.2.3.4\nfixed.product_version = 65535.0.0.7\nfixed.flags_mask = 0x3F\n"
+      "fixed.os = 4\nfixed.type = 1\ntranslation = 0x040C 0x04E4\ntranslation = 0x0409 0x04B0\n"
+      "table = 040C04E4\nstring.CompanyName = \"Atelier Ohmique\"\n"
+      "string.Comments = \"C:\\calcul # 2\"\nstring.InternalName = \"\"\n",
+      "--rc");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_TRUE(run.output.has_value());
+  const std::string script(run.output->begin(), run.output->end());
+  const std::string expected =
+      "1 VERSIONINFO\n"
+      "FILEVERSION 1,2,3,4\n"
+      "PRODUCTVERSION 65535,0,0,7\n"
+      "FILEFLAGSMASK 0x3F\n"
+      "FILEFLAGS 0x0\n"
+      "FILEOS 0x4\n"
+      "FILETYPE 0x1\n"
+      "FILESUBTYPE 0x0\n"
+      "BEGIN\n"
+      "  BLOCK \"StringFileInfo\"\n"
+      "  BEGIN\n"
+      "    BLOCK \"040C04E4\"\n"
+      "    BEGIN\n"
+      "      VALUE \"CompanyName\", \"Atelier Ohmique\\0\"\n"
+      "      VALUE \"Comments\", \"C:\\\\calcul # 2\\0\"\n"
+      "      VALUE \"InternalName\", \"\\0\"\n"
+      "    END\n"
+      "  END\n"
+      "  BLOCK \"VarFileInfo\"\n"
+      "  BEGIN\n"
+      "    VALUE \"Translation\", 0x40C, 0x4E4, 0x409, 0x4B0\n"
+      "  END\n"
+      "END\n";
+  // The script starts with comment lines saying where it comes from.
+  const std::size_t body = script.find("1 VERSIONINFO");
+  ASSERT_NE(body, std::string::npos) << script;
+  EXPECT_EQ(script.substr(body), expected);
+}
+
+TEST(VersionGenerator, ResourceScriptRefusesAFileDate) {
+  TempDir dir;
+  const GeneratorRun run = generate(dir, "fixed.date = 1\n", "--rc");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(run.output.has_value());
+  EXPECT_NE(run.errors.find("fixed.date"), std::string::npos) << run.errors;
 }
 
 TEST(VersionGenerator, MissingDescriptionIsRefused) {

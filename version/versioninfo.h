@@ -10,6 +10,9 @@
 // Windows, a 32-bit word elsewhere), so that the same call compiles on both.
 #pragma once
 
+// Name of the section of an ELF executable that holds the version data.
+inline constexpr char kVersionSectionName[] = ".k306.version";
+
 #ifdef _WIN32
 
 #ifndef NOMINMAX
@@ -25,9 +28,6 @@ using VersionDword = DWORD;
 #include <cstdint>
 
 using VersionDword = std::uint32_t;
-
-// Name of the executable's section that holds the version data.
-inline constexpr char kVersionSectionName[] = ".k306.version";
 
 // Size in bytes of the version data of the ELF64 file at `path`, 0 when there is none or when
 // the file cannot be read or is malformed. `handle`, when given, is set to 0.
