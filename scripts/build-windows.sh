@@ -15,10 +15,10 @@ jobs=${K306_JOBS:-2}
 bash "$root/scripts/install-deps.sh" windows
 
 echo "== Linux tools the Windows build needs"
-cmake -S "$root" -B "$host" -G Ninja -DK306_GUI=OFF -DBUILD_TESTING=ON \
-      >"$build-host-configure.log" 2>&1 ||
-  { cat "$build-host-configure.log"; exit 1; }
-rm -f "$build-host-configure.log"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+cmake -S "$root" -B "$host" -G Ninja -DK306_GUI=OFF -DBUILD_TESTING=ON >"$log" 2>&1 ||
+  { cat "$log"; exit 1; }
 cmake --build "$host" --target k306-versiongen k306-capacity test_cli -j"$jobs"
 
 echo "== Windows build (mingw-w64, static runtime)"
@@ -42,7 +42,7 @@ mkdir -p "$WINEPREFIX"
 wineserver -k >/dev/null 2>&1 || true  # a server left by an interrupted run
 wineserver -w >/dev/null 2>&1 || true
 wineserver -p </dev/null >/dev/null 2>&1
-trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+trap 'wineserver -k >/dev/null 2>&1 || true; rm -f "$log"' EXIT
 wine wineboot --init </dev/null >/dev/null 2>&1
 cd "$build"
 ctest --output-on-failure
