@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -40,7 +41,45 @@ TEST(VersionResource, TheRunningProgramIsNamed) {
   EXPECT_EQ(info.pChemin, info.Chemin.c_str());
   const std::string name = "test_version_resource.exe";
   ASSERT_GE(info.Chemin.size(), name.size()) << info.Chemin;
+  // Started again from another folder, the program may be known by its short (8.3) name.
+  if (std::getenv("K306_STARTED_AS_COPY") != nullptr) return;
   EXPECT_EQ(info.Chemin.substr(info.Chemin.size() - name.size()), name) << info.Chemin;
+}
+
+// A copy of this program in a folder whose name has accents, a combining mark and Hangul, none of
+// them in the usual ANSI code pages, started with the tests above: its path must still reach the
+// ...A version functions naming the file.
+TEST(VersionResource, ReadsItsOwnDataFromAFolderOfAnyName) {
+  if (std::getenv("K306_STARTED_AS_COPY") != nullptr) GTEST_SKIP() << "already the copy";
+  wchar_t self[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+  wchar_t temp[MAX_PATH];
+  ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+  const std::wstring folder = std::wstring(temp) + L"k306 donn\u00e9es e\u0301 \ud55c\uae00 " +
+                              std::to_wstring(GetCurrentProcessId());
+  const std::wstring copy = folder + L"\\test_version_resource.exe";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  ASSERT_TRUE(CopyFileW(self, copy.c_str(), FALSE));
+
+  std::wstring command = L"\"" + copy + L"\" --gtest_filter=VersionResource.*";
+  SetEnvironmentVariableW(L"K306_STARTED_AS_COPY", L"1");
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                                      nullptr, nullptr, &startup, &process);
+  SetEnvironmentVariableW(L"K306_STARTED_AS_COPY", nullptr);
+  DWORD exitCode = 1;
+  if (started) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  DeleteFileW(copy.c_str());
+  RemoveDirectoryW(folder.c_str());
+  ASSERT_TRUE(started) << "CreateProcessW failed: " << GetLastError();
+  EXPECT_EQ(exitCode, 0u) << "the copy did not read its own version data";
 }
 
 TEST(VersionResource, EveryKeyIndexGivesTheDeclaredText) {
