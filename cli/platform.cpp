@@ -10,7 +10,6 @@
 // After windows.h, which the others build on.
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -29,15 +28,38 @@ std::string toUtf8(const wchar_t* wide) {
   return text;
 }
 
+// Whether the runtime's narrow argv holds the arguments exactly: when the ANSI code page is UTF-8
+// (the programs' manifest asks for it), or when the wide command line is plain ASCII. Otherwise
+// the runtime's conversion may have put '?' or a look-alike ("W" for a full-width "Ｗ") in place
+// of a character.
+bool narrowArgumentsAreExact() {
+  if (GetACP() == CP_UTF8) return true;
+  for (const wchar_t* c = GetCommandLineW(); *c != L'\0'; ++c)
+    if (*c >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
 
-std::vector<std::string> commandLineArguments(int /*argc*/, char** /*argv*/) {
+std::vector<std::string> commandLineArguments(int argc, char** argv) {
+  if (narrowArgumentsAreExact())
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+
+  // Otherwise the arguments as the wide command line gives them. shell32 is loaded only then:
+  // loading it costs more than the whole calculation (about 50 ms under wine).
   std::vector<std::string> arguments;
+  const HMODULE shell = LoadLibraryW(L"shell32.dll");
+  if (shell == nullptr) return arguments;
+  using Splitter = wchar_t**(WINAPI*)(const wchar_t*, int*);
+  const auto split = reinterpret_cast<Splitter>(
+      reinterpret_cast<void (*)()>(GetProcAddress(shell, "CommandLineToArgvW")));
   int count = 0;
-  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide == nullptr) return arguments;
-  for (int i = 1; i < count; ++i) arguments.push_back(toUtf8(wide[i]));
-  LocalFree(wide);
+  wchar_t** wide = split != nullptr ? split(GetCommandLineW(), &count) : nullptr;
+  if (wide != nullptr) {
+    for (int i = 1; i < count; ++i) arguments.push_back(toUtf8(wide[i]));
+    LocalFree(wide);
+  }
+  FreeLibrary(shell);
   return arguments;
 }
 

@@ -43,6 +43,7 @@ add --start "01/01/05 00:00:00 한국어"
 add --start "01/01/05 00:00:00" --type "K306 é"
 add --start "01/01/05 00:00:00" --wiring 'three "4" wire\'
 add --harm1 "1:5:ödd"
+add --record "URMS?" --type K304
 add --colour blue
 add --type
 
