@@ -932,6 +932,21 @@ std::vector<std::string> toolCommand() {
   return command;
 }
 
+// Whether every argument is UTF-8. A Windows command line is UTF-16: other bytes never reach the
+// Windows build as they are, so its runs leave out the cases that hold them.
+bool reachesWindowsUnchanged(const std::vector<std::string>& args) {
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  for (const std::string& a : args) {
+    std::mbstate_t state{};
+    for (std::size_t at = 0; at < a.size();) {
+      const std::size_t n = std::mbrtowc(nullptr, a.data() + at, a.size() - at, &state);
+      if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2)) return false;
+      at += n == 0 ? 1 : n;
+    }
+  }
+  return true;
+}
+
 // Runs the tool with `args`, collecting everything it writes on both streams.
 ToolRun runTool(const std::vector<std::string>& args) {
   ToolRun run;
@@ -1043,7 +1058,9 @@ TEST(CliProgram, ExitStatusAndStreams) {
        "",
        "k306-capacity: --lang: \"\\u009B2J\\xFF\\u2028\" is not accepted; expected fr, en or de\n"},
   };
+  const bool windows = std::getenv("K306_CAPACITY_EMULATOR") != nullptr;
   for (const Case& c : cases) {
+    if (windows && !reachesWindowsUnchanged(c.args)) continue;
     const ToolRun r = runTool(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << describe(c.args) << "\n" << r.err;
     EXPECT_EQ(r.out, c.out ? std::string(c.out) : cli::usage()) << c.name;
