@@ -4,10 +4,12 @@
 #   1. builds into build/ and runs every test with ctest;
 #   2. builds the same suite with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/
 #      and runs all of it there; any sanitizer report, in a test or in a program it starts, fails;
-#   3. builds the libFuzzer targets with clang into build-fuzz/ and runs each for a bounded time
+#   3. builds the engine and k306-capacity for Windows with mingw-w64 into build-win/ and runs
+#      their tests under wine (scripts/build-windows.sh);
+#   4. builds the libFuzzer targets with clang into build-fuzz/ and runs each for a bounded time
 #      (K306_FUZZ_SECONDS, 30 by default) from its seed corpus in fuzz/corpus/; any crash fails,
 #      and the crashing input is kept in build-fuzz/crashes/<target>/;
-#   4. builds the web page with emscripten into build-web/ and drives it in Debian's chromium,
+#   5. builds the web page with emscripten into build-web/ and drives it in Debian's chromium,
 #      its figures held against k306-capacity's (web/test.sh).
 # Build directories are configured only when they have no cache yet. K306_JOBS sets the number
 # of parallel compile jobs (default: the number of processors).
@@ -38,7 +40,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 stage "Installing the packages the build and the tests need"
-scripts/install-deps.sh test web
+scripts/install-deps.sh test windows web
 
 stage "Checking the format of every C++ file (.clang-format)"
 git ls-files -z --cached --others --exclude-standard '*.cpp' '*.h' |
@@ -91,6 +93,9 @@ if grep -q 'runtime error:' build-asan/Testing/Temporary/LastTest.log; then
 fi
 [ $found -eq 0 ] || { echo "FAIL: the sanitizers reported errors"; exit 1; }
 [ $status -eq 0 ] || exit $status
+
+stage "Building the engine and k306-capacity for Windows, their tests under wine (build-win/)"
+K306_JOBS=$jobs scripts/build-windows.sh | tee "$scratch/ctest-windows.log"
 
 stage "Building the fuzz targets with clang (build-fuzz/)"
 [ -f build-fuzz/CMakeCache.txt ] ||
