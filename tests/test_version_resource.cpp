@@ -13,15 +13,11 @@
 
 #include "app/Infodeversion.h"
 #include "version/versioninfo.h"
+#include "version_expectations.h"
 
 namespace {
 
 using Text = std::optional<std::string>;
-
-const std::string kVersion = K306_VERSION;
-constexpr std::uint32_t kVersionParts[] = {K306_VERSION_PARTS};
-constexpr std::uint32_t kVersionHigh = (kVersionParts[0] << 16) | kVersionParts[1];
-constexpr std::uint32_t kVersionLow = (kVersionParts[2] << 16) | kVersionParts[3];
 
 std::string show(const Text& t) { return t ? "\"" + *t + "\"" : std::string("no value"); }
 
@@ -122,31 +118,7 @@ TEST(VersionResource, FixedPartAndTranslationList) {
   void* value = nullptr;
   unsigned length = 0;
   ASSERT_TRUE(VerQueryValueA(data.data(), "\\", &value, &length));
-  ASSERT_EQ(length, 52u);
-  struct Field {
-    const char* name;
-    std::size_t at;
-    std::uint32_t expected;
-  };
-  const Field fields[] = {
-      {"signature", 0, 0xFEEF04BD},
-      {"file version high", 8, kVersionHigh},
-      {"file version low", 12, kVersionLow},
-      {"product version high", 16, kVersionHigh},
-      {"product version low", 20, kVersionLow},
-      {"flags mask", 24, 0x3F},
-      {"flags", 28, 0},
-      {"OS", 32, 4},
-      {"type", 36, 1},
-      {"subtype", 40, 0},
-      {"date high", 44, 0},
-      {"date low", 48, 0},
-  };
-  for (const Field& f : fields) {
-    std::uint32_t v = 0;
-    std::memcpy(&v, static_cast<const std::uint8_t*>(value) + f.at, 4);
-    EXPECT_EQ(v, f.expected) << f.name;
-  }
+  expectProgramFixedPart(value, length);
 
   ASSERT_TRUE(VerQueryValueA(data.data(), "\\VarFileInfo\\Translation", &value, &length));
   const auto* list = static_cast<const std::uint8_t*>(value);

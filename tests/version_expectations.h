@@ -1,0 +1,44 @@
+// What the program's version data must hold, whichever reader gives it back: the project's
+// version number as CMake's project() gives it (K306_VERSION, K306_VERSION_PARTS), and the
+// fixed part of the data field by field.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+inline const std::string kVersion = K306_VERSION;
+inline constexpr std::uint32_t kVersionParts[] = {K306_VERSION_PARTS};
+inline constexpr std::uint32_t kVersionHigh = (kVersionParts[0] << 16) | kVersionParts[1];
+inline constexpr std::uint32_t kVersionLow = (kVersionParts[2] << 16) | kVersionParts[3];
+
+// Checks the 52 bytes of the fixed part that VerQueryValueA gives for "\".
+inline void expectProgramFixedPart(const void* value, unsigned length) {
+  ASSERT_EQ(length, 52u);
+  struct Field {
+    const char* name;
+    std::size_t at;
+    std::uint32_t expected;
+  };
+  const Field fields[] = {
+      {"signature", 0, 0xFEEF04BD},
+      {"file version high", 8, kVersionHigh},
+      {"file version low", 12, kVersionLow},
+      {"product version high", 16, kVersionHigh},
+      {"product version low", 20, kVersionLow},
+      {"flags mask", 24, 0x3F},
+      {"flags", 28, 0},
+      {"OS", 32, 4},
+      {"type", 36, 1},
+      {"subtype", 40, 0},
+      {"date high", 44, 0},
+      {"date low", 48, 0},
+  };
+  for (const Field& f : fields) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, static_cast<const std::uint8_t*>(value) + f.at, 4);
+    EXPECT_EQ(v, f.expected) << f.name;
+  }
+}
