@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "version/programpath.h"
@@ -12,8 +13,36 @@
 
 InfoDeVersion::InfoDeVersion() : InfoDeVersion(runningProgramPath()) {}
 
-InfoDeVersion::InfoDeVersion(std::string chemin)
-    : Chemin(std::move(chemin)), pChemin(Chemin.empty() ? "" : Chemin.c_str()) {}
+InfoDeVersion::InfoDeVersion(std::string path)
+    : Chemin(std::move(path)), pChemin(Chemin.empty() ? "" : Chemin.c_str()) {}
+
+namespace {
+
+// The name of the string table of one translation entry: its language (low half) then its code
+// page (high half), as eight hexadecimal digits.
+std::string stringTableName(const std::uint8_t* entry) {
+  const std::uint32_t word = std::uint32_t{entry[0]} | (std::uint32_t{entry[1]} << 8) |
+                             (std::uint32_t{entry[2]} << 16) | (std::uint32_t{entry[3]} << 24);
+  const std::uint32_t swapped = (word << 16) | (word >> 16);
+  char name[9];
+  std::snprintf(name, sizeof name, "%08X", static_cast<unsigned>(swapped));
+  return name;
+}
+
+// The text at `subBlock`: none when the key is missing or its text has no zero byte within the
+// value (malformed); a value of length 0 is a key present with an empty text.
+std::optional<std::string> queryText(void* data, const std::string& subBlock) {
+  void* text = nullptr;
+  unsigned length = 0;
+  if (!VerQueryValueA(data, subBlock.c_str(), &text, &length)) return std::nullopt;
+  if (length == 0) return std::string();
+  const auto* begin = static_cast<const char*>(text);
+  const void* zero = std::memchr(begin, 0, length);
+  if (zero == nullptr) return std::nullopt;
+  return std::string(begin, static_cast<const char*>(zero));
+}
+
+}  // namespace
 
 std::optional<std::string> InfoDeVersion::LireValeur(int index) const {
   if (index < 0 || index >= static_cast<int>(CLES_VERSION.size())) return std::nullopt;
@@ -31,34 +60,12 @@ std::optional<std::string> InfoDeVersion::LireValeur(int index) const {
                       &translationsLength))
     return std::nullopt;
 
+  // The key in each translation's string table; the last translation listed has the say.
   std::optional<std::string> value;
   const auto* entries = static_cast<const std::uint8_t*>(translations);
   for (unsigned i = 0; i < translationsLength / 4; ++i) {
-    const std::uint8_t* e = entries + 4 * i;
-    // Language in the low half, code page in the high half; the table's name puts the
-    // language first.
-    const std::uint32_t word = std::uint32_t{e[0]} | (std::uint32_t{e[1]} << 8) |
-                               (std::uint32_t{e[2]} << 16) | (std::uint32_t{e[3]} << 24);
-    const std::uint32_t swapped = (word << 16) | (word >> 16);
-    char table[9];
-    std::snprintf(table, sizeof table, "%08X", static_cast<unsigned>(swapped));
-    char subBlock[64];
-    std::snprintf(subBlock, sizeof subBlock, "\\StringFileInfo\\%s\\%s", table,
-                  CLES_VERSION[index]);
-
-    void* text = nullptr;
-    unsigned length = 0;
-    value.reset();
-    if (!VerQueryValueA(buffer.get(), subBlock, &text, &length)) continue;
-    // The text ends at its zero byte, which must lie within the value: a text without one
-    // is malformed. A value of length 0 is a key present with an empty text.
-    const auto* begin = static_cast<const char*>(text);
-    if (length == 0) {
-      value = std::string();
-      continue;
-    }
-    const void* zero = std::memchr(begin, 0, length);
-    if (zero != nullptr) value = std::string(begin, static_cast<const char*>(zero));
+    value = queryText(buffer.get(), "\\StringFileInfo\\" + stringTableName(entries + 4 * i) + "\\" +
+                                        CLES_VERSION[index]);
   }
   return value;
 }

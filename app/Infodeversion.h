@@ -19,8 +19,8 @@ class InfoDeVersion {
   // Reads the version data of the running program: its executable file's full path, as the
   // system gives it, byte for byte (see version/programpath.h).
   InfoDeVersion();
-  // Reads the version data of the executable file at `chemin`.
-  explicit InfoDeVersion(std::string chemin);
+  // Reads the version data of the executable file at `path`.
+  explicit InfoDeVersion(std::string path);
 
   // pChemin points into Chemin: a copy would point into the original.
   InfoDeVersion(const InfoDeVersion&) = delete;
