@@ -299,26 +299,8 @@ std::string programPath() { return K306_PROGRAM_PATH; }
 TEST(ProgramVersionData, EveryKeyIndexGivesTheDeclaredText) {
   const std::string path = programPath();
   ASSERT_TRUE(fs::is_regular_file(path)) << path;
-  struct Case {
-    int index;
-    Text expected;
-  };
-  const Case cases[] = {
-      {0, ""},
-      {1, ""},
-      {2, ""},
-      {3, "1.0.0.0"},
-      {4, kVersion},
-      {5, "calcul"},
-      {6, ""},
-      {7, std::nullopt},
-      {8, std::nullopt},
-      {9, ""},
-      {10, "Atelier Ohmique"},
-      {11, ""},
-  };
   const InfoDeVersion info(path);
-  for (const Case& c : cases)
+  for (const KeyText& c : kProgramKeyTexts)
     EXPECT_EQ(info.LireValeur(c.index), c.expected)
         << "index " << c.index << " (" << InfoDeVersion::CLES_VERSION[c.index] << ") gave "
         << show(info.LireValeur(c.index));

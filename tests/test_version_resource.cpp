@@ -79,26 +79,8 @@ TEST(VersionResource, ReadsItsOwnDataFromAFolderOfAnyName) {
 }
 
 TEST(VersionResource, EveryKeyIndexGivesTheDeclaredText) {
-  struct Case {
-    int index;
-    Text expected;
-  };
-  const Case cases[] = {
-      {0, ""},
-      {1, ""},
-      {2, ""},
-      {3, "1.0.0.0"},
-      {4, kVersion},
-      {5, "calcul"},
-      {6, ""},
-      {7, std::nullopt},
-      {8, std::nullopt},
-      {9, ""},
-      {10, "Atelier Ohmique"},
-      {11, ""},
-  };
   const InfoDeVersion info;
-  for (const Case& c : cases)
+  for (const KeyText& c : kProgramKeyTexts)
     EXPECT_EQ(info.LireValeur(c.index), c.expected)
         << "index " << c.index << " (" << InfoDeVersion::CLES_VERSION[c.index] << ") gave "
         << show(info.LireValeur(c.index));

@@ -7,12 +7,34 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 inline const std::string kVersion = K306_VERSION;
 inline constexpr std::uint32_t kVersionParts[] = {K306_VERSION_PARTS};
 inline constexpr std::uint32_t kVersionHigh = (kVersionParts[0] << 16) | kVersionParts[1];
 inline constexpr std::uint32_t kVersionLow = (kVersionParts[2] << 16) | kVersionParts[3];
+
+// The text each of the twelve key indexes gives for the program; none where the program's data
+// has no such key.
+struct KeyText {
+  int index;
+  std::optional<std::string> expected;
+};
+inline const KeyText kProgramKeyTexts[] = {
+    {0, ""},
+    {1, ""},
+    {2, ""},
+    {3, "1.0.0.0"},
+    {4, kVersion},
+    {5, "calcul"},
+    {6, ""},
+    {7, std::nullopt},
+    {8, std::nullopt},
+    {9, ""},
+    {10, "Atelier Ohmique"},
+    {11, ""},
+};
 
 // Checks the 52 bytes of the fixed part that VerQueryValueA gives for "\".
 inline void expectProgramFixedPart(const void* value, unsigned length) {
