@@ -18,4 +18,8 @@ std::optional<std::int32_t> shortestPeriodLasting(std::int32_t freeBlocks,
   return std::nullopt;
 }
 
+std::uint32_t longestRecordingSeconds(std::int32_t freeBlocks, std::int32_t valuesPerRecord) {
+  return recordingSeconds(freeBlocks, valuesPerRecord, kAllowedPeriods.back());
+}
+
 }  // namespace calc

@@ -4,6 +4,7 @@
 #include "cli/options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -31,14 +32,22 @@ std::optional<std::int32_t> readWhole(std::string_view text) {
   return value;
 }
 
+// The position of `v` among `names`, or none.
+template <std::size_t kCount>
+std::optional<int> indexOf(const std::array<std::string_view, kCount>& names, std::string_view v) {
+  const auto found = std::find(names.begin(), names.end(), v);
+  if (found == names.end()) return std::nullopt;
+  return static_cast<int>(found - names.begin());
+}
+
 bool setType(std::string_view v, Options& o) {
-  if (v == "K306")
-    o.memoryBlocks = calc::kBlocksK306;
-  else if (v == "K304")
-    o.memoryBlocks = calc::kBlocksK304;
-  else
-    return false;
-  return true;
+  for (const calc::DeviceType& type : calc::kDeviceTypes) {
+    if (v == type.name) {
+      o.memoryBlocks = type.memoryBlocks;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool setUsed(std::string_view v, Options& o) {
@@ -52,24 +61,16 @@ bool setUsed(std::string_view v, Options& o) {
 // empty selection (index -1).
 bool setWiring(std::string_view v, Options& o) {
   constexpr std::array<std::string_view, 5> kNames{"none", "single", "two", "three3", "three4"};
-  for (std::size_t i = 0; i < kNames.size(); ++i) {
-    if (v == kNames[i]) {
-      o.selection.wiring = calc::wiringFromIndex(static_cast<int>(i) - 1);
-      return true;
-    }
-  }
-  return false;
+  const std::optional<int> i = indexOf(kNames, v);
+  if (i) o.selection.wiring = calc::wiringFromIndex(*i - 1);
+  return i.has_value();
 }
 
 bool setFirmware(std::string_view v, Options& o) {
   constexpr std::array<std::string_view, 3> kNames{"none", "1.4", "1.5"};
-  for (std::size_t i = 0; i < kNames.size(); ++i) {
-    if (v == kNames[i]) {
-      o.selection.firmware = calc::firmwareFromIndex(static_cast<int>(i) - 1);
-      return true;
-    }
-  }
-  return false;
+  const std::optional<int> i = indexOf(kNames, v);
+  if (i) o.selection.firmware = calc::firmwareFromIndex(*i - 1);
+  return i.has_value();
 }
 
 // A comma-separated list of captions; the empty text ticks none. Naming a quantity twice ticks it
@@ -123,14 +124,10 @@ bool setPeriod(std::string_view v, Options& o) {
 }
 
 bool setLang(std::string_view v, Options& o) {
-  constexpr std::array<std::string_view, 3> kNames{"fr", "en", "de"};
-  for (std::size_t i = 0; i < kNames.size(); ++i) {
-    if (v == kNames[i]) {
-      o.language = *lang::languageFromIndex(static_cast<int>(i));
-      return true;
-    }
-  }
-  return false;
+  constexpr std::array<std::string_view, lang::kLanguageCount> kNames{"fr", "en", "de"};
+  const std::optional<int> i = indexOf(kNames, v);
+  if (i) o.language = *lang::languageFromIndex(*i);
+  return i.has_value();
 }
 
 bool setStart(std::string_view v, Options& o) {
@@ -174,15 +171,23 @@ struct OptionRule {
   bool (*set)(std::string_view value, Options& options);
 };
 
-constexpr std::string_view kRecordAccepts =
-    "a comma-separated list of Frequence, URMS, UTHD, UCF, VRMS, VTHD, AKF, VUNB, VFLK, ARMS, "
-    "ATHD, ACF, AUNB, VKF, W, VAR, VA, PF, DPF, TAN (exact captions), or an empty text for none";
+// "a comma-separated list of Frequence, URMS, ... TAN (exact captions), ...", from the engine's
+// captions.
+std::string recordAccepts() {
+  std::string text = "a comma-separated list of ";
+  for (int q = 0; q < calc::QuantityCount; ++q) {
+    text += q == 0 ? "" : ", ";
+    text += calc::quantityCaption(static_cast<calc::Quantity>(q));
+  }
+  return text + " (exact captions), or an empty text for none";
+}
+const std::string kRecordAccepts = recordAccepts();
 constexpr std::string_view kGroupAccepts =
     "LOW:HIGH or LOW:HIGH:odd, whole harmonic ranks with 0 <= LOW <= HIGH <= 50";
 constexpr std::string_view kDateAccepts =
     "a date-time of 17 characters, dd/mm/yy hh:mm:ss (mm/dd/yy hh:mm:ss with --lang en)";
 
-constexpr std::array<OptionRule, 15> kOptions{{
+const std::array<OptionRule, 15> kOptions{{
     {"--type", "TYPE", "K306 or K304", "K306", "device type: K306 has 32 memory blocks, K304 15",
      setType},
     {"--used", "P", "a whole percentage from 0 to 100", "0", "share of the memory already used",

@@ -4,6 +4,7 @@
 #include "cli/run.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "calc/capacity.h"
@@ -15,11 +16,18 @@ namespace cli {
 
 namespace {
 
-// The longest period the recorder allows, the one that makes a recording last longest.
-constexpr std::int32_t kLongestPeriod = calc::kAllowedPeriods.back();
-constexpr std::uint64_t kSecondsPerDay = 86400;
-
 RunResult failure(int status, std::string line) { return {status, "", line + "\n"}; }
+
+// What the recording fills the memory with: values per record and free blocks, the same for
+// every period.
+struct Memory {
+  std::int32_t valuesPerRecord;
+  std::int32_t freeBlocks;
+};
+
+Memory memoryOf(const Options& o) {
+  return {calc::valuesPerRecord(o.selection), calc::freeBlocks(o.memoryBlocks, o.usedPercent)};
+}
 
 // The figures of one result.
 struct Figures {
@@ -31,13 +39,12 @@ struct Figures {
   std::string end;
 };
 
-Figures figuresFor(const Options& o, std::int32_t period, std::chrono::local_seconds start) {
-  const std::int32_t valuesPerRecord = calc::valuesPerRecord(o.selection);
-  const std::int32_t freeBlocks = calc::freeBlocks(o.memoryBlocks, o.usedPercent);
-  const std::uint32_t seconds = calc::recordingSeconds(freeBlocks, valuesPerRecord, period);
+Figures figuresFor(const Options& o, const Memory& m, std::int32_t period,
+                   std::chrono::local_seconds start) {
+  const std::uint32_t seconds = calc::recordingSeconds(m.freeBlocks, m.valuesPerRecord, period);
   return {period,
-          valuesPerRecord,
-          freeBlocks,
+          m.valuesPerRecord,
+          m.freeBlocks,
           seconds,
           calc::durationText(seconds, o.language).value_or(""),
           calc::endText(start, seconds, o.language).value_or("")};
@@ -97,17 +104,15 @@ std::string jsonArray(const std::vector<Figures>& rows) {
   return out + "]";
 }
 
-// The start of the recording: the --start text read in the order of --lang, or now.
-std::optional<std::string> readStart(const Options& o, std::chrono::local_seconds now,
-                                     int clockYear, std::chrono::local_seconds& start) {
-  start = now;
-  if (!o.startText) return std::nullopt;
-  const dates::StartDateReading reading = dates::LireDateDebut(*o.startText, o.language, clockYear);
-  if (reading.outcome != dates::ReadOutcome::Accepted) {
-    return dateError("--start", *o.startText, o.language,
-                     reading.outcome == dates::ReadOutcome::Rejected);
-  }
-  start = reading.value;
+// The text of a date-time option (--start, --until) read in the order of --lang as the window's
+// start field reads it, into `value`; or the error line.
+std::optional<std::string> readDateTime(std::string_view option, const std::string& text,
+                                        const Options& o, int clockYear,
+                                        std::chrono::local_seconds& value) {
+  const dates::StartDateReading reading = dates::LireDateDebut(text, o.language, clockYear);
+  if (reading.outcome != dates::ReadOutcome::Accepted)
+    return dateError(option, text, o.language, reading.outcome == dates::ReadOutcome::Rejected);
+  value = reading.value;
   return std::nullopt;
 }
 
@@ -115,29 +120,25 @@ std::optional<std::string> readStart(const Options& o, std::chrono::local_second
 std::optional<std::string> neededSeconds(const Options& o, std::chrono::local_seconds start,
                                          int clockYear, std::uint64_t& needed) {
   if (o.forDays) {
-    needed = static_cast<std::uint64_t>(*o.forDays) * kSecondsPerDay;
+    needed = calc::daysInSeconds(*o.forDays);
     return std::nullopt;
   }
-  const dates::StartDateReading until = dates::LireDateDebut(*o.untilText, o.language, clockYear);
-  if (until.outcome != dates::ReadOutcome::Accepted) {
-    return dateError("--until", *o.untilText, o.language,
-                     until.outcome == dates::ReadOutcome::Rejected);
-  }
-  if (until.value <= start) {
+  std::chrono::local_seconds until;
+  if (auto error = readDateTime("--until", *o.untilText, o, clockYear, until)) return error;
+  if (until <= start) {
     return untilNotAfterStartError(*o.untilText, calc::endText(start, 0, o.language).value_or(""));
   }
-  needed = static_cast<std::uint64_t>((until.value - start).count());
+  needed = static_cast<std::uint64_t>((until - start).count());
   return std::nullopt;
 }
 
-std::string noPeriodLongEnough(const Options& o, std::uint64_t needed) {
-  const std::int32_t valuesPerRecord = calc::valuesPerRecord(o.selection);
-  const std::int32_t freeBlocks = calc::freeBlocks(o.memoryBlocks, o.usedPercent);
-  const std::uint32_t longest = calc::recordingSeconds(freeBlocks, valuesPerRecord, kLongestPeriod);
+std::string noPeriodLongEnough(const Options& o, const Memory& m, std::uint64_t needed) {
+  const std::uint32_t longest = calc::longestRecordingSeconds(m.freeBlocks, m.valuesPerRecord);
   return errorLine("no allowed period lasts " + std::to_string(needed) +
                    " seconds; the longest recording, with a period of " +
-                   std::to_string(kLongestPeriod) + " s, lasts " + std::to_string(longest) +
-                   " seconds (" + calc::durationText(longest, o.language).value_or("") + ")");
+                   std::to_string(calc::kAllowedPeriods.back()) + " s, lasts " +
+                   std::to_string(longest) + " seconds (" +
+                   calc::durationText(longest, o.language).value_or("") + ")");
 }
 
 }  // namespace
@@ -153,13 +154,17 @@ RunResult run(std::span<const std::string_view> arguments,
   // The clock gives the default start and the century of a two-digit year.
   using namespace std::chrono;
   const int clockYear = static_cast<int>(year_month_day{floor<days>(*now)}.year());
-  local_seconds start;
-  if (auto error = readStart(o, *now, clockYear, start)) return failure(kBadInput, *error);
+  local_seconds start = *now;
+  if (o.startText) {
+    if (auto error = readDateTime("--start", *o.startText, o, clockYear, start))
+      return failure(kBadInput, *error);
+  }
 
+  const Memory memory = memoryOf(o);
   if (o.allPeriods) {
     std::vector<Figures> rows;
     for (const std::int32_t period : calc::kAllowedPeriods)
-      rows.push_back(figuresFor(o, period, start));
+      rows.push_back(figuresFor(o, memory, period, start));
     return {kSuccess, o.json ? jsonArray(rows) + "\n" : table(rows), ""};
   }
 
@@ -169,12 +174,11 @@ RunResult run(std::span<const std::string_view> arguments,
     std::uint64_t needed = 0;
     if (auto error = neededSeconds(o, start, clockYear, needed)) return failure(kBadInput, *error);
     const std::optional<std::int32_t> lasting =
-        calc::shortestPeriodLasting(calc::freeBlocks(o.memoryBlocks, o.usedPercent),
-                                    calc::valuesPerRecord(o.selection), needed);
-    if (!lasting) return failure(kFailure, noPeriodLongEnough(o, needed));
+        calc::shortestPeriodLasting(memory.freeBlocks, memory.valuesPerRecord, needed);
+    if (!lasting) return failure(kFailure, noPeriodLongEnough(o, memory, needed));
     period = *lasting;
   }
-  const Figures figures = figuresFor(o, period, start);
+  const Figures figures = figuresFor(o, memory, period, start);
   return {kSuccess, o.json ? jsonObject(figures) + "\n" : lines(figures, periodChosen), ""};
 }
 

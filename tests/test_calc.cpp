@@ -555,6 +555,13 @@ TEST(ShortestPeriodLasting, AroundEachBorder) {
   }
 }
 
+TEST(LongestRecordingSeconds, IsTheRecordingAt900Seconds) {
+  EXPECT_EQ(longestRecordingSeconds(32, 1), 943599600u);  // 1048444 records of 900 s
+  EXPECT_EQ(longestRecordingSeconds(15, 4), 900u * (8166 + 14 * 8191));
+  EXPECT_EQ(longestRecordingSeconds(0, 1), 0u);
+  EXPECT_EQ(daysInSeconds(kMostPlannedDays), 3153600000u);
+}
+
 TEST(ShortestPeriodLasting, AgreesWithTheRecordingTimeOfEveryPeriod) {
   // For a spread of needs, the answer lasts long enough and the period below it does not.
   for (std::int32_t values : {1, 3, 7, 292, 1000, 32667}) {

@@ -85,17 +85,8 @@ calc::HarmonicGroup harmonicGroup(int flags, int low, int high) {
   return {(flags & 1) != 0, (flags & 2) != 0, low, high};
 }
 
-// The longest recording the free memory allows, at the longest period.
-std::uint32_t longestSeconds(int freeBlocks, int valuesPerRecord) {
-  return calc::recordingSeconds(freeBlocks, valuesPerRecord, calc::kAllowedPeriods.back());
-}
-
-// Seconds in a day of the planning field.
-constexpr std::uint64_t kSecondsPerDay = 86400;
-
 std::optional<std::int32_t> periodLasting(int freeBlocks, int valuesPerRecord, int days) {
-  return calc::shortestPeriodLasting(freeBlocks, valuesPerRecord,
-                                     static_cast<std::uint64_t>(days) * kSecondsPerDay);
+  return calc::shortestPeriodLasting(freeBlocks, valuesPerRecord, calc::daysInSeconds(days));
 }
 
 std::string duration(std::uint32_t seconds, std::optional<Language> language) {
@@ -229,7 +220,8 @@ EMSCRIPTEN_KEEPALIVE const char* k306_days_answer(int freeBlocks, int valuesPerR
     std::snprintf(buffer, sizeof buffer, t.periodFound, days, static_cast<int>(*period),
                   lasts.c_str());
   } else {
-    const std::string longest = duration(longestSeconds(freeBlocks, valuesPerRecord), l);
+    const std::string longest =
+        duration(calc::longestRecordingSeconds(freeBlocks, valuesPerRecord), l);
     std::snprintf(buffer, sizeof buffer, t.periodNone, days, longest.c_str());
   }
   return give(buffer);
