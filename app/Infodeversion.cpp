@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "version/littleendian.h"
 #include "version/programpath.h"
 #include "version/versioninfo.h"
 
@@ -21,8 +22,7 @@ namespace {
 // The name of the string table of one translation entry: its language (low half) then its code
 // page (high half), as eight hexadecimal digits.
 std::string stringTableName(const std::uint8_t* entry) {
-  const std::uint32_t word = std::uint32_t{entry[0]} | (std::uint32_t{entry[1]} << 8) |
-                             (std::uint32_t{entry[2]} << 16) | (std::uint32_t{entry[3]} << 24);
+  const std::uint32_t word = le32(entry);
   const std::uint32_t swapped = (word << 16) | (word >> 16);
   char name[9];
   std::snprintf(name, sizeof name, "%08X", static_cast<unsigned>(swapped));

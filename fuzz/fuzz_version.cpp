@@ -19,6 +19,7 @@
 
 #include "fuzz/check.h"
 #include "version/blocks.h"
+#include "version/littleendian.h"
 #include "version/versioninfo.h"
 
 namespace {
@@ -39,8 +40,6 @@ const char* const kFixedPaths[] = {
 };
 
 const char* const kTextKeys[] = {"FileDescription", "CompanyName", "FileVersion", "Comments"};
-
-std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 // Reads every byte of a value found inside [begin, begin + extent).
 void checkValue(const std::uint8_t* begin, std::size_t extent, const char* path, void* value,

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string_view>
 
-namespace {
+#include "version/littleendian.h"
 
-std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+namespace {
 
 constexpr std::size_t align4(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
 

@@ -8,6 +8,7 @@
 
 #include "version/blocks.h"
 #include "version/elfsection.h"
+#include "version/littleendian.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ std::optional<std::vector<std::uint8_t>> readVersionData(const char* path) {
   if (!section || section->size < 4) return std::nullopt;
   std::uint8_t head[2];
   if (!file.read(section->offset, head, sizeof head)) return std::nullopt;
-  const std::size_t length = static_cast<std::size_t>(head[0] | (head[1] << 8));
+  const std::size_t length = le16(head);
   if (length < 4 || length > section->size) return std::nullopt;
   std::vector<std::uint8_t> data(length);
   if (!file.read(section->offset, data.data(), length)) return std::nullopt;
@@ -46,6 +47,5 @@ bool GetFileVersionInfoA(const char* path, VersionDword /*handle*/, VersionDword
 bool VerQueryValueA(const void* block, const char* subBlock, void** value, unsigned* length) {
   if (block == nullptr) return false;
   const auto* bytes = static_cast<const std::uint8_t*>(block);
-  return queryVersionBlock(block, static_cast<std::size_t>(bytes[0] | (bytes[1] << 8)), subBlock,
-                           value, length);
+  return queryVersionBlock(block, le16(bytes), subBlock, value, length);
 }
