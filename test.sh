@@ -95,7 +95,8 @@ fi
 [ $status -eq 0 ] || exit $status
 
 stage "Building the engine and k306-capacity for Windows, their tests under wine (build-win/)"
-K306_JOBS=$jobs scripts/build-windows.sh | tee "$scratch/ctest-windows.log"
+# The Linux tools it needs are those build/ already holds.
+K306_JOBS=$jobs K306_HOST_BUILD=$root/build scripts/build-windows.sh | tee "$scratch/ctest-windows.log"
 
 stage "Building the fuzz targets with clang (build-fuzz/)"
 [ -f build-fuzz/CMakeCache.txt ] ||

@@ -4,12 +4,14 @@
 # test, the command-line tests against k306-capacity.exe and the byte-for-byte comparison of its
 # output with the Linux build's. Idempotent; leaves build-win/k306-capacity.exe.
 #   scripts/build-windows.sh
-# build-win/host/ holds a Linux build without the window (the generator of the version data, the
-# command-line test program and the Linux k306-capacity), build-win/wineprefix/ wine's own files.
+# The Windows build needs three Linux programs: the generator of the version data, the
+# command-line test program and the Linux k306-capacity. They come from K306_HOST_BUILD, a Linux
+# build of this tree that ./test.sh has already made, or else from build-win/host/, configured here
+# without the window. build-win/wineprefix/ holds wine's own files.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-win"
-host="$build/host"
+host=${K306_HOST_BUILD:-$build/host}
 jobs=${K306_JOBS:-2}
 
 bash "$root/scripts/install-deps.sh" windows
@@ -17,8 +19,10 @@ bash "$root/scripts/install-deps.sh" windows
 echo "== Linux tools the Windows build needs"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-cmake -S "$root" -B "$host" -G Ninja -DK306_GUI=OFF -DBUILD_TESTING=ON >"$log" 2>&1 ||
-  { cat "$log"; exit 1; }
+if [ ! -f "$host/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$host" -G Ninja -DK306_GUI=OFF -DBUILD_TESTING=ON >"$log" 2>&1 ||
+    { cat "$log"; exit 1; }
+fi
 cmake --build "$host" --target k306-versiongen k306-capacity test_cli -j"$jobs"
 
 echo "== Windows build (mingw-w64, static runtime)"
