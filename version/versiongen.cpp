@@ -47,6 +47,12 @@ struct Description {
   std::map<std::string, std::uint64_t> fixed;  // fixed-part fields by name
   std::vector<std::pair<std::uint16_t, std::uint16_t>> translations;
   std::vector<StringTable> tables;
+
+  // A fixed-part field; 0 when the description leaves it out.
+  std::uint64_t fixedField(const char* name) const {
+    const auto found = fixed.find(name);
+    return found == fixed.end() ? 0 : found->second;
+  }
 };
 
 std::string trim(const std::string& s) {
@@ -213,10 +219,7 @@ void writeNode(const Node& node, std::vector<std::uint8_t>& out) {
 }
 
 std::vector<std::uint8_t> versionData(const Description& d) {
-  auto fixed = [&](const char* name) {
-    const auto found = d.fixed.find(name);
-    return found == d.fixed.end() ? std::uint64_t{0} : found->second;
-  };
+  auto fixed = [&](const char* name) { return d.fixedField(name); };
   Node root{"VS_VERSION_INFO", {}, {}};
   append32(root.value, 0xFEEF04BD);  // signature of the fixed part
   append32(root.value, 0x00010000);  // its structure version, 1.0
@@ -277,10 +280,7 @@ std::string sourceFile(const std::vector<std::uint8_t>& data) {
 // The resource script of the same data: the fixed part as VERSIONINFO statements, the tables
 // and the translation list as blocks. Texts end with an explicit zero, as in the 8-bit data.
 std::string resourceScript(const Description& d) {
-  auto fixed = [&](const char* name) {
-    const auto found = d.fixed.find(name);
-    return found == d.fixed.end() ? std::uint64_t{0} : found->second;
-  };
+  auto fixed = [&](const char* name) { return d.fixedField(name); };
   if (fixed("fixed.date") != 0)
     throw DescriptionError("a resource script has no statement for fixed.date: leave it 0");
   auto version = [](std::uint64_t v) {
