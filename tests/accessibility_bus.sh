@@ -19,7 +19,10 @@ run() {
   work=$(mktemp -d)
   pids=()
   trap 'kill "${pids[@]}" 2>/dev/null || true; wait; rm -rf "$work"' EXIT
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  # -noreset: the server would otherwise reset when its last client leaves (the accessibility
+  # bus launcher's first look at the display), refusing the program's connection meanwhile.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
+    2>"$work/xvfb.log" &
   pids+=($!)
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
@@ -28,7 +31,7 @@ run() {
   pids+=($!)
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$program" >"$work/app.log" 2>&1 &
   pids+=($!)
-  "$python" "$here/accessibility_bus.py"
+  "$python" "$here/accessibility_bus.py" || { cat "$work/xvfb.log" "$work/app.log"; exit 1; }
 }
 export -f run
 export program here python launcher
