@@ -1,10 +1,10 @@
 // The calculator's window: layout, handlers and start-up sequence.
 #include "app/UcalculK306.h"
 
-#include "app/Infodeversion.h"
-#include "app/clock.h"
 #include "calc/capacity.h"
+#include "dates/clock.h"
 #include "dates/startdate.h"
+#include "form/Infodeversion.h"
 #include "lang/texts.h"
 
 #include <QColor>
@@ -503,9 +503,9 @@ void TForm1::CalculDuree() {
 
 void TForm1::EDateDebutChange(TObject*) {
   const QByteArray typed = EDateDebut->Text().toUtf8();
-  const dates::StartDateReading reading =
-      dates::LireDateDebut(std::string_view(typed.constData(), typed.size()),
-                           lang::languageFromIndex(cbLangue->ItemIndex()), yearOf(now()));
+  const dates::StartDateReading reading = dates::LireDateDebut(
+      std::string_view(typed.constData(), typed.size()),
+      lang::languageFromIndex(cbLangue->ItemIndex()), dates::yearOf(dates::now()));
   switch (reading.outcome) {
     case dates::ReadOutcome::Incomplete:
       return;
@@ -520,7 +520,8 @@ void TForm1::EDateDebutChange(TObject*) {
 }
 
 void TForm1::bAujourdhuitClick(TObject*) {
-  const auto today = dates::TexteDateDebut(now(), lang::languageFromIndex(cbLangue->ItemIndex()));
+  const auto today =
+      dates::TexteDateDebut(dates::now(), lang::languageFromIndex(cbLangue->ItemIndex()));
   if (!today) return;
   EDateDebut->SetText(fromUtf8(today->c_str()));
 }
@@ -542,22 +543,23 @@ void TForm1::cbLangueChange(TObject*) {
 }
 
 void TForm1::applyTexts(lang::Language language) {
-  const lang::WindowTexts& t = lang::windowTexts(language);
-  lProportion->SetCaption(fromUtf8(t.lProportion));
-  lProportion->SetHint(fromUtf8(t.lProportionHint));
-  lDuree->SetCaption(fromUtf8(t.lDuree));
-  lDateDebut->SetCaption(fromUtf8(t.lDateDebut));
-  lDateFin->SetCaption(fromUtf8(t.lDateFin));
-  bChangerDeType->SetCaption(fromUtf8(t.bChangerDeType));
-  cbHarm1OddOnly->SetCaption(fromUtf8(t.cbHarm1OddOnly));
-  cbHarm2OddOnly->SetCaption(fromUtf8(t.cbHarm2OddOnly));
-  lPeriode->SetCaption(fromUtf8(t.lPeriode));
-  lTrans->SetCaption(fromUtf8(t.lTrans));
-  lEcrans->SetCaption(fromUtf8(t.lEcrans));
-  lAlarmes->SetCaption(fromUtf8(t.lAlarmes));
-  lDateDebutFormat->SetCaption(fromUtf8(t.lDateDebutFormat));
-  lMonitor->SetCaption(fromUtf8(t.lMonitor));
-  bAujourdhuit->SetCaption(fromUtf8(t.bAujourdhuit));
+  using lang::Text;
+  const auto t = [language](Text id) { return fromUtf8(lang::text(id, language)); };
+  lProportion->SetCaption(t(Text::lProportion));
+  lProportion->SetHint(t(Text::lProportionHint));
+  lDuree->SetCaption(t(Text::lDuree));
+  lDateDebut->SetCaption(t(Text::lDateDebut));
+  lDateFin->SetCaption(t(Text::lDateFin));
+  bChangerDeType->SetCaption(t(Text::bChangerDeType));
+  cbHarm1OddOnly->SetCaption(t(Text::cbHarm1OddOnly));
+  cbHarm2OddOnly->SetCaption(t(Text::cbHarm2OddOnly));
+  lPeriode->SetCaption(t(Text::lPeriode));
+  lTrans->SetCaption(t(Text::lTrans));
+  lEcrans->SetCaption(t(Text::lEcrans));
+  lAlarmes->SetCaption(t(Text::lAlarmes));
+  lDateDebutFormat->SetCaption(t(Text::lDateDebutFormat));
+  lMonitor->SetCaption(t(Text::lMonitor));
+  bAujourdhuit->SetCaption(t(Text::bAujourdhuit));
   const int column = static_cast<int>(language);
   for (int item = 0; item < lang::kWiringItemCount; ++item) {
     (*Textes)[kWiringRow + item][column] = fromUtf8(lang::wiringItem(item, language));

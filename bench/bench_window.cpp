@@ -1,10 +1,10 @@
 // The calculator's window on Qt's offscreen platform: one recalculation from a real click on a
 // quantity box, and the window's creation, each against the same work on a bare Qt window of the
 // same widgets, which is the toolkit's floor.
-#include "app/Infodeversion.h"
 #include "app/UcalculK306.h"
-#include "app/clock.h"
 #include "bench/bare_window.h"
+#include "dates/clock.h"
+#include "form/Infodeversion.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,8 +27,8 @@ constexpr std::chrono::local_seconds kMarch2007 =
 // The computer's clock replaced by the fixed instant for the time of one benchmark.
 class FixedClock {
  public:
-  FixedClock() : previous_(replaceClock([] { return kMarch2007; })) {}
-  ~FixedClock() { replaceClock(std::move(previous_)); }
+  FixedClock() : previous_(dates::replaceClock([] { return kMarch2007; })) {}
+  ~FixedClock() { dates::replaceClock(std::move(previous_)); }
   FixedClock(const FixedClock&) = delete;
   FixedClock& operator=(const FixedClock&) = delete;
 

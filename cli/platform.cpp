@@ -68,8 +68,6 @@ void writeBytesAsGiven() {
   _setmode(_fileno(stderr), _O_BINARY);
 }
 
-bool localCalendar(std::time_t t, std::tm& fields) { return localtime_s(&fields, &t) == 0; }
-
 }  // namespace cli
 
 #else
@@ -81,8 +79,6 @@ std::vector<std::string> commandLineArguments(int argc, char** argv) {
 }
 
 void writeBytesAsGiven() {}
-
-bool localCalendar(std::time_t t, std::tm& fields) { return localtime_r(&t, &fields) != nullptr; }
 
 }  // namespace cli
 

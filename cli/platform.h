@@ -1,8 +1,7 @@
 // What k306-capacity needs from the system it runs on, written once for Linux and Windows: its
-// arguments as UTF-8, output written byte for byte, and the local clock's calendar fields.
+// arguments as UTF-8 and output written byte for byte.
 #pragma once
 
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -16,8 +15,5 @@ std::vector<std::string> commandLineArguments(int argc, char** argv);
 // Makes standard output and standard error write "\n" as one byte on every system (the Windows
 // runtime would write CR LF in its default text mode).
 void writeBytesAsGiven();
-
-// The local calendar fields of `t`; false when the system cannot give them.
-bool localCalendar(std::time_t t, std::tm& fields);
 
 }  // namespace cli

@@ -1,39 +1,86 @@
-// The window's translated texts in French, English and German, held as UTF-8.
+// Every translated text of the calculator in French, English and German, held as UTF-8, in one
+// table of names: the captions and hint the language switch writes into the window, the items of
+// the wiring and firmware boxes, and the web page's own texts. The window, the page and the
+// command line all look their texts up here, by identifier or by name.
 #pragma once
 
 #include "lang/language.h"
 
 #include <optional>
+#include <string_view>
 
 namespace lang {
 
-// Captions (and one hint) that a language switch writes into the window, one per control.
-struct WindowTexts {
-  const char* lProportion;
-  const char* lProportionHint;
-  const char* lDuree;
-  const char* lDateDebut;
-  const char* lDateFin;
-  const char* bChangerDeType;
-  const char* cbHarm1OddOnly;
-  const char* cbHarm2OddOnly;
-  const char* lPeriode;
-  const char* lTrans;
-  const char* lEcrans;
-  const char* lAlarmes;
-  const char* lDateDebutFormat;
-  const char* lMonitor;
-  const char* bAujourdhuit;
+// One text, named after the control it belongs to where it has one.
+enum class Text {
+  // The window's captions and hint, written by the language switch.
+  lProportion,
+  lProportionHint,
+  lDuree,
+  lDateDebut,
+  lDateFin,
+  bChangerDeType,
+  cbHarm1OddOnly,
+  cbHarm2OddOnly,
+  lPeriode,
+  lTrans,
+  lEcrans,
+  lAlarmes,
+  lDateDebutFormat,
+  lMonitor,
+  bAujourdhuit,
+  // The items of the wiring box, in item order, then of the firmware box.
+  wiringSinglePhase,
+  wiringTwoPhase,
+  wiringThreePhase3,
+  wiringThreePhase4,
+  firmware14,
+  firmware15,
+  // The web page's own texts: legends of its groups, labels of fields whose meaning the window
+  // gives by position alone, the chart, the days-needed answer and the page's messages.
+  title,
+  htmlLang,  // the value of <html lang>
+  language,  // label of cbLangue (the window's hint, the same in every language)
+  device,
+  type,
+  quantities,
+  harmonics,
+  lowRank,
+  highRank,
+  wiring,
+  firmware,
+  recording,
+  start,
+  results,
+  chart,
+  chartDescription,
+  planning,
+  forDays,
+  // printf formats of the days-needed answer: days, period in seconds, duration text; and days,
+  // duration text at 900 s when no period lasts long enough.
+  periodFound,
+  periodNone,
+  periodOutOfRange,  // the number of days is not a whole number in range
 };
+inline constexpr int kTextCount = static_cast<int>(Text::periodOutOfRange) + 1;
 
-// The window texts of a language; no language gives a set of empty texts, never a null pointer.
-const WindowTexts& windowTexts(std::optional<Language> language);
-
-// Item texts of the wiring box, in its item order: 0 single-phase, 1 two-phase, 2 three-phase 3
-// wire, 3 three-phase 4 wire; and of the firmware box: 0 versions 1.4 and lower, 1 versions 1.5
-// and later. An index outside the list gives the empty text, never a null pointer.
+// The first of the window's texts that the language switch writes, and the first item texts.
+inline constexpr Text kFirstWiringItem = Text::wiringSinglePhase;
+inline constexpr Text kFirstFirmwareItem = Text::firmware14;
 inline constexpr int kWiringItemCount = 4;
 inline constexpr int kFirmwareItemCount = 2;
+
+// The text in `language`; never a null pointer.
+const char* text(Text id, Language language);
+
+// The identifier's name, as the table spells it ("lProportion", "wiringTwoPhase", "title"...).
+const char* textName(Text id);
+
+// The text of that name, or none.
+std::optional<Text> textNamed(std::string_view name);
+
+// Item `itemIndex` of the wiring or the firmware box in `language`; the empty text for an index
+// outside the list.
 const char* wiringItem(int itemIndex, Language language);
 const char* firmwareItem(int itemIndex, Language language);
 

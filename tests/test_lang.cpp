@@ -50,24 +50,6 @@ bool isValidUtf8(const std::string& s) {
   return true;
 }
 
-std::vector<std::pair<const char*, const char*>> windowTexts(const lang::WindowTexts& t) {
-  return {{"lProportion", t.lProportion},
-          {"lProportionHint", t.lProportionHint},
-          {"lDuree", t.lDuree},
-          {"lDateDebut", t.lDateDebut},
-          {"lDateFin", t.lDateFin},
-          {"bChangerDeType", t.bChangerDeType},
-          {"cbHarm1OddOnly", t.cbHarm1OddOnly},
-          {"cbHarm2OddOnly", t.cbHarm2OddOnly},
-          {"lPeriode", t.lPeriode},
-          {"lTrans", t.lTrans},
-          {"lEcrans", t.lEcrans},
-          {"lAlarmes", t.lAlarmes},
-          {"lDateDebutFormat", t.lDateDebutFormat},
-          {"lMonitor", t.lMonitor},
-          {"bAujourdhuit", t.bAujourdhuit}};
-}
-
 TEST(Language, FromTheBoxIndex) {
   EXPECT_EQ(lang::languageFromIndex(0), Language::French);
   EXPECT_EQ(lang::languageFromIndex(1), Language::English);
@@ -104,10 +86,12 @@ constexpr Item kItems[] = {{"cbCABLAGE", 0}, {"cbCABLAGE", 1}, {"cbCABLAGE", 2},
 
 TEST(Textes, EveryTextPresentAndWellFormed) {
   for (int l = 0; l < lang::kLanguageCount; ++l) {
-    for (const auto& [name, text] : windowTexts(lang::windowTexts(language(l)))) {
-      ASSERT_NE(text, nullptr) << name << " language " << l;
-      EXPECT_GT(std::strlen(text), 0u) << name << " language " << l;
-      EXPECT_TRUE(isValidUtf8(text)) << name << " language " << l;
+    for (int id = 0; id < lang::kTextCount; ++id) {
+      const auto text = static_cast<lang::Text>(id);
+      const char* name = lang::textName(text);
+      ASSERT_NE(lang::text(text, language(l)), nullptr) << name << " language " << l;
+      EXPECT_GT(std::strlen(lang::text(text, language(l))), 0u) << name << " language " << l;
+      EXPECT_TRUE(isValidUtf8(lang::text(text, language(l)))) << name << " language " << l;
     }
     for (const Item& item : kItems) {
       const char* text = itemText(item, language(l));
@@ -117,35 +101,46 @@ TEST(Textes, EveryTextPresentAndWellFormed) {
     }
   }
 }
+
+TEST(Textes, EveryNameFindsItsText) {
+  for (int id = 0; id < lang::kTextCount; ++id) {
+    const auto text = static_cast<lang::Text>(id);
+    EXPECT_EQ(lang::textNamed(lang::textName(text)), text) << lang::textName(text);
+  }
+  for (const char* unknown : {"", "lproportion", "Title", "lDuree ", "cbURMS"})
+    EXPECT_EQ(lang::textNamed(unknown), std::nullopt) << unknown;
+}
+
 TEST(Textes, TellingWindowTexts) {
   struct Case {
     int language;
-    const char* lang::WindowTexts::*field;
-    const char* name;
+    lang::Text text;
     const char* expected;
   };
-  using T = lang::WindowTexts;
+  using T = lang::Text;
   const Case cases[] = {
-      {0, &T::lProportion, "lProportion",
+      {0, T::lProportion,
        "Proportion d\xC3\xA8j\xC3\xA0 occup\xC3\xA9"
        "e"},
-      {1, &T::lProportion, "lProportion", "Full proportion"},
-      {2, &T::lProportionHint, "lProportionHint", "Telvarine memory information?"},
-      {1, &T::lProportionHint, "lProportionHint", "Telvarine memory information"},
-      {0, &T::lProportionHint, "lProportionHint", "Information sur la m\xC3\xA9moire du Telvarine"},
-      {2, &T::bChangerDeType, "bChangerDeType", "\xC3\x84nderung des Ger\xC3\xA4tetyps"},
-      {1, &T::lDuree, "lDuree", "service life"},
-      {0, &T::lAlarmes, "lAlarmes", "Alarme"},
-      {1, &T::lAlarmes, "lAlarmes", "Alarms"},
-      {0, &T::lDateDebutFormat, "lDateDebutFormat", "jj/mm/aa hh:mn:ss"},
-      {1, &T::lDateDebutFormat, "lDateDebutFormat", "mm/dd/yy hh:mn:ss"},
-      {2, &T::lDateDebutFormat, "lDateDebutFormat", "tt/mm/aa hh:mn:ss"},
-      {0, &T::bAujourdhuit, "bAujourdhuit", "Aujourd'hui ==>"},
-      {2, &T::cbHarm2OddOnly, "cbHarm2OddOnly", "Nur ungerade"},
+      {1, T::lProportion, "Full proportion"},
+      {2, T::lProportionHint, "Telvarine memory information?"},
+      {1, T::lProportionHint, "Telvarine memory information"},
+      {0, T::lProportionHint, "Information sur la m\xC3\xA9moire du Telvarine"},
+      {2, T::bChangerDeType, "\xC3\x84nderung des Ger\xC3\xA4tetyps"},
+      {1, T::lDuree, "service life"},
+      {0, T::lAlarmes, "Alarme"},
+      {1, T::lAlarmes, "Alarms"},
+      {0, T::lDateDebutFormat, "jj/mm/aa hh:mn:ss"},
+      {1, T::lDateDebutFormat, "mm/dd/yy hh:mn:ss"},
+      {2, T::lDateDebutFormat, "tt/mm/aa hh:mn:ss"},
+      {0, T::bAujourdhuit, "Aujourd'hui ==>"},
+      {2, T::cbHarm2OddOnly, "Nur ungerade"},
+      {1, T::htmlLang, "en"},
+      {2, T::forDays, "Ben\xC3\xB6tigte Tage"},
   };
   for (const Case& c : cases) {
-    EXPECT_STREQ(lang::windowTexts(language(c.language)).*c.field, c.expected)
-        << c.name << " language " << c.language;
+    EXPECT_STREQ(lang::text(c.text, language(c.language)), c.expected)
+        << lang::textName(c.text) << " language " << c.language;
   }
 }
 
@@ -173,11 +168,7 @@ TEST(Textes, TellingItemTexts) {
   }
 }
 
-TEST(Textes, NoLanguageAndMissingItemsGiveEmptyTexts) {
-  for (const auto& [name, text] : windowTexts(lang::windowTexts(std::nullopt))) {
-    ASSERT_NE(text, nullptr) << name;
-    EXPECT_STREQ(text, "") << name;
-  }
+TEST(Textes, MissingItemsGiveEmptyTexts) {
   for (int index : {-1, 4, INT_MIN, INT_MAX}) {
     for (int l = 0; l < lang::kLanguageCount; ++l) {
       ASSERT_NE(lang::wiringItem(index, language(l)), nullptr) << index;

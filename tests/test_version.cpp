@@ -2,7 +2,7 @@
 // translation list and key, the window title, the running program's own data read from any
 // folder, the generator of the data, and malformed files and blocks (which must give no value,
 // never a crash or a read outside the buffer).
-#include "app/Infodeversion.h"
+#include "form/Infodeversion.h"
 #include "version/blocks.h"
 #include "version/versioninfo.h"
 #include "version_expectations.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Infodeversion.h"
+#include "form/Infodeversion.h"
 #include "version/versioninfo.h"
 #include "version_expectations.h"
 

@@ -1,7 +1,7 @@
 // The calculator window end to end: it opens on the expected screen, and clicks, keys and picks
 // on its controls change the duration and end date as a user sees them.
 #include "app/UcalculK306.h"
-#include "app/clock.h"
+#include "dates/clock.h"
 #include "qt_input.h"
 
 #include <QAbstractItemView>
@@ -43,7 +43,7 @@ class WindowTest : public ::testing::Test {
   void SetUp() override { openWindow(kMarch2007); }
   void TearDown() override {
     delete window;
-    replaceClock(nullptr);
+    dates::replaceClock(nullptr);
   }
 
   void openWindow(Instant clock) {
@@ -55,7 +55,7 @@ class WindowTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   }
   void setClock(Instant clock) {
-    replaceClock([time = clock.time()] { return time; });
+    dates::replaceClock([time = clock.time()] { return time; });
   }
 
   // Real input on the window's controls.

@@ -17,7 +17,6 @@
 #include "calc/planning.h"
 #include "dates/startdate.h"
 #include "lang/language.h"
-#include "lang/pagetexts.h"
 #include "lang/texts.h"
 #include "text/integer.h"
 
@@ -37,44 +36,10 @@ const char* give(std::string text) {
 // The device type of the type toggle: 0 the first type, any other value the second.
 const calc::DeviceType& deviceType(int toggle) { return calc::kDeviceTypes[toggle == 0 ? 0 : 1]; }
 
-// The window texts by control name, then the page's own texts by key.
+// A text by its name in the text table, in `language` (English when none is chosen).
 const char* textNamed(std::optional<Language> language, std::string_view name) {
-  const lang::WindowTexts& w = lang::windowTexts(language);
-  const std::pair<std::string_view, const char*> windowTexts[] = {
-      {"lProportion", w.lProportion},
-      {"lProportionHint", w.lProportionHint},
-      {"lDuree", w.lDuree},
-      {"lDateDebut", w.lDateDebut},
-      {"lDateFin", w.lDateFin},
-      {"bChangerDeType", w.bChangerDeType},
-      {"cbHarm1OddOnly", w.cbHarm1OddOnly},
-      {"cbHarm2OddOnly", w.cbHarm2OddOnly},
-      {"lPeriode", w.lPeriode},
-      {"lTrans", w.lTrans},
-      {"lEcrans", w.lEcrans},
-      {"lAlarmes", w.lAlarmes},
-      {"lDateDebutFormat", w.lDateDebutFormat},
-      {"lMonitor", w.lMonitor},
-      {"bAujourdhuit", w.bAujourdhuit},
-  };
-  for (const auto& [key, text] : windowTexts)
-    if (key == name) return text;
-
-  const lang::PageTexts& p = lang::pageTexts(language);
-  const std::pair<std::string_view, const char*> pageTexts[] = {
-      {"title", p.title},         {"htmlLang", p.htmlLang},
-      {"language", p.language},   {"device", p.device},
-      {"type", p.type},           {"quantities", p.quantities},
-      {"harmonics", p.harmonics}, {"lowRank", p.lowRank},
-      {"highRank", p.highRank},   {"wiring", p.wiring},
-      {"firmware", p.firmware},   {"recording", p.recording},
-      {"start", p.start},         {"results", p.results},
-      {"chart", p.chart},         {"chartDescription", p.chartDescription},
-      {"planning", p.planning},   {"forDays", p.forDays},
-  };
-  for (const auto& [key, text] : pageTexts)
-    if (key == name) return text;
-  return "";
+  const auto id = lang::textNamed(name);
+  return id ? lang::text(*id, language.value_or(Language::English)) : "";
 }
 
 local_seconds fromCount(double seconds) {
@@ -211,18 +176,19 @@ EMSCRIPTEN_KEEPALIVE int k306_period_for_days(int freeBlocks, int valuesPerRecor
 EMSCRIPTEN_KEEPALIVE const char* k306_days_answer(int freeBlocks, int valuesPerRecord, int days,
                                                   int language) {
   const auto l = lang::languageFromIndex(language);
-  const lang::PageTexts& t = lang::pageTexts(l);
-  if (days < 1 || days > calc::kMostPlannedDays) return t.periodOutOfRange;
+  const Language shown = l.value_or(Language::English);
+  const auto t = [shown](lang::Text id) { return lang::text(id, shown); };
+  if (days < 1 || days > calc::kMostPlannedDays) return t(lang::Text::periodOutOfRange);
   char buffer[256];
   if (const auto period = periodLasting(freeBlocks, valuesPerRecord, days)) {
     const std::string lasts =
         duration(calc::recordingSeconds(freeBlocks, valuesPerRecord, *period), l);
-    std::snprintf(buffer, sizeof buffer, t.periodFound, days, static_cast<int>(*period),
-                  lasts.c_str());
+    std::snprintf(buffer, sizeof buffer, t(lang::Text::periodFound), days,
+                  static_cast<int>(*period), lasts.c_str());
   } else {
     const std::string longest =
         duration(calc::longestRecordingSeconds(freeBlocks, valuesPerRecord), l);
-    std::snprintf(buffer, sizeof buffer, t.periodNone, days, longest.c_str());
+    std::snprintf(buffer, sizeof buffer, t(lang::Text::periodNone), days, longest.c_str());
   }
   return give(buffer);
 }

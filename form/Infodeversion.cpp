@@ -1,5 +1,5 @@
 // InfoDeVersion: the lookup by translation list and key over the version functions.
-#include "app/Infodeversion.h"
+#include "form/Infodeversion.h"
 
 #include <cstdint>
 #include <cstdio>

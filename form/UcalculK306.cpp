@@ -1,0 +1,505 @@
+// The calculator's window without a toolkit: layout state, handlers and start-up sequence.
+#include "form/UcalculK306.h"
+
+#include "calc/capacity.h"
+#include "dates/clock.h"
+#include "dates/startdate.h"
+#include "form/Infodeversion.h"
+#include "form/table.h"
+#include "lang/texts.h"
+
+#include <iterator>
+#include <new>
+#include <string>
+#include <utility>
+
+const std::string DateParDefaut(dates::kDefaultStartText);
+
+TForm1* Form1 = nullptr;
+
+void* TForm1::operator new(std::size_t size) {
+  void* memory = ::operator new(size);
+  Form1 = static_cast<TForm1*>(memory);
+  return memory;
+}
+
+void TForm1::operator delete(void* memory) noexcept {
+  if (memory == Form1) Form1 = nullptr;
+  ::operator delete(memory);
+}
+
+namespace {
+
+// The twenty quantity boxes, in their order of declaration and of the Tab key: the member, the
+// quantity whose caption it shows, and its click handler.
+struct QuantityBox {
+  TCheckBox* TForm1::*member;
+  calc::Quantity quantity;
+  void (TForm1::*onClick)(TObject*);
+};
+constexpr QuantityBox kQuantityBoxes[] = {
+    {&TForm1::cbFrequence, calc::Frequence, &TForm1::cbFrequenceClick},
+    {&TForm1::cbURMS, calc::URMS, &TForm1::cbURMSClick},
+    {&TForm1::cbUTHD, calc::UTHD, &TForm1::cbUTHDClick},
+    {&TForm1::cbUCF, calc::UCF, &TForm1::cbUCFClick},
+    {&TForm1::cbVRMS, calc::VRMS, &TForm1::cbVRMSClick},
+    {&TForm1::cbVTHD, calc::VTHD, &TForm1::cbVTHDClick},
+    {&TForm1::cbAKF, calc::AKF, &TForm1::cbAKFClick},
+    {&TForm1::cbVUNB, calc::VUNB, &TForm1::cbVUNBClick},
+    {&TForm1::cbVFLK, calc::VFLK, &TForm1::cbVFLKClick},
+    {&TForm1::cbARMS, calc::ARMS, &TForm1::cbARMSClick},
+    {&TForm1::cbATHD, calc::ATHD, &TForm1::cbATHDClick},
+    {&TForm1::cbACF, calc::ACF, &TForm1::cbACFClick},
+    {&TForm1::cbAUNB, calc::AUNB, &TForm1::cbAUNBClick},
+    {&TForm1::cbVKF, calc::VKF, &TForm1::cbVKFClick},
+    {&TForm1::cbW, calc::W, &TForm1::cbWClick},
+    {&TForm1::cbVAR, calc::VAR, &TForm1::cbVARClick},
+    {&TForm1::cbVA, calc::VA, &TForm1::cbVAClick},
+    {&TForm1::cbPF, calc::PF, &TForm1::cbPFClick},
+    {&TForm1::cbDPF, calc::DPF, &TForm1::cbDPFClick},
+    {&TForm1::cbTAN, calc::TAN, &TForm1::cbTANClick},
+};
+static_assert(std::size(kQuantityBoxes) == calc::QuantityCount);
+static_assert(TForm1::kWiringRow + lang::kWiringItemCount <= TForm1::kFirmwareRow);
+static_assert(TForm1::kFirmwareRow + lang::kFirmwareItemCount ==
+              std::tuple_size_v<TForm1::TextTable>);
+
+// The texts of the layout, in French, before the start-up sequence translates them.
+constexpr std::pair<const char*, const char*> kLayoutTexts[] = {
+    {"lPeriode", "Période en secondes"},
+    {"lDuree", "durée"},
+    {"lDateDebut", "date de début"},
+    {"lDateFin", "date de fin"},
+    {"lProportion", "proportion dèjà occupée"},
+    {"lTrans", "transitoires"},
+    {"lEcrans", "Ecrans"},
+    {"lAlarmes", "Alarmes"},
+    {"lDateDebutFormat", "jj/mm/aa hh:mn:ss"},
+    {"lMonitor", "Enregistrements"},
+    {"cbHarm1", "Harm1"},
+    {"cbHarm2", "Harm2"},
+    {"cbHarm1OddOnly", "Impaires seulement"},
+    {"cbHarm2OddOnly", "Impaires seulement"},
+    {"eDuree", "10921Jours +07:00:00"},
+    {"EDateDebut", "01/01/01 00:00:00"},
+    {"eDateFin", "00/00/00 23:59:59"},
+    {"bChangerDeType", "Changer de type"},
+    {"eNbTrans", "50"},
+    {"eNbEcrans", "12"},
+    {"bAujourdhuit", "Aujourd'hui ==>"},
+};
+
+// Writes a caption or text of the layout, raising nothing (no handler is bound yet).
+void writeLayoutText(TControl* control, const std::string& text) {
+  if (auto* c = dynamic_cast<TLabel*>(control)) c->SetCaption(text);
+  if (auto* c = dynamic_cast<TCheckBox*>(control)) c->SetCaption(text);
+  if (auto* c = dynamic_cast<TButton*>(control)) c->SetCaption(text);
+  if (auto* c = dynamic_cast<TEdit*>(control)) c->SetText(text);
+  if (auto* c = dynamic_cast<TCSpinEdit*>(control)) c->SetText(text);
+  if (auto* c = dynamic_cast<TComboBox*>(control)) c->SetText(text);
+}
+
+// A spin edit of the layout: its bounds and value.
+void setUpSpinEdit(TCSpinEdit* spin, int min, int max, int value) {
+  spin->MinValue = min;
+  spin->MaxValue = max;
+  spin->SetText(std::to_string(value));
+}
+
+// A combo box of the layout with `items` and none of them selected.
+void setUpListBox(TComboBox* box, std::initializer_list<const char*> items) {
+  int k = 0;
+  for (const char* item : items) box->SetItem(k++, item);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Creation
+
+TForm1::TForm1() : TForm("Form1") {
+  Form1 = this;  // already so since the allocation; kept for windows built in place
+  applyLayout();
+  runStartUpSequence();
+}
+
+TForm1::~TForm1() { Textes.reset(); }
+
+TNotifyEvent TForm1::bind(Handler handler) {
+  return [this, handler](TObject* sender) { (this->*handler)(sender); };
+}
+
+template <class Control>
+Control* TForm1::make(const char* name) {
+  auto control = std::make_unique<Control>(name);
+  Control* made = control.get();
+  owned_.push_back(std::move(control));
+  return made;
+}
+
+TControl* TForm1::control(std::string_view name) {
+  if (name == Name()) return this;
+  for (TControl* c : controls_) {
+    if (c->Name() == name) return c;
+  }
+  return nullptr;
+}
+
+void TForm1::applyLayout() {
+  SetCaption("K306");
+  Tag = calc::kBlocksK306;
+  createControls();
+  for (const auto& [name, text] : kLayoutTexts) writeLayoutText(control(name), text);
+  for (const QuantityBox& q : kQuantityBoxes) {
+    (this->*q.member)->SetCaption(std::string(calc::quantityCaption(q.quantity)));
+  }
+  cbFrequence->SetChecked(true);
+  setUpSpinEdit(csPINeHarm1low, 0, 50, 0);
+  setUpSpinEdit(csPINeHarm1high, 0, 50, 50);
+  setUpSpinEdit(csPINeHarm2low, 0, 50, 0);
+  setUpSpinEdit(csPINeHarm2high, 0, 50, 50);
+  setUpSpinEdit(csPINePeriode, 1, 900, 1);
+  setUpListBox(cbCABLAGE, {"monophasé", "diphasé", "triphasé 3 fils", "triphasé 4 fils"});
+  using lang::Language;
+  setUpListBox(cbLangue,
+               {lang::languageName(Language::French), lang::languageName(Language::English),
+                lang::languageName(Language::German)});
+  cbLangue->SetText(lang::languageName(Language::French));
+  cbLangue->SetHint("language");
+  lProportion->SetHint("Information sur la mémoire du Telvarine");
+  eNbAlarmes->SetText(calc::kAlarms);
+  bindEvents();
+}
+
+void TForm1::createControls() {
+  // Each member from its row of the control table, in the table's order.
+  for (const form::ControlSpec& spec : form::kControls) {
+    const std::string name(spec.name);
+    TControl* made = nullptr;
+    switch (spec.kind) {
+      case form::Kind::Label:
+        made = make<TLabel>(name.c_str());
+        break;
+      case form::Kind::Image:
+        made = make<TImage>(name.c_str());
+        break;
+      case form::Kind::Button:
+        made = make<TButton>(name.c_str());
+        break;
+      case form::Kind::CheckBox:
+        made = make<TCheckBox>(name.c_str());
+        break;
+      case form::Kind::Edit:
+        made = make<TEdit>(name.c_str());
+        break;
+      case form::Kind::SpinEdit:
+        made = make<TCSpinEdit>(name.c_str());
+        break;
+      case form::Kind::ComboBox:
+        made = make<TComboBox>(name.c_str());
+        break;
+      case form::Kind::ScrollBar:
+        made = make<TScrollBar>(name.c_str());
+        break;
+      case form::Kind::ProgressBar:
+        made = make<TProgressBar>(name.c_str());
+        break;
+      case form::Kind::Form:
+        break;
+    }
+    controls_.push_back(made);
+  }
+  const auto find = [this]<class Control>(Control*& member, const char* name) {
+    member = dynamic_cast<Control*>(control(name));
+  };
+  for (const QuantityBox& q : kQuantityBoxes) {
+    find(this->*q.member, std::string(calc::quantityCaption(q.quantity)).insert(0, "cb").c_str());
+  }
+  find(cbHarm1, "cbHarm1");
+  find(cbHarm2, "cbHarm2");
+  find(csPINeHarm1low, "csPINeHarm1low");
+  find(csPINeHarm1high, "csPINeHarm1high");
+  find(cbHarm1OddOnly, "cbHarm1OddOnly");
+  find(cbCABLAGE, "cbCABLAGE");
+  find(csPINeHarm2low, "csPINeHarm2low");
+  find(csPINeHarm2high, "csPINeHarm2high");
+  find(cbHarm2OddOnly, "cbHarm2OddOnly");
+  find(csPINePeriode, "csPINePeriode");
+  find(lPeriode, "lPeriode");
+  find(eDuree, "eDuree");
+  find(lDuree, "lDuree");
+  find(EDateDebut, "EDateDebut");
+  find(lDateDebut, "lDateDebut");
+  find(eDateFin, "eDateFin");
+  find(lDateFin, "lDateFin");
+  find(sbProportion, "sbProportion");
+  find(lProportion, "lProportion");
+  find(Image1, "Image1");
+  find(cbLangue, "cbLangue");
+  find(bChangerDeType, "bChangerDeType");
+  find(eType, "eType");
+  find(eNbTrans, "eNbTrans");
+  find(lTrans, "lTrans");
+  find(eNbEcrans, "eNbEcrans");
+  find(lEcrans, "lEcrans");
+  find(eNbAlarmes, "eNbAlarmes");
+  find(lAlarmes, "lAlarmes");
+  find(lDateDebutFormat, "lDateDebutFormat");
+  find(pbProportion, "pbProportion");
+  find(lMonitor, "lMonitor");
+  find(bAujourdhuit, "bAujourdhuit");
+  find(cbVersion, "cbVersion");
+}
+
+void TForm1::bindEvents() {
+  for (const QuantityBox& q : kQuantityBoxes) (this->*q.member)->OnClick = bind(q.onClick);
+  cbHarm1->OnClick = bind(&TForm1::cbHarm1Click);
+  cbHarm2->OnClick = bind(&TForm1::cbHarm2Click);
+  cbHarm1OddOnly->OnClick = bind(&TForm1::cbHarm1OddOnlyClick);
+  cbHarm2OddOnly->OnClick = bind(&TForm1::cbHarm2OddOnlyClick);
+  csPINeHarm1low->OnChange = bind(&TForm1::csPINeHarm1lowChange);
+  csPINeHarm1high->OnChange = bind(&TForm1::csPINeHarm1highChange);
+  csPINeHarm2low->OnChange = bind(&TForm1::csPINeHarm2lowChange);
+  csPINeHarm2high->OnChange = bind(&TForm1::csPINeHarm2highChange);
+  cbCABLAGE->OnChange = bind(&TForm1::cbCABLAGEChange);
+  cbLangue->OnChange = bind(&TForm1::cbLangueChange);
+  cbVersion->OnChange = bind(&TForm1::cbVersionChange);
+  csPINePeriode->OnChange = bind(&TForm1::csPINePeriodeChange);
+  EDateDebut->OnChange = bind(&TForm1::EDateDebutChange);
+  sbProportion->OnChange = bind(&TForm1::sbProportionChange);
+  bChangerDeType->OnClick = bind(&TForm1::bChangerDeTypeClick);
+  bAujourdhuit->OnClick = bind(&TForm1::bAujourdhuitClick);
+}
+
+void TForm1::runStartUpSequence() {
+  // 1. The text table, empty; the start date at day 0.
+  Textes = std::make_unique<TextTable>();
+  DateDebut = dates::kEpoch;
+  // 2. The window title from the program's version data.
+  {
+    InfoDeVersion info;
+    Form1->SetCaption(titleWithVersion(Form1->Caption(), info));
+  }
+  // 3, 4. English, with a language tag that differs, so that step 6 applies every text.
+  cbLangue->SetItemIndex(1);
+  cbLangue->Tag = ~cbLangue->ItemIndex();
+  // 5, 6. Three-phase 4 wire; the texts of the language.
+  cbCABLAGE->SetItemIndex(3);
+  cbLangueChange(this);
+  // 7, 8. Versions 1.5 and later; the values per record.
+  cbVersion->SetItemIndex(1);
+  cbVersionChange(this);
+  // 9. One value per record.
+  csPINePeriode->Tag = 1;
+  // 10, 11. The layout's start date; the free memory.
+  EDateDebutChange(this);
+  sbProportionChange(this);
+  // 12, 13. The first device type.
+  eType->Tag = 1;
+  bChangerDeTypeClick(this);
+  // 14. Today's date and time as the start, and the final results.
+  bAujourdhuitClick(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record size
+
+// Every quantity, harmonic, wiring and firmware control recomputes the record size.
+void TForm1::cbFrequenceClick(TObject*) { CalculTaille(); }
+void TForm1::cbURMSClick(TObject*) { CalculTaille(); }
+void TForm1::cbUTHDClick(TObject*) { CalculTaille(); }
+void TForm1::cbUCFClick(TObject*) { CalculTaille(); }
+void TForm1::cbVRMSClick(TObject*) { CalculTaille(); }
+void TForm1::cbVTHDClick(TObject*) { CalculTaille(); }
+void TForm1::cbAKFClick(TObject*) { CalculTaille(); }
+void TForm1::cbVUNBClick(TObject*) { CalculTaille(); }
+void TForm1::cbVFLKClick(TObject*) { CalculTaille(); }
+void TForm1::cbARMSClick(TObject*) { CalculTaille(); }
+void TForm1::cbATHDClick(TObject*) { CalculTaille(); }
+void TForm1::cbACFClick(TObject*) { CalculTaille(); }
+void TForm1::cbAUNBClick(TObject*) { CalculTaille(); }
+void TForm1::cbVKFClick(TObject*) { CalculTaille(); }
+void TForm1::cbWClick(TObject*) { CalculTaille(); }
+void TForm1::cbVARClick(TObject*) { CalculTaille(); }
+void TForm1::cbVAClick(TObject*) { CalculTaille(); }
+void TForm1::cbPFClick(TObject*) { CalculTaille(); }
+void TForm1::cbDPFClick(TObject*) { CalculTaille(); }
+void TForm1::cbTANClick(TObject*) { CalculTaille(); }
+void TForm1::cbHarm1Click(TObject*) { CalculTaille(); }
+void TForm1::cbHarm2Click(TObject*) { CalculTaille(); }
+void TForm1::cbHarm1OddOnlyClick(TObject*) { CalculTaille(); }
+void TForm1::cbHarm2OddOnlyClick(TObject*) { CalculTaille(); }
+void TForm1::cbCABLAGEChange(TObject*) { CalculTaille(); }
+void TForm1::cbVersionChange(TObject*) { CalculTaille(); }
+
+namespace {
+
+// A harmonic group as the record size counts it. Its bounds are read only when the group counts:
+// reading an unreadable bound rewrites it.
+calc::HarmonicGroup harmonicGroup(const TCheckBox* enabled, const TCheckBox* oddOnly,
+                                  TCSpinEdit* low, TCSpinEdit* high) {
+  calc::HarmonicGroup group;
+  group.enabled = enabled->Checked();
+  group.oddOnly = oddOnly->Checked();
+  if (group.enabled) {
+    group.low = low->Value();
+    group.high = high->Value();
+  }
+  return group;
+}
+
+}  // namespace
+
+void TForm1::CalculTaille() {
+  calc::RecordSelection selection;
+  selection.wiring = calc::wiringFromIndex(cbCABLAGE->ItemIndex());
+  selection.firmware = calc::firmwareFromIndex(cbVersion->ItemIndex());
+  for (const QuantityBox& q : kQuantityBoxes)
+    selection.quantities[q.quantity] = (this->*q.member)->Checked();
+  selection.harm1 = harmonicGroup(cbHarm1, cbHarm1OddOnly, csPINeHarm1low, csPINeHarm1high);
+  selection.harm2 = harmonicGroup(cbHarm2, cbHarm2OddOnly, csPINeHarm2low, csPINeHarm2high);
+  csPINePeriode->Tag = calc::valuesPerRecord(selection);
+  sbProportionChange(this);
+}
+
+void TForm1::keepBoundsInOrder(TCSpinEdit* low, TCSpinEdit* high, bool lowMoved) {
+  const std::int32_t lowValue = low->Value();
+  const std::int32_t highValue = high->Value();
+  TCSpinEdit* moved = lowMoved ? low : high;
+  const std::int32_t movedValue = lowMoved ? lowValue : highValue;
+  const std::int32_t kept =
+      calc::boundAfterMove(movedValue, lowMoved ? highValue : lowValue, lowMoved);
+  if (kept != movedValue) moved->SetValue(kept);  // runs the moved bound's handler, nested
+  CalculTaille();
+}
+
+void TForm1::csPINeHarm1lowChange(TObject*) {
+  keepBoundsInOrder(csPINeHarm1low, csPINeHarm1high, true);
+}
+void TForm1::csPINeHarm1highChange(TObject*) {
+  keepBoundsInOrder(csPINeHarm1low, csPINeHarm1high, false);
+}
+void TForm1::csPINeHarm2lowChange(TObject*) {
+  keepBoundsInOrder(csPINeHarm2low, csPINeHarm2high, true);
+}
+void TForm1::csPINeHarm2highChange(TObject*) {
+  keepBoundsInOrder(csPINeHarm2low, csPINeHarm2high, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Period, free memory, device type
+
+void TForm1::csPINePeriodeChange(TObject*) {
+  const std::int32_t period = csPINePeriode->Value();
+  if (!calc::isAllowedPeriod(period)) {
+    csPINePeriode->SetValue(calc::snapPeriod(period));  // runs this handler again, nested
+  }
+  sbProportionChange(this);
+}
+
+void TForm1::sbProportionChange(TObject*) {
+  const int used = sbProportion->Position();
+  sbProportion->Tag = calc::freeBlocks(Form1->Tag, used);
+  pbProportion->SetPosition(used);
+  CalculDuree();
+}
+
+void TForm1::bChangerDeTypeClick(TObject*) {
+  const bool first = eType->Tag != 0;
+  const calc::DeviceType& type = calc::kDeviceTypes[first ? 0 : 1];
+  eType->Tag = first ? 0 : 1;
+  eType->SetText(type.name);
+  eNbTrans->SetText(type.transients);
+  eNbEcrans->SetText(type.screens);
+  Form1->Tag = type.memoryBlocks;
+  sbProportionChange(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Duration and end date
+
+void TForm1::CalculDuree() {
+  const std::uint32_t seconds =
+      calc::recordingSeconds(sbProportion->Tag, csPINePeriode->Tag, csPINePeriode->Value());
+  const auto language = lang::languageFromIndex(cbLangue->ItemIndex());
+  // With no language selected both results are emptied: a duration left on screen would no
+  // longer belong to the inputs.
+  const std::string end = calc::endText(DateDebut, seconds, language).value_or("");
+  eDuree->SetText(calc::durationText(seconds, language).value_or(""));
+  eDateFin->SetText(end);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start date
+
+void TForm1::EDateDebutChange(TObject*) {
+  const dates::StartDateReading reading =
+      dates::LireDateDebut(EDateDebut->Text(), lang::languageFromIndex(cbLangue->ItemIndex()),
+                           dates::yearOf(dates::now()));
+  switch (reading.outcome) {
+    case dates::ReadOutcome::Incomplete:
+      return;
+    case dates::ReadOutcome::Accepted:
+      DateDebut = reading.value;
+      CalculDuree();
+      return;
+    case dates::ReadOutcome::Rejected:
+      EDateDebut->SetText(DateParDefaut);  // read again, nested: always accepted
+      return;
+  }
+}
+
+void TForm1::bAujourdhuitClick(TObject*) {
+  const auto today =
+      dates::TexteDateDebut(dates::now(), lang::languageFromIndex(cbLangue->ItemIndex()));
+  if (!today) return;
+  EDateDebut->SetText(*today);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Language
+
+void TForm1::cbLangueChange(TObject*) {
+  const int index = cbLangue->ItemIndex();
+  if (index != cbLangue->Tag) {
+    // -1 (typed text) or a language the user saw before; not the start-up's first switch, which
+    // comes before any start date has been read.
+    const bool startDateShown = cbLangue->Tag >= -1;
+    cbLangue->Tag = index;
+    if (const auto language = lang::languageFromIndex(index)) {
+      applyTexts(*language);
+      replaceItems(cbCABLAGE, kWiringRow, lang::kWiringItemCount, index);
+      replaceItems(cbVersion, kFirmwareRow, lang::kFirmwareItemCount, index);
+      // The start date keeps its meaning: its field is rewritten in the new language's order,
+      // and the nested change event reads it back to the same moment.
+      if (startDateShown) {
+        if (const auto start = dates::TexteDateDebut(DateDebut, *language)) {
+          EDateDebut->SetText(*start);
+        }
+      }
+    }
+  }
+  CalculDuree();
+}
+
+void TForm1::applyTexts(lang::Language language) {
+  for (const form::ControlSpec& spec : form::kControls) {
+    TControl* target = control(spec.name);
+    if (spec.text) writeLayoutText(target, lang::text(*spec.text, language));
+    if (spec.hint) target->SetHint(lang::text(*spec.hint, language));
+  }
+  const int column = static_cast<int>(language);
+  for (int item = 0; item < lang::kWiringItemCount; ++item) {
+    (*Textes)[kWiringRow + item][column] = lang::wiringItem(item, language);
+  }
+  for (int item = 0; item < lang::kFirmwareItemCount; ++item) {
+    (*Textes)[kFirmwareRow + item][column] = lang::firmwareItem(item, language);
+  }
+}
+
+void TForm1::replaceItems(TComboBox* box, int firstRow, int count, int language) {
+  box->Tag = box->ItemIndex();
+  for (int item = 0; item < count; ++item) box->SetItem(item, (*Textes)[firstRow + item][language]);
+  box->SetItemIndex(box->Tag);
+  box->SetText(box->Tag >= 0 ? box->Item(box->Tag) : std::string());
+}

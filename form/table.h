@@ -1,0 +1,69 @@
+// The window's 54 controls as every front end creates them: name, kind, rectangle at 96 DPI, tab
+// order, accessible name, the layout's look and the key of the text a language switch writes.
+// No front end types a rectangle, a tab order or a look of its own.
+#pragma once
+
+#include "form/controls.h"
+#include "lang/texts.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace form {
+
+// Left, top, width and height in pixels at 96 DPI, in the window's client area.
+struct Rect {
+  int left;
+  int top;
+  int width;
+  int height;
+};
+
+// The window's client area at 96 DPI.
+inline constexpr int kClientWidth = 727;
+inline constexpr int kClientHeight = 440;
+
+// The look of a control in the layout, as flags.
+enum Look : unsigned {
+  kPlain = 0,
+  kBold = 1u << 0,        // the window's font in bold
+  kLargeBold = 1u << 1,   // the window's font at 16 pixels, bold (eType)
+  kSilver = 1u << 2,      // silver background (red, green and blue 192)
+  kReadOnly = 1u << 3,    // an edit the user cannot change
+  kCentred = 1u << 4,     // a label whose caption is centred in a fixed size
+  kAutoSize = 1u << 5,    // a label whose width follows its caption, left edge fixed
+  kShowsHint = 1u << 6,   // its hint is shown while the pointer rests on it
+  kClickFocus = 1u << 7,  // takes the focus on a click only: skipped by the Tab key
+  kNoFocus = 1u << 8,     // never takes the focus
+};
+
+// The window's font: "MS Sans Serif" at 11 pixels; kLargeBold at 16.
+inline constexpr int kFontPixels = 11;
+inline constexpr int kLargeFontPixels = 16;
+
+struct ControlSpec {
+  std::string_view name;
+  Kind kind;
+  Rect rect;
+  int tabOrder;  // -1: never in the tab order (labels and the picture)
+  unsigned look;
+  // Where a neighbouring label names the control for a screen reader: that label's name;
+  // otherwise accessibleName is the fixed name a screen reader reads (empty: its own caption).
+  std::string_view labelledBy{};
+  std::string_view accessibleName{};
+  // The caption (or text) a language switch writes into the control, if any, and its hint.
+  std::optional<lang::Text> text{};
+  std::optional<lang::Text> hint{};
+};
+
+inline constexpr int kControlCount = 54;
+
+// The controls in their order of creation: the labels and the picture, then the rest in tab
+// order. Where two controls overlap, the later one lies above (pbProportion over sbProportion).
+extern const std::array<ControlSpec, kControlCount> kControls;
+
+// The row of the control of that name, or nullptr.
+const ControlSpec* findControl(std::string_view name);
+
+}  // namespace form
