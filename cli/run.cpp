@@ -11,12 +11,31 @@
 #include "calc/planning.h"
 #include "cli/options.h"
 #include "dates/startdate.h"
+#include "text/echo.h"
 
 namespace cli {
 
 namespace {
 
 RunResult failure(int status, std::string line) { return {status, "", line + "\n"}; }
+
+// The error line for the text of a date-time option (--start or --until) that the start field
+// reads as incomplete (complete = false) or rejects (complete = true) in the order of `language`.
+std::string dateError(std::string_view option, std::string_view text, lang::Language language,
+                      bool complete) {
+  const std::string_view order = lang::writesMonthFirst(language)
+                                     ? "mm/dd/yy hh:mm:ss, the order of --lang en"
+                                     : "dd/mm/yy hh:mm:ss, the order of --lang fr and de";
+  return errorLine(std::string(option) + ": " + text::inertEcho(text) +
+                   (complete ? " cannot be read as a date-time" : " is incomplete") +
+                   "; expected a date-time of 17 characters, " + std::string(order));
+}
+
+// The error line for an --until text that does not lie after the start, shown as `startText`.
+std::string untilNotAfterStartError(std::string_view untilText, std::string_view startText) {
+  return errorLine("--until: " + text::inertEcho(untilText) + " does not lie after the start, " +
+                   std::string(startText) + "; expected a later date-time");
+}
 
 // What the recording fills the memory with: values per record and free blocks, the same for
 // every period.

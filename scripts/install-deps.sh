@@ -9,13 +9,12 @@
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-liberation2
-              qt6-qpa-plugins libicu-dev libcli11-dev)
+              qt6-qpa-plugins libicu-dev)
 test_packages=(libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool
                imagemagick clang libclang-rt-14-dev clang-format appstream desktop-file-utils
-               dpkg-dev file libcli11-dev python3 man-db groff-base bash-completion
+               dpkg-dev file python3 man-db groff-base bash-completion
                at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi)
-windows_packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 googletest
-                  libcli11-dev)
+windows_packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 googletest)
 web_packages=(cmake ninja-build emscripten nodejs chromium chromium-driver python3-selenium
               fonts-liberation2)
 

@@ -378,8 +378,9 @@ TEST(CliOptions, ErrorLinesReadExactly) {
 // ---------------------------------------------------------------------------------------------
 // Echoed text in error lines
 
-// Whether `text` is valid UTF-8 holding no character a terminal acts on, as the C library's own
-// UTF-8 decoder reads it.
+// Whether `text` is valid UTF-8 holding no character a terminal acts on and no bidirectional
+// control (which would show the rest of the line reversed), as the C library's own UTF-8 decoder
+// reads it.
 std::string whyNotInert(const std::string& text) {
   static const bool localeSet = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
   if (!localeSet) return "no C.UTF-8 locale";
@@ -394,7 +395,8 @@ std::string whyNotInert(const std::string& text) {
     if (n == 0) return "a NUL character";
     const auto u = static_cast<std::uint32_t>(c);
     if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029 ||
-        (u >= 0xD800 && u <= 0xDFFF))
+        (u >= 0xD800 && u <= 0xDFFF) || (u >= 0x202A && u <= 0x202E) ||
+        (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F || u == 0x061C)
       return "character U+" + std::to_string(u) + " at byte " + std::to_string(p - text.data());
     p += n;
   }
@@ -428,7 +430,18 @@ TEST(CliEcho, HostileTextIsEchoedInert) {
        "b",
        "a\\u2028b"},
       {"paragraph separator", "\xe2\x80\xa9", "\\u2029"},
-      {"the characters around them, kept", "\xe2\x80\xa7\xe2\x80\xaa", "\xe2\x80\xa7\xe2\x80\xaa"},
+      {"the characters around them, kept", "\xe2\x80\xa7\xe2\x80\xaf", "\xe2\x80\xa7\xe2\x80\xaf"},
+      {"right-to-left override",
+       "\xe2\x80\xae"
+       "abc",
+       "\\u202Eabc"},
+      {"first and last embedding controls", "\xe2\x80\xaa\xe2\x80\xac", "\\u202A\\u202C"},
+      {"isolates", "\xe2\x81\xa6x\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9",
+       "\\u2066x\\u2067\\u2068\\u2069"},
+      {"directional marks", "\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c", "\\u200E\\u200F\\u061C"},
+      {"joiner, hyphen and the characters around the isolates, kept",
+       "\xe2\x80\x8d\xe2\x80\x90\xe2\x81\xa5\xe2\x81\xaa\xd8\x9b",
+       "\xe2\x80\x8d\xe2\x80\x90\xe2\x81\xa5\xe2\x81\xaa\xd8\x9b"},
       {"lone byte FF", "\xff", "\\xFF"},
       {"stray continuation byte",
        "a\x80"
@@ -1057,6 +1070,13 @@ TEST(CliProgram, ExitStatusAndStreams) {
        2,
        "",
        "k306-capacity: --lang: \"\\u009B2J\\xFF\\u2028\" is not accepted; expected fr, en or de\n"},
+      {"a right-to-left override reaches the terminal escaped",
+       {"--lang",
+        "\xe2\x80\xae"
+        "en"},
+       2,
+       "",
+       "k306-capacity: --lang: \"\\u202Een\" is not accepted; expected fr, en or de\n"},
   };
   const bool windows = std::getenv("K306_CAPACITY_EMULATOR") != nullptr;
   for (const Case& c : cases) {
