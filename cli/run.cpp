@@ -10,6 +10,7 @@
 #include "calc/capacity.h"
 #include "calc/planning.h"
 #include "cli/options.h"
+#include "dates/clock.h"
 #include "dates/startdate.h"
 #include "text/echo.h"
 
@@ -144,10 +145,13 @@ std::optional<std::string> neededSeconds(const Options& o, std::chrono::local_se
   }
   std::chrono::local_seconds until;
   if (auto error = readDateTime("--until", *o.untilText, o, clockYear, until)) return error;
-  if (until <= start) {
+  // The pickup is a moment on the user's watch: the time that really passes until then, across
+  // a change of the clocks included.
+  const std::int64_t elapsed = dates::elapsedBetween(start, until);
+  if (until <= start || elapsed <= 0) {
     return untilNotAfterStartError(*o.untilText, calc::endText(start, 0, o.language).value_or(""));
   }
-  needed = static_cast<std::uint64_t>((until - start).count());
+  needed = static_cast<std::uint64_t>(elapsed);
   return std::nullopt;
 }
 

@@ -714,6 +714,85 @@ TEST(CliRun, ForDaysAndUntilChooseTheShortestPeriodLastingLongEnough) {
   });
 }
 
+// Puts the time zone `zone` in force for the life of the guard (for this process and the programs
+// it starts), then the one before.
+class TimeZone {
+ public:
+  explicit TimeZone(const char* zone) {
+    if (const char* old = std::getenv("TZ")) before_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~TimeZone() {
+    if (before_)
+      setenv("TZ", before_->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> before_;
+};
+
+// --until measures the time that really passes until the pickup on the user's watch, across a
+// change of the clocks; the end keeps the recorder's clock arithmetic. With Frequence alone,
+// period 1 lasts 1048444 s (12 days 03:14:04).
+TEST(CliRun, UntilCountsTheHourTheClocksGainOrLose) {
+  struct Case {
+    const char* zone;
+    RunCase run;
+  };
+  const std::vector<Case> cases = {
+      {"America/New_York",
+       {"autumn: 12 days 02:57:24 on the watch are 1051044 s, longer than period 1",
+        {"--start", "10/25/26 00:00:00", "--until", "11/06/26 02:57:24"},
+        0,
+        "period: 5\nvalues-per-record: 1\nfree-blocks: 32\nseconds: 5242220\n"
+        "duration: 60Days+16:10:20\nend: 12/24/26 16:10:20\n",
+        ""}},
+      {"America/New_York",
+       {"spring: 12 days 04:14:04 on the watch are 1048444 s, exactly period 1",
+        {"--start", "03/01/26 00:00:00", "--until", "03/13/26 04:14:04"},
+        0,
+        "period: 1\nvalues-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
+        "duration: 12Days+03:14:04\nend: 03/13/26 03:14:04\n",
+        ""}},
+      {"Europe/Paris",
+       {"autumn: 12 days 02:14:05 on the watch are one second more than period 1",
+        {"--lang", "fr", "--start", "20/10/26 00:00:00", "--until", "01/11/26 02:14:05"},
+        0,
+        "period: 5\nvalues-per-record: 1\nfree-blocks: 32\nseconds: 5242220\n"
+        "duration: 60Jours +16:10:20\nend: 19/12/26 16:10:20\n",
+        ""}},
+      {"Europe/Paris",
+       {"spring: 12 days 04:14:04 on the watch are exactly period 1",
+        {"--lang", "de", "--start", "20/03/26 00:00:00", "--until", "01/04/26 04:14:04"},
+        0,
+        "period: 1\nvalues-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
+        "duration: 12Tages+03:14:04\nend: 01/04/26 03:14:04\n",
+        ""}},
+      {"Europe/Paris",
+       {"the skipped 02:30 is the moment the clocks show 03:30: not after a start at 03:30",
+        {"--lang", "fr", "--start", "29/03/26 03:30:00", "--until", "29/03/26 02:30:00"},
+        2,
+        "",
+        "k306-capacity: --until: \"29/03/26 02:30:00\" does not lie after the start, 29/03/26 "
+        "03:30:00; expected a later date-time\n"}},
+      {"Europe/Paris",
+       {"nor after a start at 03:10, although later on the watch",
+        {"--lang", "fr", "--start", "29/03/26 03:10:00", "--until", "29/03/26 02:30:00"},
+        2,
+        "",
+        "k306-capacity: --until: \"29/03/26 02:30:00\" does not lie after the start, 29/03/26 "
+        "03:10:00; expected a later date-time\n"}},
+  };
+  for (const Case& c : cases) {
+    const TimeZone zone(c.zone);
+    expectRuns({c.run});
+  }
+}
+
 TEST(CliRun, BadDateTimesEndInStatusTwo) {
   expectRuns({
       {"start incomplete",
@@ -1086,6 +1165,15 @@ TEST(CliProgram, ExitStatusAndStreams) {
     EXPECT_EQ(r.out, c.out ? std::string(c.out) : cli::usage()) << c.name;
     EXPECT_EQ(r.err, c.err) << c.name;
   }
+}
+
+// The real program reads the computer's time zone for --until (not under wine, whose runtime reads
+// TZ its own way: hence another test suite than CliProgram).
+TEST(CliProgramTimeZone, UntilAcrossTheAutumnChangeInNewYork) {
+  const TimeZone zone("America/New_York");
+  const ToolRun r = runTool({"--start", "10/25/26 00:00:00", "--until", "11/06/26 02:57:24"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.out.starts_with("period: 5\n")) << r.out;
 }
 
 // The date-time `seconds` after the local time of `t`, as the English end text: computed on the
