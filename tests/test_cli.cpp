@@ -3,6 +3,7 @@
 // runs of the real program check its exit status, its two streams and its reading of the clock.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1039,8 +1040,10 @@ bool reachesWindowsUnchanged(const std::vector<std::string>& args) {
   return true;
 }
 
-// Runs the tool with `args`, collecting everything it writes on both streams.
-ToolRun runTool(const std::vector<std::string>& args) {
+// Runs the tool with `args`, collecting everything it writes on both streams; with `readerGone`,
+// its standard output is a pipe whose reading end is already closed, as when the program it
+// writes to has exited (SIGPIPE as the shell leaves it: killing).
+ToolRun runTool(const std::vector<std::string>& args, bool readerGone = false) {
   ToolRun run;
   const std::vector<std::string> command = toolCommand();
   int outPipe[2];
@@ -1053,9 +1056,11 @@ ToolRun runTool(const std::vector<std::string>& args) {
   for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  if (readerGone) close(outPipe[0]);
 
   const pid_t pid = fork();
   if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);
     dup2(outPipe[1], STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
     close(outPipe[0]);
@@ -1068,16 +1073,16 @@ ToolRun runTool(const std::vector<std::string>& args) {
   close(outPipe[1]);
   close(errPipe[1]);
   if (pid < 0) {
-    close(outPipe[0]);
+    if (!readerGone) close(outPipe[0]);
     close(errPipe[0]);
     ADD_FAILURE() << "fork failed";
     return run;
   }
 
   // Read both pipes as data comes, so that neither can fill up and stall the tool.
-  std::array<pollfd, 2> fds{{{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}}};
+  std::array<pollfd, 2> fds{{{readerGone ? -1 : outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}}};
   std::array<std::string*, 2> sinks{&run.out, &run.err};
-  int openPipes = 2;
+  int openPipes = readerGone ? 1 : 2;
   while (openPipes > 0) {
     if (poll(fds.data(), fds.size(), -1) < 0) {
       if (errno == EINTR) continue;
@@ -1164,6 +1169,18 @@ TEST(CliProgram, ExitStatusAndStreams) {
     EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << describe(c.args) << "\n" << r.err;
     EXPECT_EQ(r.out, c.out ? std::string(c.out) : cli::usage()) << c.name;
     EXPECT_EQ(r.err, c.err) << c.name;
+  }
+}
+
+// Output that nobody reads any more (k306-capacity --help | head -c 160) ends the program with
+// status 1 and its line on standard error, as any other output that cannot be written.
+TEST(CliProgram, OutputNobodyReadsEndsInStatusOne) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--help"}, {"--start", "01/01/05 00:00:00"}, {"--all-periods", "--json"}};
+  for (const auto& args : cases) {
+    const ToolRun r = runTool(args, true);
+    EXPECT_EQ(r.exitCode, 1) << describe(args) << ": " << r.err;
+    EXPECT_EQ(r.err, "k306-capacity: cannot write the output\n") << describe(args);
   }
 }
 
