@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "calc/planning.h"
+#include "dates/startdate.h"
 #include "text/echo.h"
 
 namespace cli {
@@ -151,7 +152,8 @@ const std::string kGroupAccepts =
     "HIGH <= " +
     std::to_string(calc::kHighestRank);
 const std::string kDateAccepts =
-    "a date-time of 17 characters, dd/mm/yy hh:mm:ss (mm/dd/yy hh:mm:ss with --lang en)";
+    "a date-time of " + std::to_string(dates::kStartTextLength) +
+    " characters, dd/mm/yy hh:mm:ss (mm/dd/yy hh:mm:ss with --lang en)";
 
 const std::array<OptionRule, 15> kRules{{
     {"--type", "TYPE", namesOf(calc::kDeviceTypeChoices), startOf(calc::kDeviceTypeChoices),

@@ -29,7 +29,8 @@ std::string dateError(std::string_view option, std::string_view text, lang::Lang
                                      : "dd/mm/yy hh:mm:ss, the order of --lang fr and de";
   return errorLine(std::string(option) + ": " + text::inertEcho(text) +
                    (complete ? " cannot be read as a date-time" : " is incomplete") +
-                   "; expected a date-time of 17 characters, " + std::string(order));
+                   "; expected a date-time of " + std::to_string(dates::kStartTextLength) +
+                   " characters, " + std::string(order));
 }
 
 // The error line for an --until text that does not lie after the start, shown as `startText`.

@@ -443,6 +443,10 @@ TEST(TodayText, RoundTripOverManyDateTimes) {
 // ---------------------------------------------------------------------------------------------
 // Time that really passes between two local wall-clock times, in a time zone set for the test.
 
+// The time zones below are named as POSIX systems name them (the tz database); the Windows
+// runtime reads TZ in another form, so these tests are for POSIX systems.
+#ifndef _WIN32
+
 // Puts the time zone `zone` in force for the life of the guard, then the one before.
 class TimeZone {
  public:
@@ -504,5 +508,7 @@ TEST(ElapsedBetween, BothChangesOfTheYearInNewYorkAndParis) {
     EXPECT_EQ(dates::elapsedBetween(c.from, c.to), c.seconds) << c.zone << ": " << c.name;
   }
 }
+
+#endif  // _WIN32
 
 }  // namespace
