@@ -1,5 +1,7 @@
 // The text of k306-capacity --help: each option with what it accepts and its default, from the
 // options' own table, then what the program writes and its exit statuses.
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
