@@ -28,7 +28,7 @@ cmake --build "$host" --target k306-versiongen k306-capacity test_cli -j"$jobs"
 echo "== Windows build (mingw-w64, static runtime)"
 cmake -S "$root" -B "$build" -G Ninja \
       --toolchain "$root/scripts/mingw-w64-x86_64.cmake" \
-      -DK306_GUI=OFF -DBUILD_TESTING=ON \
+      -DCMAKE_BUILD_TYPE=Release -DK306_GUI=OFF -DBUILD_TESTING=ON \
       -DK306_VERSIONGEN="$host/version/k306-versiongen" -DK306_HOST_BUILD="$host"
 cmake --build "$build" -j"$jobs"
 
