@@ -562,14 +562,16 @@ TEST_F(WindowTest, LayoutFollowsTheTableAtTheDisplaysDpi) {
   }
 }
 
-// The window's picture as the screen shows it, kept for people to look at.
+// The window's client area as the screen shows it, kept for people to look at.
 TEST_F(WindowTest, Screenshot) {
   const std::string path = environment("K306_SCREENSHOT", "");
   if (path.empty()) GTEST_SKIP() << "K306_SCREENSHOT names no file";
   RedrawWindow(window.handle(), nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  // The client area: without a window manager the frame is not drawn.
   RECT rect{};
-  GetWindowRect(window.handle(), &rect);
+  GetClientRect(window.handle(), &rect);
+  MapWindowPoints(window.handle(), nullptr, reinterpret_cast<POINT*>(&rect), 2);
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
   HDC screen = GetDC(nullptr);
