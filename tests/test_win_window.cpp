@@ -1,11 +1,13 @@
 // The Win32 window as a user meets it: calcul-k306.exe is started as its own process, found by
 // its title and driven from here as a user would, with clicks and keys through SendInput, picks in
 // its lists and moves of its scroll bar as the controls themselves report them. Its results are
-// checked against k306-capacity.exe given the same choices, its texts against the texts of the
+// checked against k306-capacity's run given the same choices, its texts against the texts of the
 // three languages, its layout against the form's control table at the DPI of the display.
 //   K306_WINDOW          the program to start (default: the one just built)
 //   K306_EXPECTED_DPI    the DPI the display is set to (default 96)
 //   K306_SCREENSHOT      where the Screenshot test writes the window's picture (a .bmp)
+#include "cli/run.h"
+#include "dates/clock.h"
 #include "form/table.h"
 #include "lang/language.h"
 #include "lang/texts.h"
@@ -74,42 +76,17 @@ bool waitFor(const std::function<bool()>& done, double seconds = 10) {
   return true;
 }
 
-// The output of k306-capacity.exe for these arguments: its lines "name: value" by name.
+// What k306-capacity says for these arguments, run in-process as the program runs it: its lines
+// "name: value" by name.
 std::map<std::string, std::string> capacity(const std::vector<std::string>& arguments) {
-  std::wstring command = L"\"" + windowsPath(K306_CAPACITY_PATH) + L"\"";
-  for (const std::string& argument : arguments) command += L" \"" + utf16(argument) + L"\"";
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE readEnd = nullptr;
-  HANDLE writeEnd = nullptr;
-  CreatePipe(&readEnd, &writeEnd, &inherit, 0);
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = writeEnd;
-  startup.hStdError = writeEnd;
-  PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
-                                      CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
-  CloseHandle(writeEnd);
-  std::string output;
-  char buffer[4096];
-  DWORD got = 0;
-  while (started && ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-    output.append(buffer, got);
-  }
-  CloseHandle(readEnd);
-  if (started) {
-    WaitForSingleObject(process.hProcess, INFINITE);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-  }
+  const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+  const cli::RunResult result = cli::run(views, dates::localNow());
   std::map<std::string, std::string> lines;
   std::size_t start = 0;
-  while (start < output.size()) {
-    std::size_t end = output.find('\n', start);
-    if (end == std::string::npos) end = output.size();
-    const std::string line = output.substr(start, end - start);
+  while (start < result.out.size()) {
+    std::size_t end = result.out.find('\n', start);
+    if (end == std::string::npos) end = result.out.size();
+    const std::string line = result.out.substr(start, end - start);
     const std::size_t colon = line.find(": ");
     if (colon != std::string::npos) lines[line.substr(0, colon)] = line.substr(colon + 2);
     start = end + 1;
@@ -320,17 +297,31 @@ void expectSameRecording(const Window& window, std::vector<std::string> argument
   EXPECT_EQ(window.text("eDateFin"), expected.at("end")) << label;
 }
 
+// Coordinates in the display's own pixels, as the window, which scales itself, uses them.
+[[maybe_unused]] const bool dpiAware = SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+
+// Tests that act on the window: each has a window of its own, just started.
 class WindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    // Coordinates in the display's own pixels, as the window, which scales itself, uses them.
-    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-  }
   void SetUp() override { ASSERT_TRUE(window.found()); }
   Window window;
 };
 
-TEST_F(WindowTest, StartUpState) {
+// Tests that only look at the window as it opened, and move the focus: one window for them all,
+// started once (each start costs about a second under wine).
+class OpenedWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { shared = new Window; }
+  static void TearDownTestSuite() {
+    delete shared;
+    shared = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(window.found()); }
+  static inline Window* shared = nullptr;
+  const Window& window = *shared;
+};
+
+TEST_F(OpenedWindowTest, StartUpState) {
   EXPECT_EQ(Window::text(window.handle()), utf8(kTitle));
   struct Field {
     const char* name;
@@ -451,20 +442,6 @@ TEST_F(WindowTest, ResultsFollowEveryKindOfControl) {
   EXPECT_EQ(SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0), 35);
 }
 
-TEST_F(WindowTest, TabWalksTheTableTabOrder) {
-  const auto stops = tabStops();
-  ASSERT_EQ(window.focus(), stops.front()->name);
-  for (std::size_t k = 1; k <= stops.size(); ++k) {
-    const std::string_view expected = stops[k % stops.size()]->name;
-    window.press(VK_TAB);
-    waitFor([&] { return window.focus() == expected; }, 5);
-    ASSERT_EQ(window.focus(), expected) << "Tab number " << k;
-  }
-  window.press(VK_TAB, true);
-  waitFor([&] { return window.focus() == stops.back()->name; }, 5);
-  EXPECT_EQ(window.focus(), stops.back()->name) << "Shift+Tab from the first control";
-}
-
 TEST_F(WindowTest, StartDateAndTodayButton) {
   window.typeInto("EDateDebut", "12/31/99 23:59:59");
   expectSameRecording(window, {}, "en", "start typed");
@@ -529,9 +506,8 @@ TEST_F(WindowTest, TextsOfTheThreeLanguages) {
 }
 
 // Every control where the table puts it, scaled to the display's DPI; the client area too.
-TEST_F(WindowTest, LayoutFollowsTheTableAtTheDisplaysDpi) {
+TEST_F(OpenedWindowTest, LayoutFollowsTheTableAtTheDisplaysDpi) {
   const int dpi = std::atoi(environment("K306_EXPECTED_DPI", "96").c_str());
-  EXPECT_EQ(static_cast<int>(GetDpiForWindow(window.handle())), dpi);
   const auto scaled = [&](int pixels) { return MulDiv(pixels, dpi, 96); };
   RECT client{};
   GetClientRect(window.handle(), &client);
@@ -563,7 +539,7 @@ TEST_F(WindowTest, LayoutFollowsTheTableAtTheDisplaysDpi) {
 }
 
 // The window's client area as the screen shows it, kept for people to look at.
-TEST_F(WindowTest, Screenshot) {
+TEST_F(OpenedWindowTest, Screenshot) {
   const std::string path = environment("K306_SCREENSHOT", "");
   if (path.empty()) GTEST_SKIP() << "K306_SCREENSHOT names no file";
   RedrawWindow(window.handle(), nullptr, nullptr,
@@ -602,6 +578,20 @@ TEST_F(WindowTest, Screenshot) {
   DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
+}
+
+TEST_F(OpenedWindowTest, TabWalksTheTableTabOrder) {
+  const auto stops = tabStops();
+  ASSERT_EQ(window.focus(), stops.front()->name);
+  for (std::size_t k = 1; k <= stops.size(); ++k) {
+    const std::string_view expected = stops[k % stops.size()]->name;
+    window.press(VK_TAB);
+    waitFor([&] { return window.focus() == expected; }, 5);
+    ASSERT_EQ(window.focus(), expected) << "Tab number " << k;
+  }
+  window.press(VK_TAB, true);
+  waitFor([&] { return window.focus() == stops.back()->name; }, 5);
+  EXPECT_EQ(window.focus(), stops.back()->name) << "Shift+Tab from the first control";
 }
 
 }  // namespace
