@@ -27,6 +27,8 @@ export DISPLAY=":$(head -n1 "$displayfile")"
 wineserver -p </dev/null >/dev/null 2>&1 || true
 trap 'wineserver -k >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true; rm -f "$displayfile"' EXIT
 wine wineboot </dev/null >/dev/null 2>&1
+# No window manager: wine places its windows itself (else each close waits two seconds for one).
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
 
 if ! command -v hyperfine >/dev/null; then
   echo "hyperfine is not installed: k306-capacity is not timed"

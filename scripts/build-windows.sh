@@ -62,5 +62,8 @@ export DISPLAY=":$(head -n1 "$log")"
 wineserver -p </dev/null >/dev/null 2>&1
 trap 'wineserver -k >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true; rm -f "$log"' EXIT
 wine wineboot --init </dev/null >/dev/null 2>&1
+# No window manager runs on the test display: windows that wine leaves to one wait two seconds for
+# it whenever they close. Wine places its windows itself.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
 cd "$build"
 ctest --output-on-failure

@@ -15,7 +15,8 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <commctrl.h>
+
+#include <commctrl.h>  // after windows.h, which it needs
 
 #include <chrono>
 #include <cstdio>
@@ -36,9 +37,9 @@ using lang::Text;
 
 std::wstring utf16(const std::string& text) {
   std::wstring wide(text.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
-      CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-      static_cast<int>(wide.size()))));
+  wide.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                          static_cast<int>(wide.size()))));
   return wide;
 }
 
@@ -144,9 +145,7 @@ class Window {
   bool found() const { return window_ != nullptr; }
   HWND handle() const { return window_; }
 
-  HWND control(std::string_view name) const {
-    return GetDlgItem(window_, win::controlId(name));
-  }
+  HWND control(std::string_view name) const { return GetDlgItem(window_, win::controlId(name)); }
   HWND upDown(std::string_view name) const {
     return GetDlgItem(window_, win::controlId(name) + win::kUpDownOffset);
   }
@@ -298,7 +297,8 @@ void expectSameRecording(const Window& window, std::vector<std::string> argument
 }
 
 // Coordinates in the display's own pixels, as the window, which scales itself, uses them.
-[[maybe_unused]] const bool dpiAware = SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+[[maybe_unused]] const bool dpiAware =
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
 
 // Tests that act on the window: each has a window of its own, just started.
 class WindowTest : public ::testing::Test {
@@ -372,7 +372,9 @@ TEST_F(WindowTest, ResultsFollowEveryKindOfControl) {
     const char* knownDuration;  // where one is known by heart
   };
   const Step steps[] = {
-      {"click URMS", [](const Window& w) { w.click("cbURMS"); }, {"--record", "Frequence,URMS"},
+      {"click URMS",
+       [](const Window& w) { w.click("cbURMS"); },
+       {"--record", "Frequence,URMS"},
        "3Days+00:48:07"},
       {"type 60 and Enter into the period",
        [](const Window& w) {
@@ -404,8 +406,7 @@ TEST_F(WindowTest, ResultsFollowEveryKindOfControl) {
        nullptr},
       {"pick single-phase wiring",
        [](const Window& w) { w.pick("cbCABLAGE", 0); },
-       {"--record", "Frequence,URMS", "--period", "120", "--harm1", "12:40", "--wiring",
-        "single"},
+       {"--record", "Frequence,URMS", "--period", "120", "--harm1", "12:40", "--wiring", "single"},
        nullptr},
       {"scroll the used memory one page, then drag it to 35",
        [](const Window& w) {
@@ -413,20 +414,21 @@ TEST_F(WindowTest, ResultsFollowEveryKindOfControl) {
          EXPECT_EQ(SendMessageW(w.control("pbProportion"), PBM_GETPOS, 0, 0), 10);
          w.scroll("sbProportion", SB_THUMBPOSITION, 35);
        },
-       {"--record", "Frequence,URMS", "--period", "120", "--harm1", "12:40", "--wiring",
-        "single", "--used", "35"},
+       {"--record", "Frequence,URMS", "--period", "120", "--harm1", "12:40", "--wiring", "single",
+        "--used", "35"},
        nullptr},
       {"change the type",
        [](const Window& w) {
          w.click("bChangerDeType");
          waitFor([&] { return w.text("eType") == "K304"; }, 5);
        },
-       {"--record", "Frequence,URMS", "--period", "120", "--harm1", "12:40", "--wiring",
-        "single", "--used", "35", "--type", "K304"},
+       {"--record", "Frequence,URMS", "--period", "120", "--harm1", "12:40", "--wiring", "single",
+        "--used", "35", "--type", "K304"},
        nullptr},
-      {"pick firmware 1.4", [](const Window& w) { w.pick("cbVersion", 0); },
-       {"--record", "Frequence,URMS", "--period", "120", "--harm1", "12:40", "--wiring",
-        "single", "--used", "35", "--type", "K304", "--firmware", "1.4"},
+      {"pick firmware 1.4",
+       [](const Window& w) { w.pick("cbVersion", 0); },
+       {"--record", "Frequence,URMS", "--period", "120", "--harm1", "12:40", "--wiring", "single",
+        "--used", "35", "--type", "K304", "--firmware", "1.4"},
        nullptr},
   };
   for (const Step& step : steps) {
@@ -489,8 +491,8 @@ TEST_F(WindowTest, TextsOfTheThreeLanguages) {
     }
     std::vector<std::string> wiring;
     for (int k = 0; k < lang::kWiringItemCount; ++k) {
-      wiring.push_back(lang::text(static_cast<Text>(static_cast<int>(lang::kFirstWiringItem) + k),
-                                  language));
+      wiring.push_back(
+          lang::text(static_cast<Text>(static_cast<int>(lang::kFirstWiringItem) + k), language));
     }
     EXPECT_EQ(window.items("cbCABLAGE"), wiring) << lang::languageName(language);
     EXPECT_EQ(window.text("cbCABLAGE"), wiring[3]) << lang::languageName(language);

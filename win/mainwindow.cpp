@@ -7,18 +7,24 @@
 #include "win/resources.h"
 #include "win/utf16.h"
 
-// GDI+ draws the logo from its PNG; its headers need the min and max of windows.h.
+#include <windows.h>
+
+// GDI+ draws the logo from its PNG; its headers use the min and max that NOMINMAX keeps out of
+// windows.h, and need objidl.h first.
 #include <algorithm>
 namespace Gdiplus {
 using std::max;
 using std::min;
 }  // namespace Gdiplus
-#include <commctrl.h>
 #include <objidl.h>
+
 #include <gdiplus.h>
+
+#include <commctrl.h>
 #include <shlwapi.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace win {
 
@@ -42,6 +48,10 @@ DWORD tabStyle(const form::ControlSpec& spec) {
 }
 
 }  // namespace
+
+void showErrorBox(HWND owner, const std::string& message) {
+  MessageBoxW(owner, utf16(message).c_str(), kApplicationTitle, MB_OK | MB_ICONERROR);
+}
 
 // Shows the window's caption as its title.
 class MainWindow::FormPeer final : public form::Peer {
@@ -99,18 +109,20 @@ MainWindow::MainWindow(HINSTANCE instance, TForm1& form) : form_(form), instance
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   windowClass.lpszClassName = kWindowClass;
-  windowClass.hIcon = static_cast<HICON>(LoadImageW(
-      instance_, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-      GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
-  windowClass.hIconSm = static_cast<HICON>(LoadImageW(
-      instance_, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-      GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-  if (RegisterClassExW(&windowClass) == 0) throw std::runtime_error("RegisterClassEx failed.");
+  windowClass.hIcon = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(kIconResource),
+                                                    IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                                    GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+  windowClass.hIconSm = static_cast<HICON>(
+      LoadImageW(instance_, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
+                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+  if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    throw std::runtime_error("RegisterClassEx failed.");
+  }
 
   // Created hidden at its size for 96 DPI; once it knows the DPI of its monitor it takes its size.
-  window_ = CreateWindowExW(0, kWindowClass, L"", kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                            form::kClientWidth, form::kClientHeight, nullptr, nullptr, instance_,
-                            this);
+  window_ =
+      CreateWindowExW(0, kWindowClass, L"", kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                      form::kClientWidth, form::kClientHeight, nullptr, nullptr, instance_, this);
   if (window_ == nullptr) throw std::runtime_error("CreateWindowEx failed.");
   dpi_ = GetDpiForWindow(window_);
   silver_ = CreateSolidBrush(kSilverColour);
@@ -127,9 +139,12 @@ MainWindow::MainWindow(HINSTANCE instance, TForm1& form) : form_(form), instance
   for (std::size_t row = 0; row < peers_.size(); ++row) {
     form_.controls()[row]->attach(peers_[row].get());
   }
+  previousErrorHandler_ = form::replaceErrorHandler(
+      [this](const std::string& message) { showErrorBox(window_, message); });
 }
 
 MainWindow::~MainWindow() {
+  form::replaceErrorHandler(std::move(previousErrorHandler_));
   for (TControl* control : form_.controls()) control->attach(nullptr);
   form_.attach(nullptr);
   if (window_ != nullptr) DestroyWindow(window_);
@@ -214,15 +229,15 @@ void MainWindow::createControls() {
         windowClass = PROGRESS_CLASSW;
         break;
     }
-    HWND child = CreateWindowExW(extended, windowClass, text.c_str(), style | kindStyle, 0, 0, 0,
-                                 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 instance_, nullptr);
+    HWND child =
+        CreateWindowExW(extended, windowClass, text.c_str(), style | kindStyle, 0, 0, 0, 0, window_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
     HWND upDown = nullptr;
     if (spec.kind == Kind::SpinEdit) {
       // Arrows that report each press and change nothing themselves: the model steps the value.
       upDown = CreateWindowExW(
-          0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0,
-          0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id + kUpDownOffset)),
+          0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0,
+          0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id + kUpDownOffset)),
           instance_, nullptr);
       SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(child), 0);
       SendMessageW(upDown, UDM_SETRANGE32, static_cast<WPARAM>(-1000000), 1000000);
@@ -262,8 +277,7 @@ void MainWindow::layOut() {
     }
     if (spec.kind == Kind::ComboBox) {
       // The field as high as the table says; the window's height holds the list below it.
-      SendMessageW(peer->window(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-                   height - scaled(6));
+      SendMessageW(peer->window(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - scaled(6));
       height += scaled(kDropDownHeight);
     }
     if (spec.kind == Kind::Edit || spec.kind == Kind::SpinEdit) {
@@ -271,8 +285,7 @@ void MainWindow::layOut() {
       SendMessageW(peer->window(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
                    MAKELONG(scaled(1), scaled(1)));
     }
-    SetWindowPos(peer->window(), nullptr, left, top, width, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(peer->window(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     peer->fitWidth();
   }
   SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Gdiplus {
@@ -18,9 +19,17 @@ class Bitmap;
 
 namespace win {
 
+// The caption of the program's error boxes: the application's title.
+inline constexpr wchar_t kApplicationTitle[] = L"calcul K306";
+
+// Shows `message` in the standard error box, owned by `owner` (may be null).
+void showErrorBox(HWND owner, const std::string& message);
+
 class MainWindow {
  public:
-  // Creates the window, hidden, with its controls attached to the models of `form`.
+  // Creates the window, hidden, with its controls attached to the models of `form`. While it
+  // exists, an exception that no handler catches shows in the standard error box over it, and
+  // the program goes on.
   MainWindow(HINSTANCE instance, TForm1& form);
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
@@ -65,6 +74,7 @@ class MainWindow {
   HBRUSH silver_ = nullptr;
   std::unique_ptr<Gdiplus::Bitmap> logo_;
   std::unique_ptr<FormPeer> formPeer_;
+  form::ErrorHandler previousErrorHandler_;
   std::vector<std::unique_ptr<ControlPeer>> peers_;  // in the order of form::kControls
 };
 

@@ -7,14 +7,18 @@
 #include "win/controlids.h"
 
 #include <windows.h>
+
+// GDI+'s headers use the min and max that NOMINMAX keeps out of windows.h, and need objidl.h.
 #include <algorithm>
 namespace Gdiplus {
 using std::max;
 using std::min;
 }  // namespace Gdiplus
-#include <commctrl.h>
 #include <objidl.h>
+
 #include <gdiplus.h>
+
+#include <commctrl.h>
 #include <shlwapi.h>
 
 #include <string>
@@ -32,9 +36,9 @@ int scaled(int pixels) { return MulDiv(pixels, static_cast<int>(dpi), 96); }
 
 std::wstring utf16(const std::string& text) {
   std::wstring wide(text.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
-      CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-      static_cast<int>(wide.size()))));
+  wide.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                          static_cast<int>(wide.size()))));
   return wide;
 }
 
@@ -60,8 +64,8 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
       SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
-      return reinterpret_cast<LRESULT>(message == WM_CTLCOLOREDIT ? silver
-                                                                   : GetSysColorBrush(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(
+          message == WM_CTLCOLOREDIT ? silver : GetSysColorBrush(COLOR_BTNFACE));
     case WM_DRAWITEM: {
       const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
@@ -88,8 +92,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   ULONG_PTR token = 0;
   Gdiplus::GdiplusStartup(&token, &startup, nullptr);
   HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(101), RT_RCDATA);
-  IStream* stream = SHCreateMemStream(static_cast<const BYTE*>(LockResource(LoadResource(instance, found))),
-                                      SizeofResource(instance, found));
+  IStream* stream =
+      SHCreateMemStream(static_cast<const BYTE*>(LockResource(LoadResource(instance, found))),
+                        SizeofResource(instance, found));
   logo = Gdiplus::Bitmap::FromStream(stream);
   silver = CreateSolidBrush(RGB(192, 192, 192));
 
@@ -102,9 +107,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   windowClass.lpszClassName = L"bareWindow";
   windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
   RegisterClassExW(&windowClass);
-  HWND window = CreateWindowExW(0, L"bareWindow", L"bare window", kWindowStyle, CW_USEDEFAULT,
-                                CW_USEDEFAULT, form::kClientWidth, form::kClientHeight, nullptr,
-                                nullptr, instance, nullptr);
+  HWND window =
+      CreateWindowExW(0, L"bareWindow", L"bare window", kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                      form::kClientWidth, form::kClientHeight, nullptr, nullptr, instance, nullptr);
   dpi = GetDpiForWindow(window);
   HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window,
@@ -166,10 +171,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         break;
     }
     if (spec.kind == Kind::SpinEdit) width -= scaled(16);
-    HWND child = CreateWindowExW(extended, windowClassName, textOf(spec).c_str(), style,
-                                 scaled(spec.rect.left), scaled(spec.rect.top), width, height,
-                                 window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 instance, nullptr);
+    HWND child =
+        CreateWindowExW(extended, windowClassName, textOf(spec).c_str(), style,
+                        scaled(spec.rect.left), scaled(spec.rect.top), width, height, window,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     SendMessageW(child, WM_SETFONT,
                  reinterpret_cast<WPARAM>((spec.look & form::kLargeBold) ? large
                                           : (spec.look & form::kBold)    ? bold
