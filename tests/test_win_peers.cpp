@@ -4,6 +4,7 @@
 // notifications from the user's side reach the models; an exception no handler catches shows in
 // the standard error box and the window goes on. Needs a display (scripts/build-windows.sh).
 #include "form/UcalculK306.h"
+#include "form/table.h"
 #include "win/controlids.h"
 #include "win/mainwindow.h"
 
@@ -246,6 +247,70 @@ TEST_F(WindowInProcess, AnUncaughtErrorShowsTheErrorBoxAndTheWindowGoesOn) {
   EXPECT_FALSE(form->cbURMS->Checked());
   SendMessageW(control("cbURMS"), BM_CLICK, 0, 0);
   EXPECT_EQ(form->eDuree->Text(), "3Days+00:48:07");
+}
+
+// Moved to a monitor of 144 DPI: every control and the fonts scaled from the table's 96 DPI.
+TEST_F(WindowInProcess, ADpiChangeScalesTheLayoutAndTheFonts) {
+  constexpr int kDpi = 144;
+  const auto scaled = [](int pixels) { return MulDiv(pixels, kDpi, 96); };
+  RECT suggested{0, 0, 1200, 800};
+  SendMessageW(window->handle(), WM_DPICHANGED, MAKEWPARAM(kDpi, kDpi),
+               reinterpret_cast<LPARAM>(&suggested));
+  for (const form::ControlSpec& spec : form::kControls) {
+    RECT rect{};
+    GetWindowRect(control(spec.name), &rect);
+    MapWindowPoints(nullptr, window->handle(), reinterpret_cast<POINT*>(&rect), 2);
+    EXPECT_EQ(rect.left, scaled(spec.rect.left)) << spec.name;
+    EXPECT_EQ(rect.top, scaled(spec.rect.top)) << spec.name;
+  }
+  struct FontCase {
+    const char* control;
+    int pixels;
+    LONG weight;
+  };
+  const FontCase fonts[] = {{"lPeriode", form::kFontPixels, FW_NORMAL},
+                            {"lTrans", form::kFontPixels, FW_BOLD},
+                            {"eType", form::kLargeFontPixels, FW_BOLD}};
+  for (const FontCase& font : fonts) {
+    LOGFONTW face{};
+    ASSERT_TRUE(
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control(font.control), WM_GETFONT, 0, 0)),
+                   sizeof face, &face));
+    EXPECT_EQ(face.lfHeight, -scaled(font.pixels)) << font.control;
+    EXPECT_EQ(face.lfWeight, font.weight) << font.control;
+  }
+  expectShowsModels("a change of DPI");
+}
+
+// The hints of the controls that show one are their tooltips' texts, in the language shown.
+TEST_F(WindowInProcess, HintsAreTheTooltipsTexts) {
+  HWND tooltip = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND candidate, LPARAM found) {
+        wchar_t name[64] = {};
+        GetClassNameW(candidate, name, 64);
+        if (lstrcmpiW(name, TOOLTIPS_CLASSW) != 0) return TRUE;
+        *reinterpret_cast<HWND*>(found) = candidate;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&tooltip));
+  ASSERT_NE(tooltip, nullptr);
+  for (int language : {0, 2}) {
+    form->cbLangue->SetItemIndex(language);
+    form->cbLangueChange(form->cbLangue);
+    for (const char* name : {"lProportion", "cbLangue"}) {
+      wchar_t text[256] = {};
+      TOOLINFOW info{};
+      info.cbSize = sizeof info;
+      info.hwnd = window->handle();
+      info.uId = reinterpret_cast<UINT_PTR>(control(name));
+      info.lpszText = text;
+      SendMessageW(tooltip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&info));
+      EXPECT_EQ(utf8(text), form->control(name)->Hint()) << name;
+      EXPECT_FALSE(form->control(name)->Hint().empty()) << name;
+    }
+  }
 }
 
 }  // namespace

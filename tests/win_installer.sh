@@ -52,9 +52,11 @@ K306_WINDOW='C:\Program Files\calcul K306\calcul-k306.exe' \
   wine "$driver" --gtest_filter='*StartUpState' || fail "the installed window"
 
 echo "== silent uninstall"
-# The uninstaller copies itself away and returns at once; the copy does the work.
+# The uninstaller copies itself away and returns at once; the copy does the work and removes the
+# folder last.
 wine "$folder/uninstall.exe" /S
-wait_for '[ ! -e "$folder" ] && [ ! -e "$shortcut" ] && ! key_exists' ||
-  fail "left behind after uninstalling: $(ls -A "$folder" 2>/dev/null) $([ -e "$shortcut" ] && echo shortcut) $(key_exists && echo key)"
+wait_for '[ ! -e "$folder" ]' || fail "left behind after uninstalling: $(ls -A "$folder")"
+[ ! -e "$shortcut" ] || fail "the Start Menu shortcut is left behind"
+! key_exists || fail "the Uninstall key is left behind"
 [ $failures -eq 0 ] && echo "installer: all checks passed"
 exit $((failures > 0))
