@@ -131,7 +131,6 @@ MainWindow::MainWindow(HINSTANCE instance, TForm1& form) : form_(form), instance
                              nullptr, instance_, nullptr);
   createFonts();
   createControls();
-  layOut();
 
   // Each model shows its state now: the start-up sequence has already run.
   formPeer_ = std::make_unique<FormPeer>(window_);
@@ -229,16 +228,19 @@ void MainWindow::createControls() {
         windowClass = PROGRESS_CLASSW;
         break;
     }
+    // Made where it belongs at the window's DPI, so that nothing moves afterwards.
+    const Placement place = placement(spec);
     HWND child =
-        CreateWindowExW(extended, windowClass, text.c_str(), style | kindStyle, 0, 0, 0, 0, window_,
+        CreateWindowExW(extended, windowClass, text.c_str(), style | kindStyle, place.left,
+                        place.top, place.width, place.height, window_,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
     HWND upDown = nullptr;
     if (spec.kind == Kind::SpinEdit) {
       // Arrows that report each press and change nothing themselves: the model steps the value.
       upDown = CreateWindowExW(
-          0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0,
-          0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id + kUpDownOffset)),
-          instance_, nullptr);
+          0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
+          place.left + place.width, place.top, place.arrowsWidth, place.height, window_,
+          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id + kUpDownOffset)), instance_, nullptr);
       SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(child), 0);
       SendMessageW(upDown, UDM_SETRANGE32, static_cast<WPARAM>(-1000000), 1000000);
       SendMessageW(upDown, UDM_SETPOS32, 0, 0);
@@ -255,37 +257,51 @@ void MainWindow::createControls() {
       SendMessageW(child, PBM_SETRANGE32, TProgressBar::Min, TProgressBar::Max);
     }
     peers_.push_back(std::make_unique<ControlPeer>(spec, child, upDown, tooltip_));
+    applyLook(*peers_.back());
+  }
+  SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+}
+
+MainWindow::Placement MainWindow::placement(const form::ControlSpec& spec) const {
+  Placement place{scaled(spec.rect.left), scaled(spec.rect.top), scaled(spec.rect.width),
+                  scaled(spec.rect.height), 0};
+  if (spec.kind == Kind::SpinEdit) {
+    place.arrowsWidth = scaled(kUpDownWidth);
+    place.width -= place.arrowsWidth;
+  }
+  // A combo box's window holds its list below the field.
+  if (spec.kind == Kind::ComboBox) place.height += scaled(kDropDownHeight);
+  return place;
+}
+
+void MainWindow::applyLook(const ControlPeer& peer) const {
+  const form::ControlSpec& spec = peer.spec();
+  HFONT font = (spec.look & form::kLargeBold) ? largeBoldFont_
+               : (spec.look & form::kBold)    ? boldFont_
+                                              : font_;
+  SendMessageW(peer.window(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (spec.kind == Kind::ComboBox) {
+    // The field as high as the table says.
+    SendMessageW(peer.window(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+                 scaled(spec.rect.height) - scaled(6));
+  }
+  if (spec.kind == Kind::Edit || spec.kind == Kind::SpinEdit) {
+    // Narrow margins: the layout's fields were drawn for texts that just fit.
+    SendMessageW(peer.window(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                 MAKELONG(scaled(1), scaled(1)));
   }
 }
 
 void MainWindow::layOut() {
   for (const auto& peer : peers_) {
-    const form::ControlSpec& spec = peer->spec();
-    HFONT font = (spec.look & form::kLargeBold) ? largeBoldFont_
-                 : (spec.look & form::kBold)    ? boldFont_
-                                                : font_;
-    SendMessageW(peer->window(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    const int left = scaled(spec.rect.left);
-    const int top = scaled(spec.rect.top);
-    int width = scaled(spec.rect.width);
-    int height = scaled(spec.rect.height);
-    if (spec.kind == Kind::SpinEdit) {
-      const int arrows = scaled(kUpDownWidth);
-      width -= arrows;
-      SetWindowPos(peer->upDown(), nullptr, left + width, top, arrows, height,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    applyLook(*peer);
+    const Placement place = placement(peer->spec());
+    if (peer->upDown() != nullptr) {
+      SetWindowPos(peer->upDown(), nullptr, place.left + place.width, place.top, place.arrowsWidth,
+                   place.height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    if (spec.kind == Kind::ComboBox) {
-      // The field as high as the table says; the window's height holds the list below it.
-      SendMessageW(peer->window(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - scaled(6));
-      height += scaled(kDropDownHeight);
-    }
-    if (spec.kind == Kind::Edit || spec.kind == Kind::SpinEdit) {
-      // Narrow margins: the layout's fields were drawn for texts that just fit.
-      SendMessageW(peer->window(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
-                   MAKELONG(scaled(1), scaled(1)));
-    }
-    SetWindowPos(peer->window(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(peer->window(), nullptr, place.left, place.top, place.width, place.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     peer->fitWidth();
   }
   SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);

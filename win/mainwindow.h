@@ -48,8 +48,20 @@ class MainWindow {
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
+  // Where a control goes at the window's DPI: its window, and a spin edit's arrows to its right.
+  struct Placement {
+    int left;
+    int top;
+    int width;
+    int height;
+    int arrowsWidth;
+  };
+  Placement placement(const form::ControlSpec& spec) const;
+  // The control's font, and the field and margins its kind needs, at the window's DPI.
+  void applyLook(const ControlPeer& peer) const;
   void createControls();
   void createFonts();
+  // Puts every control in its place again, for a new DPI.
   void layOut();
   int scaled(int pixels) const;
 
