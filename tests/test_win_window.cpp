@@ -594,6 +594,12 @@ TEST_F(OpenedWindowTest, TabWalksTheTableTabOrder) {
   window.press(VK_TAB, true);
   waitFor([&] { return window.focus() == stops.back()->name; }, 5);
   EXPECT_EQ(window.focus(), stops.back()->name) << "Shift+Tab from the first control";
+  // The scroll bar, outside the tab order, takes the focus when clicked: here its right arrow.
+  window.click(window.control("sbProportion"), 0.97, 0.5);
+  waitFor([&] { return window.focus() == "sbProportion"; }, 5);
+  EXPECT_EQ(window.focus(), "sbProportion");
+  waitFor([&] { return SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0) == 1; }, 5);
+  EXPECT_EQ(SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0), 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "win/utf16.h"
 
 #include <windows.h>
+#include <windowsx.h>
 
 // GDI+ draws the logo from its PNG; its headers use the min and max that NOMINMAX keeps out of
 // windows.h, and need objidl.h first.
@@ -44,7 +45,8 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
 DWORD tabStyle(const form::ControlSpec& spec) {
   // Each control its own group, so that arrow keys stay in the control that has the focus.
   const bool tabStop = spec.tabOrder >= 0 && !(spec.look & (form::kClickFocus | form::kNoFocus));
-  return WS_CHILD | WS_VISIBLE | (tabStop ? WS_TABSTOP | WS_GROUP : 0);
+  // Siblings clipped: where two controls overlap, the later one stays above when the other paints.
+  return WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (tabStop ? WS_TABSTOP | WS_GROUP : 0);
 }
 
 }  // namespace
@@ -260,6 +262,26 @@ void MainWindow::createControls() {
     applyLook(*peers_.back());
   }
   SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  stackOverlaps();
+}
+
+void MainWindow::stackOverlaps() {
+  // Windows puts each new child below the ones made before it; where two controls overlap, the
+  // table wants the later one above (the used-memory bar over the scroll bar). Only the later one
+  // moves, just above the other, which none of the overlapping ones does in the tab order.
+  for (std::size_t later = 1; later < peers_.size(); ++later) {
+    const form::Rect& top = peers_[later]->spec().rect;
+    for (std::size_t earlier = 0; earlier < later; ++earlier) {
+      const form::Rect& below = peers_[earlier]->spec().rect;
+      const bool overlap = top.left < below.left + below.width &&
+                           below.left < top.left + top.width &&
+                           top.top < below.top + below.height && below.top < top.top + top.height;
+      if (!overlap) continue;
+      HWND above = GetWindow(peers_[earlier]->window(), GW_HWNDPREV);
+      SetWindowPos(peers_[later]->window(), above != nullptr ? above : HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
 }
 
 MainWindow::Placement MainWindow::placement(const form::ControlSpec& spec) const {
@@ -377,6 +399,10 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM:
       drawLogo(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;
+    case WM_PARENTNOTIFY:
+      if (LOWORD(wParam) == WM_LBUTTONDOWN)
+        onChildClicked({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
     case WM_DPICHANGED:
       onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
@@ -512,6 +538,15 @@ void MainWindow::drawLogo(const DRAWITEMSTRUCT& item) const {
   graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
   graphics.DrawImage(logo_.get(), 0, 0, scaled(static_cast<int>(logo_->GetWidth())),
                      scaled(static_cast<int>(logo_->GetHeight())));
+}
+
+void MainWindow::onChildClicked(POINT point) {
+  // A control that takes the focus on a click only, outside the tab order (the scroll bar).
+  HWND child = ChildWindowFromPointEx(window_, point, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+  const int row = rowOf(child);
+  if (row >= 0 && (form::kControls[static_cast<std::size_t>(row)].look & form::kClickFocus)) {
+    SetFocus(child);
+  }
 }
 
 void MainWindow::onDpiChanged(UINT dpi, const RECT& suggested) {

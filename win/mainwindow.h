@@ -60,6 +60,8 @@ class MainWindow {
   // The control's font, and the field and margins its kind needs, at the window's DPI.
   void applyLook(const ControlPeer& peer) const;
   void createControls();
+  // Puts the later of two overlapping controls above the earlier one.
+  void stackOverlaps();
   void createFonts();
   // Puts every control in its place again, for a new DPI.
   void layOut();
@@ -72,6 +74,7 @@ class MainWindow {
   LRESULT onNotify(const NMHDR& header);
   LRESULT onColour(UINT message, HDC dc, HWND child);
   void drawLogo(const DRAWITEMSTRUCT& item) const;
+  void onChildClicked(POINT point);
   void onDpiChanged(UINT dpi, const RECT& suggested);
 
   TForm1& form_;
