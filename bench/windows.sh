@@ -3,15 +3,17 @@
 # hyperfine (warm-up runs, then at least 30 timed runs each; mean, standard deviation and range);
 # then the Win32 window's start, from process start to its first whole paint, against a bare Win32
 # program of the same 54 native controls (bench/win32/first_paint.cpp: one warm-up start of each,
-# then 10 starts of each in turn; medians and their ratio), in an Xvfb display of its own.
+# then 20 starts of each in turn; medians and their ratio), in an Xvfb display of its own.
 # The wine server is started once beforehand, as it is on a desktop where wine is already in use,
 # so each timed run is a whole Windows process but not the server's start-up.
-# Needs scripts/build-windows.sh to have run (build-win/ and build-win/host/). Not part of the tests.
+# Needs scripts/build-windows.sh to have run (build-win/, and the Linux build it used: K306_HOST_BUILD
+# or build-win/host/). Not part of the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-linux=build-win/host/k306-capacity
+linux=${K306_HOST_BUILD:-build-win/host}/k306-capacity
 windows=build-win/k306-capacity.exe
-[ -x "$linux" ] && [ -f "$windows" ] || { echo "run scripts/build-windows.sh first" >&2; exit 1; }
+[ -x "$linux" ] && [ -f "$windows" ] && [ -f build-win/calcul-k306.exe ] ||
+  { echo "run scripts/build-windows.sh first" >&2; exit 1; }
 
 export WINEPREFIX="$PWD/build-win/wineprefix" WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" DBUS_SESSION_BUS_ADDRESS=disabled:
@@ -51,4 +53,4 @@ fi
 echo "== The window's start to its first whole paint, against a bare window of the same controls"
 wine build-win/bench/win32/k306-first-paint.exe "$(winepath -w build-win/calcul-k306.exe)" \
   "K306 calcul Atelier Ohmique version $(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-win/CMakeCache.txt)" \
-  "$(winepath -w build-win/bench/win32/k306-bare-window.exe)" "bare window" 10
+  "$(winepath -w build-win/bench/win32/k306-bare-window.exe)" "bare window" 20
