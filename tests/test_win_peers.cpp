@@ -262,6 +262,13 @@ TEST_F(WindowInProcess, ADpiChangeScalesTheLayoutAndTheFonts) {
     MapWindowPoints(nullptr, window->handle(), reinterpret_cast<POINT*>(&rect), 2);
     EXPECT_EQ(rect.left, scaled(spec.rect.left)) << spec.name;
     EXPECT_EQ(rect.top, scaled(spec.rect.top)) << spec.name;
+    if (spec.kind == Kind::SpinEdit) {
+      RECT arrows{};
+      GetWindowRect(GetDlgItem(window->handle(), win::controlId(spec.name) + win::kUpDownOffset),
+                    &arrows);
+      MapWindowPoints(nullptr, window->handle(), reinterpret_cast<POINT*>(&arrows), 2);
+      EXPECT_EQ(arrows.right - rect.left, scaled(spec.rect.width)) << spec.name;
+    }
   }
   struct FontCase {
     const char* control;

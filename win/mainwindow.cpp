@@ -244,6 +244,9 @@ void MainWindow::createControls() {
           place.left + place.width, place.top, place.arrowsWidth, place.height, window_,
           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id + kUpDownOffset)), instance_, nullptr);
       SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(child), 0);
+      // Taking a buddy gives the arrows the system's width at 96 DPI: they get theirs back.
+      SetWindowPos(upDown, nullptr, place.left + place.width, place.top, place.arrowsWidth,
+                   place.height, SWP_NOZORDER | SWP_NOACTIVATE);
       SendMessageW(upDown, UDM_SETRANGE32, static_cast<WPARAM>(-1000000), 1000000);
       SendMessageW(upDown, UDM_SETPOS32, 0, 0);
     }
