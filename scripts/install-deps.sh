@@ -15,7 +15,7 @@ test_packages=(libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth 
                dpkg-dev file libcli11-dev python3 man-db groff-base bash-completion
                at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi)
 windows_packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 googletest
-                  libcli11-dev nsis xvfb xauth imagemagick)
+                  libcli11-dev nsis xvfb imagemagick)
 web_packages=(cmake ninja-build emscripten nodejs chromium chromium-driver python3-selenium
               fonts-liberation2)
 
