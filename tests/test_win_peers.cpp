@@ -249,6 +249,17 @@ TEST_F(WindowInProcess, AnUncaughtErrorShowsTheErrorBoxAndTheWindowGoesOn) {
   EXPECT_EQ(form->eDuree->Text(), "3Days+00:48:07");
 }
 
+// A screen reader names a field after the label just before it among the window's children.
+TEST_F(WindowInProcess, EachLabelComesJustBeforeTheFieldItNames) {
+  int labelled = 0;
+  for (const form::ControlSpec& spec : form::kControls) {
+    if (spec.labelledBy.empty()) continue;
+    ++labelled;
+    EXPECT_EQ(GetWindow(control(spec.name), GW_HWNDPREV), control(spec.labelledBy)) << spec.name;
+  }
+  EXPECT_GT(labelled, 0);
+}
+
 // Moved to a monitor of 144 DPI: every control and the fonts scaled from the table's 96 DPI.
 TEST_F(WindowInProcess, ADpiChangeScalesTheLayoutAndTheFonts) {
   constexpr int kDpi = 144;

@@ -266,6 +266,23 @@ void MainWindow::createControls() {
   }
   SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   stackOverlaps();
+  placeLabels();
+}
+
+void MainWindow::placeLabels() {
+  // A screen reader names a field after the label just before it among the window's children;
+  // labels take no focus, so moving them leaves the tab order as it is.
+  for (const auto& peer : peers_) {
+    if (peer->spec().labelledBy.empty()) continue;
+    const int row = controlRow(GetDlgCtrlID(peer->window()));
+    const form::ControlSpec* label = form::findControl(peer->spec().labelledBy);
+    if (row < 0 || label == nullptr) continue;
+    HWND labelWindow = peers_[static_cast<std::size_t>(label - form::kControls.data())]->window();
+    HWND before = GetWindow(peer->window(), GW_HWNDPREV);
+    if (before == labelWindow) continue;
+    SetWindowPos(labelWindow, before != nullptr ? before : HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
 }
 
 void MainWindow::stackOverlaps() {

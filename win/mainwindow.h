@@ -62,6 +62,8 @@ class MainWindow {
   void createControls();
   // Puts the later of two overlapping controls above the earlier one.
   void stackOverlaps();
+  // Puts the label that names a field just before it among the children.
+  void placeLabels();
   void createFonts();
   // Puts every control in its place again, for a new DPI.
   void layOut();
