@@ -26,5 +26,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   } catch (...) {
     win::showErrorBox(nullptr, "Unexpected error.");
   }
-  return 1;
+  // The error has been shown; the program ends as it does when the window is closed.
+  return 0;
 }

@@ -39,7 +39,8 @@ constexpr COLORREF kSilverColour = RGB(192, 192, 192);
 constexpr int kUpDownWidth = 16;
 // A combo box's list opens below its field, this high at 96 DPI.
 constexpr int kDropDownHeight = 120;
-constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+// Resizable, with the system menu and both boxes; the controls keep their places.
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
 
 // The window's standard style bits for a control of the table.
 DWORD tabStyle(const form::ControlSpec& spec) {
