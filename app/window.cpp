@@ -23,9 +23,9 @@ QString latin1(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The row of the table of that name, by its index.
-std::size_t rowOf(std::string_view name) {
-  return static_cast<std::size_t>(form::findControl(name) - form::kControls.data());
+// The index of a row of the table.
+std::size_t rowOf(const form::ControlSpec* spec) {
+  return static_cast<std::size_t>(spec - form::kControls.data());
 }
 
 // The widget of a model's kind, showing that model.
@@ -56,7 +56,7 @@ MainWindow::~MainWindow() {
 
 QWidget* MainWindow::widget(std::string_view name) const {
   const form::ControlSpec* spec = form::findControl(name);
-  return spec != nullptr ? widgets_[rowOf(name)] : nullptr;
+  return spec != nullptr ? widgets_[rowOf(spec)] : nullptr;
 }
 
 void MainWindow::showText(const std::string& text) { setWindowTitle(QString::fromStdString(text)); }
@@ -150,7 +150,8 @@ void MainWindow::nameForScreenReaders() {
     const form::ControlSpec& spec = form::kControls[row];
     // The label beside a field names it (and so follows the language)...
     if (!spec.labelledBy.empty()) {
-      static_cast<QLabel*>(widgets_[rowOf(spec.labelledBy)])->setBuddy(widgets_[row]);
+      static_cast<QLabel*>(widgets_[rowOf(form::findControl(spec.labelledBy))])
+          ->setBuddy(widgets_[row]);
     }
     // ...and a fixed name stands for the label where there is none.
     if (!spec.accessibleName.empty()) widgets_[row]->setAccessibleName(latin1(spec.accessibleName));
