@@ -144,7 +144,8 @@ class ComboBox : public QComboBox, public WidgetPeer {
 
   // The selected item as the model has it (-1: none); Qt's own current index may differ.
   int selectedItem() const { return itemIndex_; }
-  // Marks the selected item (or none) in the drop-down list, as a screen reader reads it.
+  // Marks the selected item (or none) in the closed drop-down list, as a screen reader reads it.
+  // The open list keeps marking the item it highlights.
   void markSelectedItemInList();
 
  protected:

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "calc/capacity.h"
+#include "calc/choices.h"
 #include "calc/planning.h"
 #include "dates/startdate.h"
 #include "lang/language.h"
@@ -33,8 +34,20 @@ const char* give(std::string text) {
   return returned.c_str();
 }
 
-// The device type of the type toggle: 0 the first type, any other value the second.
-const calc::DeviceType& deviceType(int toggle) { return calc::kDeviceTypes[toggle == 0 ? 0 : 1]; }
+// The device type of the type toggle, the item index of the type shown: the last type for an
+// index that is none of them.
+const calc::DeviceType& deviceType(int toggle) {
+  const auto* type = calc::kDeviceTypeChoices.atItem(toggle);
+  return *(type != nullptr ? type : &calc::kDeviceTypeChoices.items.back())->value;
+}
+
+// The text of item `index` of a list in the language of item `language`; empty for no item.
+template <typename List>
+const char* itemText(const List& list, int index, int language) {
+  const auto* choice = index >= 0 ? list.atItem(index) : nullptr;
+  const auto l = lang::languageFromIndex(language);
+  return choice != nullptr && choice->text && l ? lang::text(*choice->text, *l) : "";
+}
 
 // A text by its name in the text table, in `language` (English when none is chosen).
 const char* textNamed(std::optional<Language> language, std::string_view name) {
@@ -70,12 +83,10 @@ EMSCRIPTEN_KEEPALIVE const char* k306_text(int language, const char* name) {
   return textNamed(lang::languageFromIndex(language), name);
 }
 EMSCRIPTEN_KEEPALIVE const char* k306_wiring_item(int index, int language) {
-  const auto l = lang::languageFromIndex(language);
-  return l ? lang::wiringItem(index, *l) : "";
+  return itemText(calc::kWiringChoices, index, language);
 }
 EMSCRIPTEN_KEEPALIVE const char* k306_firmware_item(int index, int language) {
-  const auto l = lang::languageFromIndex(language);
-  return l ? lang::firmwareItem(index, *l) : "";
+  return itemText(calc::kFirmwareChoices, index, language);
 }
 EMSCRIPTEN_KEEPALIVE const char* k306_language_item(int index) {
   const auto language = lang::languageFromIndex(index);
@@ -86,6 +97,17 @@ EMSCRIPTEN_KEEPALIVE const char* k306_quantity_caption(int quantity) {
   if (quantity < 0 || quantity >= calc::QuantityCount) return "";
   return give(std::string(calc::quantityCaption(static_cast<calc::Quantity>(quantity))));
 }
+
+// The number of items of each list and the item the window opens on.
+EMSCRIPTEN_KEEPALIVE int k306_language_count() { return calc::kLanguageChoices.itemCount(); }
+EMSCRIPTEN_KEEPALIVE int k306_start_language() { return calc::kLanguageChoices.startItem; }
+EMSCRIPTEN_KEEPALIVE int k306_wiring_count() { return calc::kWiringChoices.itemCount(); }
+EMSCRIPTEN_KEEPALIVE int k306_start_wiring() { return calc::kWiringChoices.startItem; }
+EMSCRIPTEN_KEEPALIVE int k306_firmware_count() { return calc::kFirmwareChoices.itemCount(); }
+EMSCRIPTEN_KEEPALIVE int k306_start_firmware() { return calc::kFirmwareChoices.startItem; }
+// The type button: the type shown after `shown`, and the one before the start-up type.
+EMSCRIPTEN_KEEPALIVE int k306_next_type(int shown) { return calc::nextDeviceTypeItem(shown); }
+EMSCRIPTEN_KEEPALIVE int k306_type_before_start() { return calc::kDeviceTypeBeforeStart; }
 
 // Device types.
 EMSCRIPTEN_KEEPALIVE const char* k306_type_name(int toggle) { return deviceType(toggle).name; }
