@@ -1,6 +1,8 @@
 // Tests of k306-capacity. The option reader and whole runs are tested in-process with a fixed
 // clock, against literal expected texts worked out by hand from the recorder's block sizes; a few
 // runs of the real program check its exit status, its two streams and its reading of the clock.
+#include "time_zone.h"
+
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -714,27 +716,6 @@ TEST(CliRun, ForDaysAndUntilChooseTheShortestPeriodLastingLongEnough) {
        ""},
   });
 }
-
-// Puts the time zone `zone` in force for the life of the guard (for this process and the programs
-// it starts), then the one before.
-class TimeZone {
- public:
-  explicit TimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) before_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~TimeZone() {
-    if (before_)
-      setenv("TZ", before_->c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::optional<std::string> before_;
-};
 
 // --until measures the time that really passes until the pickup on the user's watch, across a
 // change of the clocks; the end keeps the recorder's clock arithmetic. With Frequence alone,

@@ -5,6 +5,8 @@
 
 #include "lang/language.h"
 
+#include "time_zone.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -446,26 +448,6 @@ TEST(TodayText, RoundTripOverManyDateTimes) {
 // The time zones below are named as POSIX systems name them (the tz database); the Windows
 // runtime reads TZ in another form, so these tests are for POSIX systems.
 #ifndef _WIN32
-
-// Puts the time zone `zone` in force for the life of the guard, then the one before.
-class TimeZone {
- public:
-  explicit TimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) before_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~TimeZone() {
-    if (before_)
-      setenv("TZ", before_->c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::optional<std::string> before_;
-};
 
 TEST(ElapsedBetween, BothChangesOfTheYearInNewYorkAndParis) {
   struct Case {

@@ -8,6 +8,8 @@
 #include "form/table.h"
 #include "lang/texts.h"
 
+#include "clock_reading.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,18 +23,6 @@
 namespace {
 
 using namespace std::chrono;
-
-// A clock reading: year, month, day, hour, minute, second.
-struct Instant {
-  int year, month, day, hour, minute, second;
-  local_seconds time() const {
-    return local_days{std::chrono::year{year} / month / day} + hours{hour} + minutes{minute} +
-           seconds{second};
-  }
-};
-
-// 5 March 2007 09:04:03, the clock of most tests.
-constexpr Instant kMarch2007{2007, 3, 5, 9, 4, 3};
 
 // What a front end was asked to show for one control: the latest state, and every call in turn
 // into a log that all the peers of a window share.

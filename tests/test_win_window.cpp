@@ -12,6 +12,7 @@
 #include "lang/language.h"
 #include "lang/texts.h"
 #include "win/controlids.h"
+#include "win/utf16.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -34,22 +35,8 @@ namespace {
 using form::Kind;
 using lang::Language;
 using lang::Text;
-
-std::wstring utf16(const std::string& text) {
-  std::wstring wide(text.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                          static_cast<int>(wide.size()))));
-  return wide;
-}
-
-std::string utf8(const std::wstring& text) {
-  std::string narrow(text.size() * 3, '\0');
-  narrow.resize(static_cast<std::size_t>(
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
-                          static_cast<int>(narrow.size()), nullptr, nullptr)));
-  return narrow;
-}
+using win::utf16;
+using win::utf8;
 
 // A Unix path as wine's Z: drive shows it; a Windows path as it is.
 std::wstring windowsPath(std::string path) {

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include "clock_reading.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,18 +33,6 @@
 namespace {
 
 using namespace std::chrono;
-
-// A clock reading: year, month, day, hour, minute, second.
-struct Instant {
-  int year, month, day, hour, minute, second;
-  local_seconds time() const {
-    return local_days{std::chrono::year{year} / month / day} + hours{hour} + minutes{minute} +
-           seconds{second};
-  }
-};
-
-// 5 March 2007 09:04:03, the clock of most tests.
-constexpr Instant kMarch2007{2007, 3, 5, 9, 4, 3};
 
 std::string str(const QString& text) { return text.toStdString(); }
 

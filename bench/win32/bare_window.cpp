@@ -5,6 +5,7 @@
 #include "form/table.h"
 #include "lang/texts.h"
 #include "win/controlids.h"
+#include "win/utf16.h"
 
 #include <windows.h>
 
@@ -26,6 +27,7 @@ using std::min;
 namespace {
 
 using form::Kind;
+using win::utf16;
 
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 UINT dpi = USER_DEFAULT_SCREEN_DPI;
@@ -33,14 +35,6 @@ Gdiplus::Bitmap* logo = nullptr;
 HBRUSH silver = nullptr;
 
 int scaled(int pixels) { return MulDiv(pixels, static_cast<int>(dpi), 96); }
-
-std::wstring utf16(const std::string& text) {
-  std::wstring wide(text.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                          static_cast<int>(wide.size()))));
-  return wide;
-}
 
 // The text the window shows in a control once it has opened, or one as long.
 std::wstring textOf(const form::ControlSpec& spec) {
