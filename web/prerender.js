@@ -46,9 +46,9 @@ createK306({wasmBinary: fs.readFileSync(path.join(site, 'k306.wasm'))}).then((en
       const current = period === chosen ? ' class="chosen" aria-current="true"' : '';
       const width = (100 * seconds / longest).toFixed(2);
       return `<tr data-period="${period}" data-seconds="${seconds}"${current}>` +
-             `<th scope="row">${period} s</th><td class="bar" aria-hidden="true">` +
-             `<span style="width:${width}%"></span></td>` +
-             `<td class="duration">${escape(duration)}</td></tr>`;
+             `<th scope="row">${period} s</th><td class="duration">` +
+             `<span class="text">${escape(duration)}</span><span class="bar" aria-hidden="true">` +
+             `<span style="width:${width}%"></span></span></td></tr>`;
     }).join(''),
   };
 

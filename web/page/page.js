@@ -133,10 +133,10 @@
         row.removeAttribute('class');
         row.removeAttribute('aria-current');
       }
+      const [text, bar] = row.cells[1].children;
       const width = `${(100 * seconds / longest).toFixed(2)}%`;
-      const bar = row.cells[1].firstElementChild;
-      if (bar.style.width !== width) bar.style.width = width;
-      setText(row.cells[2], duration);
+      if (bar.firstElementChild.style.width !== width) bar.firstElementChild.style.width = width;
+      setText(text, duration);
     });
   }
 
@@ -267,32 +267,45 @@
     return LANGUAGES.indexOf('en');
   }
 
+  // Does what a user would: changes the element as the user's input does, then reports it.
+  function act(name, what, value = '') {
+    const element = $(name);
+    if (what === TOGGLED) element.checked = value !== 0;
+    if (what === PICKED) element.selectedIndex = value;
+    if (what === EDITED) element.value = value;
+    if (what === MOVED) {
+      element.value = value;
+      showPosition(element, Number(element.value));
+    }
+    report(name, what, value);
+  }
+
   // Sets the controls as the address says, through the same actions a user would take.
   function restore(params) {
     const l = wantedLanguage(params);
-    if (l !== language()) report('cbLangue', PICKED, l);
+    if (l !== language()) act('cbLangue', PICKED, l);
     if (params.has('type')) {
       for (let i = 0; i < 2 && $('eType').textContent !== params.get('type'); ++i) {
-        report('bChangerDeType', PRESSED);
+        act('bChangerDeType', PRESSED);
       }
     }
     if (params.has('on')) {
       const on = new Set(params.get('on').split('.').map((caption) => `cb${caption}`));
       for (const box of document.querySelectorAll('#calculator input[type=checkbox]')) {
-        if (box.checked !== on.has(box.id)) report(box.id, TOGGLED, on.has(box.id) ? 1 : 0);
+        if (box.checked !== on.has(box.id)) act(box.id, TOGGLED, on.has(box.id) ? 1 : 0);
       }
     }
     for (const name of ['cbCABLAGE', 'cbVersion']) {
-      if (params.has(name)) report(name, PICKED, params.get(name));
+      if (params.has(name)) act(name, PICKED, Number(params.get(name)));
     }
     for (const name of ['csPINeHarm1low', 'csPINeHarm1high', 'csPINeHarm2low',
                         'csPINeHarm2high', 'csPINePeriode']) {
       if (!params.has(name) || params.get(name) === $(name).value) continue;
-      report(name, EDITED, params.get(name));
-      report(name, EDITING_ENDED, 'focus');
+      act(name, EDITED, params.get(name));
+      act(name, EDITING_ENDED, 'focus');
     }
-    if (params.has('sbProportion')) report('sbProportion', MOVED, params.get('sbProportion'));
-    if (params.has('EDateDebut')) report('EDateDebut', EDITED, params.get('EDateDebut'));
+    if (params.has('sbProportion')) act('sbProportion', MOVED, Number(params.get('sbProportion')));
+    if (params.has('EDateDebut')) act('EDateDebut', EDITED, params.get('EDateDebut'));
     if (params.has('days')) $('forDays').value = params.get('days');
   }
 

@@ -44,14 +44,17 @@ def start_server(site=SITE):
     return server, server.stdout.readline().strip()
 
 
-def start_browser(width=1280, height=900):
+def start_browser(width=1280, height=900, languages="en-US,en"):
+    """A new headless chromium with a profile of its own; `languages` are the languages the
+    browser prefers, in order."""
     options = webdriver.ChromeOptions()
+    options.add_experimental_option("prefs", {"intl.accept_languages": languages})
     options.binary_location = "/usr/bin/chromium"
     for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
                      "--no-first-run", "--disable-background-networking",
                      "--disable-component-update", "--disable-sync",
                      "--user-data-dir=" + tempfile.mkdtemp(prefix="k306-chromium-"),
-                     f"--window-size={width},{height}"]:
+                     f"--window-size={width},{height}", "--lang=" + languages.split(",")[0]]:
         options.add_argument(argument)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
@@ -532,7 +535,7 @@ class PageTest(unittest.TestCase):
         rows = self.page.js("""
             return Array.from(document.querySelectorAll('#chartPeriods tbody tr'),
                               (r) => [r.cells[0].tagName, r.cells[0].scope, r.cells[0].textContent,
-                                      r.cells[2].textContent]);""")
+                                      r.cells[1].textContent]);""")
         self.assertEqual([row[:3] for row in rows], [["TH", "row", f"{p} s"] for p in PERIODS])
         self.assertTrue(all(row[3] for row in rows))
 
@@ -611,7 +614,10 @@ def main():
             print(f"missing {needed}: build it first (web/test.sh does)")
             print("web tests: 0 passed, 1 failed")
             return 1
-    suite = unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__])
+    import test_use  # the page as people use it; it takes its helpers from this module
+    suite = unittest.TestSuite([
+        unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__]),
+        unittest.defaultTestLoader.loadTestsFromModule(test_use)])
     started = time.monotonic()
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     failed = len(result.failures) + len(result.errors)
