@@ -275,15 +275,13 @@ EMSCRIPTEN_KEEPALIVE const char* k306_days(const char* typed) {
     std::snprintf(answer, sizeof answer, "%s", t(lang::Text::periodOutOfRange));
   } else if ((period = calc::shortestPeriodLasting(freeBlocks(), valuesPerRecord(),
                                                    calc::daysInSeconds(*days)))) {
-    const std::string lasts =
-        durationText(calc::recordingSeconds(freeBlocks(), valuesPerRecord(), *period),
-                     shownLanguage());
+    const std::string lasts = durationText(
+        calc::recordingSeconds(freeBlocks(), valuesPerRecord(), *period), shownLanguage());
     std::snprintf(answer, sizeof answer, t(lang::Text::periodFound), static_cast<int>(*days),
                   static_cast<int>(*period), lasts.c_str());
   } else {
-    const std::string longest =
-        durationText(calc::longestRecordingSeconds(freeBlocks(), valuesPerRecord()),
-                     shownLanguage());
+    const std::string longest = durationText(
+        calc::longestRecordingSeconds(freeBlocks(), valuesPerRecord()), shownLanguage());
     std::snprintf(answer, sizeof answer, t(lang::Text::periodNone), static_cast<int>(*days),
                   longest.c_str());
   }
