@@ -172,14 +172,15 @@ def later_visits(urls, runs):
 
 
 def input_events(url, rounds):
-    """Real clicks on cbURMS and on a bare check box, and real arrow keys on sbProportion and on a
-    bare range, timed in turn so that both see the same load of the machine."""
+    """Real clicks on cbURMS and on a bare check box (timed on the change event, which the page
+    reports to the form), and real arrow keys on sbProportion and on a bare range, timed in turn
+    so that both see the same load of the machine."""
     driver = start_browser()
     try:
         page = Page(driver, url)
         page.open()
         page.js(BARE)
-        page.js(TIMER, "click")
+        page.js(TIMER, "change")
         page.js(TIMER.replace("k306Samples = {}", "k306Keys = {}").replace(
             "window.k306Samples[", "window.k306Keys["), "input")
         boxes = [page.element("cbURMS"), page.element("bareBox")]

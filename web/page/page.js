@@ -142,7 +142,8 @@
 
   function showDaysAnswer() {
     const output = $('periodForDays');
-    const answer = engine.days($('forDays').value);
+    const days = $('forDays').value;
+    const answer = days ? engine.days(days) : '';
     const {period, answer: text} = answer ? JSON.parse(answer) : {period: 0, answer: ''};
     output.dataset.period = period ? String(period) : '';
     setText(output, text);
@@ -167,9 +168,16 @@
     return params;
   }
 
+  // Written once the results are shown: rewriting the address costs more than the results.
+  let addressPending = false;
   function keepAddress() {
-    const address = `?${settings()}`;
-    if (location.search !== address) history.replaceState(null, '', address);
+    if (addressPending) return;
+    addressPending = true;
+    setTimeout(() => {
+      addressPending = false;
+      const address = `?${settings()}`;
+      if (location.search !== address) history.replaceState(null, '', address);
+    });
   }
 
   // After every change: the page's own views of the form's state.

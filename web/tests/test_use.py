@@ -329,11 +329,13 @@ class AddressTest(unittest.TestCase):
                  lambda: page.slide("sbProportion", *[Keys.RIGHT] * 7),
                  lambda: page.type("EDateDebut", "28/02/08 12:00:00"),
                  lambda: page.type("forDays", "100")]
-        addresses = []
+        addresses = [page.driver.current_url]
         for step in steps:
             step()
+            # The address is rewritten once the results are shown.
+            WebDriverWait(page.driver, 2).until(lambda d: d.current_url != addresses[-1])
             addresses.append(page.driver.current_url)
-        return addresses
+        return addresses[1:]
 
     def test_address_keeps_the_settings(self):
         server, url = start_server()
