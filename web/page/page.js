@@ -375,8 +375,11 @@
     }, () => {});
   }
 
+  // The engine's module is made ready in one task and the form opened in the next, so that
+  // neither holds the page for long.
+  const nextTask = (value) => new Promise((resolve) => setTimeout(resolve, 0, value));
   if (typeof createK306 === 'function') {
-    createK306({printErr: () => {}}).then(start).catch(fail);
+    createK306({printErr: () => {}}).then(nextTask).then(start).catch(fail);
   } else {
     fail();
   }
