@@ -2,6 +2,8 @@
 // result texts. Integer arithmetic only; every function is total over its argument types.
 #include "calc/capacity.h"
 
+#include "calc/choices.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -42,13 +44,13 @@ std::optional<Quantity> quantityFromCaption(std::string_view caption) {
 }
 
 std::optional<Wiring> wiringFromIndex(int index) {
-  if (index < 0 || index > static_cast<int>(Wiring::ThreePhase4Wire)) return std::nullopt;
-  return static_cast<Wiring>(index);
+  const auto* choice = index >= 0 ? kWiringChoices.atItem(index) : nullptr;
+  return choice != nullptr ? choice->value : std::nullopt;
 }
 
 std::optional<Firmware> firmwareFromIndex(int index) {
-  if (index < 0 || index > static_cast<int>(Firmware::V15OrLater)) return std::nullopt;
-  return static_cast<Firmware>(index);
+  const auto* choice = index >= 0 ? kFirmwareChoices.atItem(index) : nullptr;
+  return choice != nullptr ? choice->value : std::nullopt;
 }
 
 int phaseFactor(std::optional<Wiring> wiring) {

@@ -21,6 +21,7 @@ void printError(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_s
 
 int main(int argc, char** argv) {
   cli::writeBytesAsGiven();
+  cli::reportBrokenPipes();
   try {
     const std::vector<std::string> utf8 = cli::commandLineArguments(argc, argv);
     const std::vector<std::string_view> arguments(utf8.begin(), utf8.end());

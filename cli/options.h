@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "calc/capacity.h"
+#include "calc/choices.h"
 #include "lang/language.h"
 
 namespace cli {
@@ -20,11 +21,11 @@ inline constexpr std::string_view kProgramName = "k306-capacity";
 // three-phase 4 wire, versions 1.5 and later, only Frequence ticked, both harmonic groups off,
 // a one-second period, English, and the current date and time as start.
 struct Options {
-  std::int32_t memoryBlocks = calc::kBlocksK306;
+  std::int32_t memoryBlocks = calc::kDeviceTypeChoices.start().value->memoryBlocks;
   std::int32_t usedPercent = 0;
   calc::RecordSelection selection = defaultSelection();
-  std::int32_t period = 1;
-  lang::Language language = lang::Language::English;
+  std::int32_t period = calc::kPeriodChoices.start().value;
+  lang::Language language = calc::kLanguageChoices.start().value;
   std::optional<std::string> startText;  // none: start now
   // The period chosen instead of given: the shortest one lasting this many days, or lasting from
   // the start until this date-time. At most one of the two, and never with --period.
@@ -44,24 +45,30 @@ struct Parsed {
   std::optional<std::string> error;
 };
 
-// Reads the arguments that follow the program name (as a command line gives them: no NUL
-// byte). Each option comes as "--name value" or "--name=value"; when an option is given again,
-// the last one wins. Reading stops at --help. The date-time texts are not checked here (their
-// field order depends on the final --lang): see dateError.
+// Reads the arguments that follow the program name, in their order. Each option comes as
+// "--name value" or "--name=value" (the value may then be empty, and may begin with a dash); a
+// flag takes no value. When an option is given again, the last one wins. Reading stops at the
+// first fault, and at --help. The date-time texts are not checked here (their field order
+// depends on the final --lang): the run reads them.
 Parsed parseArguments(std::span<const std::string_view> arguments);
+
+// One option: its name, what it accepts and how it is set, and what --help says of it.
+struct OptionRule {
+  std::string_view name;
+  std::string_view valueName;  // empty for a flag, which takes no value
+  std::string accepts;         // what the value may be, as the error lines and --help say it
+  std::string defaultValue;
+  std::string note;  // what the option is
+  bool (*set)(std::string_view value, Options& options);
+};
+
+// Every option, in the order --help lists them.
+std::span<const OptionRule> optionRules();
 
 // An error line (without its newline): the program's name, then `message`.
 std::string errorLine(std::string_view message);
 
-// The error line for the text of a date-time option (--start or --until) that the start field
-// reads as incomplete (complete = false) or rejects (complete = true) in the order of `language`.
-std::string dateError(std::string_view option, std::string_view text, lang::Language language,
-                      bool complete);
-
-// The error line for an --until text that does not lie after the start, shown as `startText`.
-std::string untilNotAfterStartError(std::string_view untilText, std::string_view startText);
-
-// The text of --help.
+// The text of --help (cli/help.cpp).
 std::string usage();
 
 }  // namespace cli

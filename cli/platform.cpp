@@ -63,6 +63,8 @@ std::vector<std::string> commandLineArguments(int argc, char** argv) {
   return arguments;
 }
 
+void reportBrokenPipes() {}
+
 void writeBytesAsGiven() {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
@@ -72,11 +74,15 @@ void writeBytesAsGiven() {
 
 #else
 
+#include <csignal>
+
 namespace cli {
 
 std::vector<std::string> commandLineArguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
+
+void reportBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 void writeBytesAsGiven() {}
 

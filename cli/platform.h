@@ -12,6 +12,10 @@ namespace cli {
 // arrive as they were typed.
 std::vector<std::string> commandLineArguments(int argc, char** argv);
 
+// Makes a write to a pipe nobody reads any more fail (and the program report it) instead of
+// killing the program: POSIX systems send SIGPIPE, which is ignored; Windows sends nothing.
+void reportBrokenPipes();
+
 // Makes standard output and standard error write "\n" as one byte on every system (the Windows
 // runtime would write CR LF in its default text mode).
 void writeBytesAsGiven();

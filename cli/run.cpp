@@ -10,13 +10,34 @@
 #include "calc/capacity.h"
 #include "calc/planning.h"
 #include "cli/options.h"
+#include "dates/clock.h"
 #include "dates/startdate.h"
+#include "text/echo.h"
 
 namespace cli {
 
 namespace {
 
 RunResult failure(int status, std::string line) { return {status, "", line + "\n"}; }
+
+// The error line for the text of a date-time option (--start or --until) that the start field
+// reads as incomplete (complete = false) or rejects (complete = true) in the order of `language`.
+std::string dateError(std::string_view option, std::string_view text, lang::Language language,
+                      bool complete) {
+  const std::string_view order = lang::writesMonthFirst(language)
+                                     ? "mm/dd/yy hh:mm:ss, the order of --lang en"
+                                     : "dd/mm/yy hh:mm:ss, the order of --lang fr and de";
+  return errorLine(std::string(option) + ": " + text::inertEcho(text) +
+                   (complete ? " cannot be read as a date-time" : " is incomplete") +
+                   "; expected a date-time of " + std::to_string(dates::kStartTextLength) +
+                   " characters, " + std::string(order));
+}
+
+// The error line for an --until text that does not lie after the start, shown as `startText`.
+std::string untilNotAfterStartError(std::string_view untilText, std::string_view startText) {
+  return errorLine("--until: " + text::inertEcho(untilText) + " does not lie after the start, " +
+                   std::string(startText) + "; expected a later date-time");
+}
 
 // What the recording fills the memory with: values per record and free blocks, the same for
 // every period.
@@ -125,10 +146,13 @@ std::optional<std::string> neededSeconds(const Options& o, std::chrono::local_se
   }
   std::chrono::local_seconds until;
   if (auto error = readDateTime("--until", *o.untilText, o, clockYear, until)) return error;
-  if (until <= start) {
+  // The pickup is a moment on the user's watch: the time that really passes until then, across
+  // a change of the clocks included.
+  const std::int64_t elapsed = dates::elapsedBetween(start, until);
+  if (until <= start || elapsed <= 0) {
     return untilNotAfterStartError(*o.untilText, calc::endText(start, 0, o.language).value_or(""));
   }
-  needed = static_cast<std::uint64_t>((until - start).count());
+  needed = static_cast<std::uint64_t>(elapsed);
   return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 // One run of k306-capacity, from its arguments and the clock's reading to the texts it writes on
 // its two streams and its exit status. No input or output of its own, so that the whole tool can
-// be run in-process with any clock.
+// be run in-process with any clock; --until alone reads the computer's time zone (dates/clock.h).
 #pragma once
 
 #include <chrono>

@@ -247,6 +247,29 @@ class FixedItemHeightDelegate : public QStyledItemDelegate {
   }
 };
 
+// Puts the selected item back in a drop-down list once it has closed. While the list is open, its
+// selection is the highlighted item, which follows the arrow keys and the pointer; the put-back
+// waits until the events of the close are done, so that an item picked by that close is the one
+// marked, without a passing mark of the former one.
+class ListClosingWatcher : public QObject {
+ public:
+  explicit ListClosingWatcher(TComboBox* combo)
+      : QObject(combo), combo_(combo), list_(combo->view()) {
+    list_->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide && watched == list_ && QAccessible::isActive()) {
+      QMetaObject::invokeMethod(
+          combo_, [combo = combo_] { combo->markSelectedItemInList(); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  TComboBox* combo_;
+  QAbstractItemView* list_;
+};
+
 QAccessibleInterface* accessibleComboBoxFactory(const QString&, QObject* object) {
   if (auto* combo = dynamic_cast<TComboBox*>(object)) return new AccessibleComboBox(combo);
   return nullptr;
@@ -264,6 +287,7 @@ TComboBox::TComboBox(QWidget* parent) : TControl<QComboBox>(parent) {
   setCompleter(nullptr);  // no auto-fill, no case-insensitive matching of typed text
   setInsertPolicy(QComboBox::NoInsert);
   setItemDelegate(new FixedItemHeightDelegate(this));
+  new ListClosingWatcher(this);
   connect(this, &QComboBox::activated, this, [this](int index) {
     selectItem(index);
     raiseUserEvent(OnChange, this);
@@ -307,14 +331,23 @@ void TComboBox::selectItem(int index) {
 }
 
 void TComboBox::markSelectedItemInList() {
+  // The open list marks the item it highlights, as a screen reader follows it there; the selected
+  // item is marked again when the list closes (ListClosingWatcher).
+  if (view()->isVisible()) return;
   QItemSelectionModel* selection = view()->selectionModel();
   if (itemIndex_ < 0) {
     selection->clear();
-  } else {
-    const QModelIndex item = model()->index(itemIndex_, modelColumn(), rootModelIndex());
-    if (!selection->isSelected(item) || selection->selectedIndexes().size() != 1) {
-      selection->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
-    }
+    return;
+  }
+  const QModelIndex item = model()->index(itemIndex_, modelColumn(), rootModelIndex());
+  if (!selection->isSelected(item) || selection->selectedIndexes().size() != 1) {
+    selection->select(item, QItemSelectionModel::ClearAndSelect);
+  }
+  if (selection->currentIndex() != item) {
+    // The list's view tells a screen reader that each new current item has the keyboard focus;
+    // this list is closed and the focus is elsewhere, so the move is made without that news.
+    const QSignalBlocker quiet(selection);
+    selection->setCurrentIndex(item, QItemSelectionModel::NoUpdate);
   }
 }
 

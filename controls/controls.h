@@ -184,7 +184,8 @@ class TComboBox : public TControl<QComboBox> {
 
   TNotifyEvent OnChange;
 
-  // Marks the selected item (or none) in the drop-down list, as a screen reader reads it.
+  // Marks the selected item (or none) in the closed drop-down list, as a screen reader reads it.
+  // The open list keeps marking the item it highlights.
   void markSelectedItemInList();
 
  protected:

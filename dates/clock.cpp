@@ -1,6 +1,7 @@
 // The local clock seam.
 #include "dates/clock.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace dates {
@@ -11,6 +12,52 @@ bool localCalendar(std::time_t t, std::tm& fields) {
 #else
   return localtime_r(&t, &fields) != nullptr;
 #endif
+}
+
+namespace {
+
+// The local wall-clock time of the moment `t` (seconds since 1970 UTC), or none.
+std::optional<std::chrono::local_seconds> wallClockAt(std::int64_t t) {
+  std::tm local{};
+  if (!localCalendar(static_cast<std::time_t>(t), local)) return std::nullopt;
+  using namespace std::chrono;
+  return local_days{year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday} +
+         hours{local.tm_hour} + minutes{local.tm_min} + seconds{local.tm_sec};
+}
+
+// The offset of local time from UTC at the moment `t`, in seconds, or none.
+std::optional<std::int64_t> offsetAt(std::int64_t t) {
+  const auto wall = wallClockAt(t);
+  if (!wall) return std::nullopt;
+  return wall->time_since_epoch().count() - t;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> momentOf(std::chrono::local_seconds wallClock) {
+  // The offsets a day before and a day after, taking the wall-clock count for a UTC count: no
+  // time zone changes its offset twice within two days, so the moment lies on one of these two.
+  const std::int64_t wall = wallClock.time_since_epoch().count();
+  constexpr std::int64_t kDay = 86400;
+  const auto before = offsetAt(wall - kDay);
+  const auto after = offsetAt(wall + kDay);
+  if (!before || !after) return std::nullopt;
+  const auto readsBack = [wall](std::int64_t t) {
+    const auto offset = offsetAt(t);
+    return offset && t + *offset == wall;
+  };
+  const std::int64_t onBefore = wall - *before;
+  const std::int64_t onAfter = wall - *after;
+  if (readsBack(onBefore) && readsBack(onAfter)) return std::min(onBefore, onAfter);
+  if (readsBack(onAfter) && !readsBack(onBefore)) return onAfter;
+  return onBefore;  // exists on the offset before the change, or does not exist at all
+}
+
+std::int64_t elapsedBetween(std::chrono::local_seconds from, std::chrono::local_seconds to) {
+  const auto start = momentOf(from);
+  const auto end = momentOf(to);
+  if (start && end) return *end - *start;
+  return (to - from).count();
 }
 
 std::optional<std::chrono::local_seconds> localNow() {

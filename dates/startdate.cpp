@@ -62,8 +62,8 @@ StartDateReading LireDateDebut(std::string_view text, std::optional<lang::Langua
                                int clockYear) {
   auto characters = text::splitCharacters(text);
   if (language && lang::writesMonthFirst(*language)) characters = inDayFirstOrder(characters);
-  if (characters.size() <= 16) return {ReadOutcome::Incomplete, {}};
-  if (characters.size() >= 18) return {ReadOutcome::Rejected, {}};
+  if (characters.size() < kStartTextLength) return {ReadOutcome::Incomplete, {}};
+  if (characters.size() > kStartTextLength) return {ReadOutcome::Rejected, {}};
 
   // Day, month, yy, hour, minute, second: two characters each, starting at these positions.
   static constexpr std::array<std::size_t, 6> kFieldStarts{0, 3, 6, 9, 12, 15};

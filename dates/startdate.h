@@ -6,6 +6,7 @@
 #include "lang/language.h"
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ inline constexpr std::chrono::local_days kEpoch{std::chrono::year{1899} / 12 / 3
 // The start date the field falls back to when its text cannot be read: 1 January 2005 00:00:00 in
 // the clock's century, the same text in every language.
 inline constexpr std::string_view kDefaultStartText = "01/01/05 00:00:00";
+
+// The characters of a complete start date text: 17.
+inline constexpr std::size_t kStartTextLength = kDefaultStartText.size();
 
 enum class ReadOutcome { Incomplete, Rejected, Accepted };
 

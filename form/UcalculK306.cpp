@@ -2,6 +2,7 @@
 #include "form/UcalculK306.h"
 
 #include "calc/capacity.h"
+#include "calc/choices.h"
 #include "dates/clock.h"
 #include "dates/startdate.h"
 #include "form/Infodeversion.h"
@@ -281,13 +282,13 @@ void TForm1::runStartUpSequence() {
     Form1->SetCaption(titleWithVersion(Form1->Caption(), info));
   }
   // 3, 4. English, with a language tag that differs, so that step 6 applies every text.
-  cbLangue->SetItemIndex(1);
+  cbLangue->SetItemIndex(calc::kLanguageChoices.startItem);
   cbLangue->Tag = ~cbLangue->ItemIndex();
   // 5, 6. Three-phase 4 wire; the texts of the language.
-  cbCABLAGE->SetItemIndex(3);
+  cbCABLAGE->SetItemIndex(calc::kWiringChoices.startItem);
   cbLangueChange(this);
   // 7, 8. Versions 1.5 and later; the values per record.
-  cbVersion->SetItemIndex(1);
+  cbVersion->SetItemIndex(calc::kFirmwareChoices.startItem);
   cbVersionChange(this);
   // 9. One value per record.
   csPINePeriode->Tag = 1;
@@ -295,7 +296,7 @@ void TForm1::runStartUpSequence() {
   EDateDebutChange(this);
   sbProportionChange(this);
   // 12, 13. The first device type.
-  eType->Tag = 1;
+  eType->Tag = calc::kDeviceTypeBeforeStart;
   bChangerDeTypeClick(this);
   // 14. Today's date and time as the start, and the final results.
   bAujourdhuitClick(this);
@@ -405,9 +406,9 @@ void TForm1::sbProportionChange(TObject*) {
 }
 
 void TForm1::bChangerDeTypeClick(TObject*) {
-  const bool first = eType->Tag != 0;
-  const calc::DeviceType& type = calc::kDeviceTypes[first ? 0 : 1];
-  eType->Tag = first ? 0 : 1;
+  const auto& shown = *calc::kDeviceTypeChoices.atItem(calc::nextDeviceTypeItem(eType->Tag));
+  const calc::DeviceType& type = *shown.value;
+  eType->Tag = shown.itemIndex;
   eType->SetText(type.name);
   eNbTrans->SetText(type.transients);
   eNbEcrans->SetText(type.screens);

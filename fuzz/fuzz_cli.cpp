@@ -4,7 +4,7 @@
 //   - no exception escapes, and the status is 0, 1 or 2;
 //   - status 0 writes on standard output only; 1 and 2 write nothing there and exactly one line
 //     on standard error, "k306-capacity: ...", valid UTF-8 holding no character a terminal acts
-//     on (C0 and C1 controls, DEL, U+2028, U+2029);
+//     on (C0 and C1 controls, DEL, U+2028, U+2029, the bidirectional controls);
 //   - options read without fault read the same when the whole command line is given twice, the
 //     last occurrence of each option winning.
 #include <chrono>
@@ -45,6 +45,9 @@ const char* notInert(std::string_view line) {
     if (c >= 0xD800 && c <= 0xDFFF) return "a surrogate";
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return "a control character";
     if (c == 0x2028 || c == 0x2029) return "a line or paragraph separator";
+    if ((c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E ||
+        c == 0x200F || c == 0x061C)
+      return "a bidirectional control";
     i += length;
   }
   return nullptr;

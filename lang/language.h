@@ -6,7 +6,7 @@
 namespace lang {
 
 enum class Language { French, English, German };
-inline constexpr int kLanguageCount = 3;
+inline constexpr int kLanguageCount = static_cast<int>(Language::German) + 1;
 
 // The language of a language box item index; none for -1 (typed text selects no item) or any
 // index past the three items.

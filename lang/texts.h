@@ -75,8 +75,10 @@ inline constexpr int kTextCount = static_cast<int>(Text::engineFailed) + 1;
 // The first of the window's texts that the language switch writes, and the first item texts.
 inline constexpr Text kFirstWiringItem = Text::wiringSinglePhase;
 inline constexpr Text kFirstFirmwareItem = Text::firmware14;
-inline constexpr int kWiringItemCount = 4;
-inline constexpr int kFirmwareItemCount = 2;
+inline constexpr int kWiringItemCount =
+    static_cast<int>(kFirstFirmwareItem) - static_cast<int>(kFirstWiringItem);
+inline constexpr int kFirmwareItemCount =
+    static_cast<int>(Text::title) - static_cast<int>(kFirstFirmwareItem);
 
 // The text in `language`; never a null pointer.
 const char* text(Text id, Language language);

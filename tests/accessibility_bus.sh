@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Starts the real program in a real X server with an accessibility bus, as a screen reader user
-# runs it, and walks its drop-down lists over AT-SPI (accessibility_bus.py).
-# Usage: accessibility_bus.sh PROGRAM. Exits 77 (skipped) when the AT-SPI tools are missing.
+# runs it, and walks its drop-down lists over AT-SPI (accessibility_bus.py), typing keys with
+# xdotool. Usage: accessibility_bus.sh PROGRAM. Exits 77 (skipped) when these tools are missing.
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3  # Debian's, which has Debian's GObject bindings
 
 launcher=/usr/libexec/at-spi-bus-launcher
-if [ ! -x "$launcher" ] || ! command -v dbus-run-session >/dev/null ||
+if [ ! -x "$launcher" ] || ! command -v dbus-run-session >/dev/null || ! command -v xdotool >/dev/null ||
    ! "$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null; then
-  echo "skipped: needs at-spi2-core, dbus and gir1.2-atspi-2.0"
+  echo "skipped: needs at-spi2-core, dbus, xdotool and gir1.2-atspi-2.0"
   exit 77
 fi
 

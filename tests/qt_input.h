@@ -43,11 +43,14 @@ inline void turnWheel(QWidget* window, QPoint pos, int notches) {
 }
 
 // The combo box's accessible tree, walked as the AT-SPI bridge walks it: the box, its children,
-// the list's items with their names, positions and selection, and back up through the parents.
+// the list's items with their names, positions, selection and focus, and back up through the
+// parents.
 struct AccessibleItems {
   std::vector<std::string> names;
   int selected = -1;  // the one item marked selected, or -1
   int selectedCount = 0;
+  int focused = -1;  // the one item marked focused (the list's current item), or -1
+  int focusedCount = 0;
 };
 
 inline AccessibleItems walkAccessibleList(QComboBox* combo) {
@@ -77,6 +80,10 @@ inline AccessibleItems walkAccessibleList(QComboBox* combo) {
     if (item->state().selected) {
       items.selected = i;
       ++items.selectedCount;
+    }
+    if (item->state().focused) {
+      items.focused = i;
+      ++items.focusedCount;
     }
   }
   return items;

@@ -3,6 +3,7 @@
 // runs of the real program check its exit status, its two streams and its reading of the clock.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -378,8 +379,9 @@ TEST(CliOptions, ErrorLinesReadExactly) {
 // ---------------------------------------------------------------------------------------------
 // Echoed text in error lines
 
-// Whether `text` is valid UTF-8 holding no character a terminal acts on, as the C library's own
-// UTF-8 decoder reads it.
+// Whether `text` is valid UTF-8 holding no character a terminal acts on and no bidirectional
+// control (which would show the rest of the line reversed), as the C library's own UTF-8 decoder
+// reads it.
 std::string whyNotInert(const std::string& text) {
   static const bool localeSet = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
   if (!localeSet) return "no C.UTF-8 locale";
@@ -394,7 +396,8 @@ std::string whyNotInert(const std::string& text) {
     if (n == 0) return "a NUL character";
     const auto u = static_cast<std::uint32_t>(c);
     if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029 ||
-        (u >= 0xD800 && u <= 0xDFFF))
+        (u >= 0xD800 && u <= 0xDFFF) || (u >= 0x202A && u <= 0x202E) ||
+        (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F || u == 0x061C)
       return "character U+" + std::to_string(u) + " at byte " + std::to_string(p - text.data());
     p += n;
   }
@@ -428,7 +431,18 @@ TEST(CliEcho, HostileTextIsEchoedInert) {
        "b",
        "a\\u2028b"},
       {"paragraph separator", "\xe2\x80\xa9", "\\u2029"},
-      {"the characters around them, kept", "\xe2\x80\xa7\xe2\x80\xaa", "\xe2\x80\xa7\xe2\x80\xaa"},
+      {"the characters around them, kept", "\xe2\x80\xa7\xe2\x80\xaf", "\xe2\x80\xa7\xe2\x80\xaf"},
+      {"right-to-left override",
+       "\xe2\x80\xae"
+       "abc",
+       "\\u202Eabc"},
+      {"first and last embedding controls", "\xe2\x80\xaa\xe2\x80\xac", "\\u202A\\u202C"},
+      {"isolates", "\xe2\x81\xa6x\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9",
+       "\\u2066x\\u2067\\u2068\\u2069"},
+      {"directional marks", "\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c", "\\u200E\\u200F\\u061C"},
+      {"joiner, hyphen and the characters around the isolates, kept",
+       "\xe2\x80\x8d\xe2\x80\x90\xe2\x81\xa5\xe2\x81\xaa\xd8\x9b",
+       "\xe2\x80\x8d\xe2\x80\x90\xe2\x81\xa5\xe2\x81\xaa\xd8\x9b"},
       {"lone byte FF", "\xff", "\\xFF"},
       {"stray continuation byte",
        "a\x80"
@@ -701,6 +715,85 @@ TEST(CliRun, ForDaysAndUntilChooseTheShortestPeriodLastingLongEnough) {
   });
 }
 
+// Puts the time zone `zone` in force for the life of the guard (for this process and the programs
+// it starts), then the one before.
+class TimeZone {
+ public:
+  explicit TimeZone(const char* zone) {
+    if (const char* old = std::getenv("TZ")) before_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~TimeZone() {
+    if (before_)
+      setenv("TZ", before_->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> before_;
+};
+
+// --until measures the time that really passes until the pickup on the user's watch, across a
+// change of the clocks; the end keeps the recorder's clock arithmetic. With Frequence alone,
+// period 1 lasts 1048444 s (12 days 03:14:04).
+TEST(CliRun, UntilCountsTheHourTheClocksGainOrLose) {
+  struct Case {
+    const char* zone;
+    RunCase run;
+  };
+  const std::vector<Case> cases = {
+      {"America/New_York",
+       {"autumn: 12 days 02:57:24 on the watch are 1051044 s, longer than period 1",
+        {"--start", "10/25/26 00:00:00", "--until", "11/06/26 02:57:24"},
+        0,
+        "period: 5\nvalues-per-record: 1\nfree-blocks: 32\nseconds: 5242220\n"
+        "duration: 60Days+16:10:20\nend: 12/24/26 16:10:20\n",
+        ""}},
+      {"America/New_York",
+       {"spring: 12 days 04:14:04 on the watch are 1048444 s, exactly period 1",
+        {"--start", "03/01/26 00:00:00", "--until", "03/13/26 04:14:04"},
+        0,
+        "period: 1\nvalues-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
+        "duration: 12Days+03:14:04\nend: 03/13/26 03:14:04\n",
+        ""}},
+      {"Europe/Paris",
+       {"autumn: 12 days 02:14:05 on the watch are one second more than period 1",
+        {"--lang", "fr", "--start", "20/10/26 00:00:00", "--until", "01/11/26 02:14:05"},
+        0,
+        "period: 5\nvalues-per-record: 1\nfree-blocks: 32\nseconds: 5242220\n"
+        "duration: 60Jours +16:10:20\nend: 19/12/26 16:10:20\n",
+        ""}},
+      {"Europe/Paris",
+       {"spring: 12 days 04:14:04 on the watch are exactly period 1",
+        {"--lang", "de", "--start", "20/03/26 00:00:00", "--until", "01/04/26 04:14:04"},
+        0,
+        "period: 1\nvalues-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
+        "duration: 12Tages+03:14:04\nend: 01/04/26 03:14:04\n",
+        ""}},
+      {"Europe/Paris",
+       {"the skipped 02:30 is the moment the clocks show 03:30: not after a start at 03:30",
+        {"--lang", "fr", "--start", "29/03/26 03:30:00", "--until", "29/03/26 02:30:00"},
+        2,
+        "",
+        "k306-capacity: --until: \"29/03/26 02:30:00\" does not lie after the start, 29/03/26 "
+        "03:30:00; expected a later date-time\n"}},
+      {"Europe/Paris",
+       {"nor after a start at 03:10, although later on the watch",
+        {"--lang", "fr", "--start", "29/03/26 03:10:00", "--until", "29/03/26 02:30:00"},
+        2,
+        "",
+        "k306-capacity: --until: \"29/03/26 02:30:00\" does not lie after the start, 29/03/26 "
+        "03:10:00; expected a later date-time\n"}},
+  };
+  for (const Case& c : cases) {
+    const TimeZone zone(c.zone);
+    expectRuns({c.run});
+  }
+}
+
 TEST(CliRun, BadDateTimesEndInStatusTwo) {
   expectRuns({
       {"start incomplete",
@@ -947,8 +1040,10 @@ bool reachesWindowsUnchanged(const std::vector<std::string>& args) {
   return true;
 }
 
-// Runs the tool with `args`, collecting everything it writes on both streams.
-ToolRun runTool(const std::vector<std::string>& args) {
+// Runs the tool with `args`, collecting everything it writes on both streams; with `readerGone`,
+// its standard output is a pipe whose reading end is already closed, as when the program it
+// writes to has exited (SIGPIPE as the shell leaves it: killing).
+ToolRun runTool(const std::vector<std::string>& args, bool readerGone = false) {
   ToolRun run;
   const std::vector<std::string> command = toolCommand();
   int outPipe[2];
@@ -961,9 +1056,11 @@ ToolRun runTool(const std::vector<std::string>& args) {
   for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  if (readerGone) close(outPipe[0]);
 
   const pid_t pid = fork();
   if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);
     dup2(outPipe[1], STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
     close(outPipe[0]);
@@ -976,16 +1073,16 @@ ToolRun runTool(const std::vector<std::string>& args) {
   close(outPipe[1]);
   close(errPipe[1]);
   if (pid < 0) {
-    close(outPipe[0]);
+    if (!readerGone) close(outPipe[0]);
     close(errPipe[0]);
     ADD_FAILURE() << "fork failed";
     return run;
   }
 
   // Read both pipes as data comes, so that neither can fill up and stall the tool.
-  std::array<pollfd, 2> fds{{{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}}};
+  std::array<pollfd, 2> fds{{{readerGone ? -1 : outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}}};
   std::array<std::string*, 2> sinks{&run.out, &run.err};
-  int openPipes = 2;
+  int openPipes = readerGone ? 1 : 2;
   while (openPipes > 0) {
     if (poll(fds.data(), fds.size(), -1) < 0) {
       if (errno == EINTR) continue;
@@ -1057,6 +1154,13 @@ TEST(CliProgram, ExitStatusAndStreams) {
        2,
        "",
        "k306-capacity: --lang: \"\\u009B2J\\xFF\\u2028\" is not accepted; expected fr, en or de\n"},
+      {"a right-to-left override reaches the terminal escaped",
+       {"--lang",
+        "\xe2\x80\xae"
+        "en"},
+       2,
+       "",
+       "k306-capacity: --lang: \"\\u202Een\" is not accepted; expected fr, en or de\n"},
   };
   const bool windows = std::getenv("K306_CAPACITY_EMULATOR") != nullptr;
   for (const Case& c : cases) {
@@ -1066,6 +1170,27 @@ TEST(CliProgram, ExitStatusAndStreams) {
     EXPECT_EQ(r.out, c.out ? std::string(c.out) : cli::usage()) << c.name;
     EXPECT_EQ(r.err, c.err) << c.name;
   }
+}
+
+// Output that nobody reads any more (k306-capacity --help | head -c 160) ends the program with
+// status 1 and its line on standard error, as any other output that cannot be written.
+TEST(CliProgram, OutputNobodyReadsEndsInStatusOne) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--help"}, {"--start", "01/01/05 00:00:00"}, {"--all-periods", "--json"}};
+  for (const auto& args : cases) {
+    const ToolRun r = runTool(args, true);
+    EXPECT_EQ(r.exitCode, 1) << describe(args) << ": " << r.err;
+    EXPECT_EQ(r.err, "k306-capacity: cannot write the output\n") << describe(args);
+  }
+}
+
+// The real program reads the computer's time zone for --until (not under wine, whose runtime reads
+// TZ its own way: hence another test suite than CliProgram).
+TEST(CliProgramTimeZone, UntilAcrossTheAutumnChangeInNewYork) {
+  const TimeZone zone("America/New_York");
+  const ToolRun r = runTool({"--start", "10/25/26 00:00:00", "--until", "11/06/26 02:57:24"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.out.starts_with("period: 5\n")) << r.out;
 }
 
 // The date-time `seconds` after the local time of `t`, as the English end text: computed on the

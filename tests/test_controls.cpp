@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -328,6 +329,53 @@ TEST_F(ControlsTest, ComboShowsItsListAndItemsToScreenReaders) {
   items = walkAccessibleList(combo);
   EXPECT_EQ(items.names[1], "Englisch");
   EXPECT_EQ(items.selectedCount, 0);
+}
+
+// The open list as a screen reader follows it: the highlighted item is the one focused and
+// selected, however often the reader walks the tree from the box; closing the list marks the
+// selected item again, the one picked by Enter or the one kept by Escape.
+TEST_F(ControlsTest, ComboOpenListMarksTheHighlightedItemAsTheArrowKeysMoveIt) {
+  auto* combo = add<TComboBox>(0, 0, 145, 21);
+  for (const char* item :
+       {"Single-phase", "Two-phase", "Three-phase 3 wire", "Three-phase 4 wire"}) {
+    combo->SetItem(combo->ItemCount(), QString::fromUtf8(item));
+  }
+  combo->SetItemIndex(3);
+  combo->lineEdit()->setFocus();
+  struct Walk {
+    std::vector<Qt::Key> keys;
+    Qt::Key close;
+    int itemIndexAfter;
+  };
+  const std::vector<Walk> walks = {
+      {{Qt::Key_Up, Qt::Key_Up}, Qt::Key_Escape, 3},
+      {{Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down}, Qt::Key_Return, 1},
+      {{Qt::Key_Down, Qt::Key_Down}, Qt::Key_Escape, 1},
+  };
+  for (const Walk& walk : walks) {
+    int highlighted = combo->ItemIndex();
+    QTest::keyClick(combo->lineEdit(), Qt::Key_F4);
+    ASSERT_TRUE(combo->view()->isVisible()) << "F4 opens the list";
+    for (const Qt::Key key : walk.keys) {
+      QTest::keyClick(combo->view(), key);
+      highlighted = std::clamp(highlighted + (key == Qt::Key_Down ? 1 : -1), 0, 3);
+      for (int reading = 0; reading < 2; ++reading) {
+        const AccessibleItems items = walkAccessibleList(combo);
+        EXPECT_EQ(items.selected, highlighted) << "reading " << reading;
+        EXPECT_EQ(items.selectedCount, 1);
+        EXPECT_EQ(items.focused, highlighted) << "reading " << reading;
+        EXPECT_EQ(items.focusedCount, 1);
+      }
+    }
+    QTest::keyClick(combo->view(), walk.close);
+    ASSERT_FALSE(combo->view()->isVisible());
+    EXPECT_EQ(combo->ItemIndex(), walk.itemIndexAfter);
+    EXPECT_EQ(combo->Text(), combo->Item(walk.itemIndexAfter));
+    const AccessibleItems items = walkAccessibleList(combo);
+    EXPECT_EQ(items.selected, walk.itemIndexAfter);
+    EXPECT_EQ(items.selectedCount, 1);
+    EXPECT_EQ(items.focused, walk.itemIndexAfter);
+  }
 }
 
 // What the pointer resting on the box's field shows.

@@ -1,5 +1,6 @@
 // Start date engine: reading typed texts in each language and clock century, writing the Today
 // text, and the round trip between the two.
+#include "dates/clock.h"
 #include "dates/startdate.h"
 
 #include "lang/language.h"
@@ -9,6 +10,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <random>
 #include <string>
@@ -436,5 +439,76 @@ TEST(TodayText, RoundTripOverManyDateTimes) {
     }
   }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Time that really passes between two local wall-clock times, in a time zone set for the test.
+
+// The time zones below are named as POSIX systems name them (the tz database); the Windows
+// runtime reads TZ in another form, so these tests are for POSIX systems.
+#ifndef _WIN32
+
+// Puts the time zone `zone` in force for the life of the guard, then the one before.
+class TimeZone {
+ public:
+  explicit TimeZone(const char* zone) {
+    if (const char* old = std::getenv("TZ")) before_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~TimeZone() {
+    if (before_)
+      setenv("TZ", before_->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> before_;
+};
+
+TEST(ElapsedBetween, BothChangesOfTheYearInNewYorkAndParis) {
+  struct Case {
+    const char* zone;
+    const char* name;
+    local_seconds from;
+    local_seconds to;
+    std::int64_t seconds;
+  };
+  const Case cases[] = {
+      {"America/New_York", "noon to noon across the spring change", at(2026, 3, 7, 12),
+       at(2026, 3, 8, 12), 23 * 3600},
+      {"America/New_York", "noon to noon across the autumn change", at(2026, 10, 31, 12),
+       at(2026, 11, 1, 12), 25 * 3600},
+      {"America/New_York", "noon to noon in summer", at(2026, 6, 1, 12), at(2026, 6, 2, 12),
+       24 * 3600},
+      {"America/New_York", "the last second before the jump to the first after it",
+       at(2026, 3, 8, 1, 59, 59), at(2026, 3, 8, 3), 1},
+      {"America/New_York", "the skipped 02:30 is the moment the clocks show 03:30",
+       at(2026, 3, 8, 2, 30), at(2026, 3, 8, 3, 30), 0},
+      {"America/New_York", "the repeated 01:30 is its first occurrence", at(2026, 11, 1),
+       at(2026, 11, 1, 1, 30), 5400},
+      {"America/New_York", "from the repeated 01:30 to 02:00, an hour and a half",
+       at(2026, 11, 1, 1, 30), at(2026, 11, 1, 2), 5400},
+      {"Europe/Paris", "noon to noon across the spring change", at(2026, 3, 28, 12),
+       at(2026, 3, 29, 12), 23 * 3600},
+      {"Europe/Paris", "noon to noon across the autumn change", at(2026, 10, 24, 12),
+       at(2026, 10, 25, 12), 25 * 3600},
+      {"Europe/Paris", "the skipped 02:30 is the moment the clocks show 03:30",
+       at(2026, 3, 29, 2, 30), at(2026, 3, 29, 3, 30), 0},
+      {"Europe/Paris", "from the repeated 02:30 to 03:00, an hour and a half",
+       at(2026, 10, 25, 2, 30), at(2026, 10, 25, 3), 5400},
+      {"Europe/Paris", "twelve days across the autumn change, backwards", at(2026, 11, 1),
+       at(2026, 10, 20), -(12 * 86400 + 3600)},
+      {"UTC", "no change: the plain difference", at(2026, 3, 1), at(2026, 11, 30, 1, 2, 3),
+       (at(2026, 11, 30, 1, 2, 3) - at(2026, 3, 1)).count()},
+  };
+  for (const Case& c : cases) {
+    const TimeZone zone(c.zone);
+    EXPECT_EQ(dates::elapsedBetween(c.from, c.to), c.seconds) << c.zone << ": " << c.name;
+  }
+}
+
+#endif  // _WIN32
 
 }  // namespace

@@ -1,0 +1,86 @@
+// The text of k306-capacity --help: each option with what it accepts and its default, from the
+// options' own table, then what the program writes and its exit statuses.
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "calc/capacity.h"
+#include "cli/options.h"
+
+namespace cli {
+
+namespace {
+
+// A paragraph of --help: words filled into lines of at most 80 columns, each indented by six.
+std::string helpParagraph(std::string_view text) {
+  const std::string indent(6, ' ');
+  std::string out;
+  std::string line = indent;
+  for (std::size_t from = 0; from < text.size();) {
+    const std::size_t blank = std::min(text.find(' ', from), text.size());
+    const std::string_view word = text.substr(from, blank - from);
+    if (line.size() > indent.size() && line.size() + 1 + word.size() > 80) {
+      out += line + "\n";
+      line = indent;
+    }
+    line += (line.size() > indent.size() ? " " : "") + std::string(word);
+    from = blank + 1;
+  }
+  return out + line + "\n";
+}
+
+}  // namespace
+
+std::string usage() {
+  std::string text = "Usage: " + std::string(kProgramName) + " [OPTION]...\n";
+  text +=
+      "How long a recording of a K306 or K304 power-quality recorder fits in its\n"
+      "memory, and when the memory is full; or, with --for-days or --until, the\n"
+      "shortest integration period that lasts long enough. Every option is optional;\n"
+      "the defaults are those of the calculator's window when it opens.\n"
+      "\n"
+      "Options (\"--name value\" or \"--name=value\"; given twice, the last one wins):\n";
+  for (const OptionRule& rule : optionRules()) {
+    text += "  " + std::string(rule.name);
+    if (!rule.valueName.empty()) text += " " + std::string(rule.valueName);
+    text += "\n" + helpParagraph(rule.note);
+    if (!rule.valueName.empty())
+      text += helpParagraph("accepts " + rule.accepts + "; default " + rule.defaultValue);
+  }
+  const std::string first = std::to_string(calc::kAllowedPeriods.front());
+  const std::string last = std::to_string(calc::kAllowedPeriods.back());
+  static_assert(calc::kAllowedPeriods.size() == 8, "the help says \"eight\"");
+  text +=
+      "\n"
+      "Output of one result, one line each:\n"
+      "  values-per-record: N   value slots one record takes\n"
+      "  free-blocks: N         free memory blocks\n"
+      "  seconds: N             recording time in seconds\n"
+      "  duration: TEXT         recording time as days+hh:mm:ss in the words of --lang\n"
+      "  end: TEXT              date-time when the memory is full, as --lang writes it\n"
+      "With --for-days or --until, the line \"period: P\" comes first, P being the\n"
+      "period chosen.\n"
+      "\n"
+      "Output of --all-periods: a header line, then one row per allowed period from " +
+      first + "\nto " + last +
+      ", the columns separated by one tab character:\n"
+      "  period\tvalues-per-record\tseconds\tduration\tend\n"
+      "\n"
+      "Output of --json: one line holding an object\n"
+      "  {\"period\":P,\"values_per_record\":N,\"free_blocks\":N,\"seconds\":N,\n"
+      "   \"duration\":\"TEXT\",\"end\":\"TEXT\"}\n"
+      "(here on two lines), or, with --all-periods, an array of eight such objects in\n"
+      "increasing period.\n"
+      "\n"
+      "Exit status: 0 on success and for --help; 1 when no allowed period lasts as\n"
+      "long as --for-days or --until ask (one line on standard error gives the longest\n"
+      "recording, at " +
+      last +
+      " s), when the output cannot be written or the clock cannot be\n"
+      "read; 2 for bad input, with one line on standard error naming the option and\n"
+      "what it accepts, and nothing on standard output.\n";
+  return text;
+}
+
+}  // namespace cli
