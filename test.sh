@@ -4,8 +4,9 @@
 #   1. builds into build/ and runs every test with ctest;
 #   2. builds the same suite with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/
 #      and runs all of it there; any sanitizer report, in a test or in a program it starts, fails;
-#   3. builds the engine and k306-capacity for Windows with mingw-w64 into build-win/ and runs
-#      their tests under wine (scripts/build-windows.sh);
+#   3. builds the engine, k306-capacity, the Win32 window, its installer and zip for Windows with
+#      mingw-w64 into build-win/ and runs their tests under wine, the window's in an Xvfb display
+#      (scripts/build-windows.sh);
 #   4. builds the libFuzzer targets with clang into build-fuzz/ and runs each for a bounded time
 #      (K306_FUZZ_SECONDS, 30 by default) from its seed corpus in fuzz/corpus/; any crash fails,
 #      and the crashing input is kept in build-fuzz/crashes/<target>/;
@@ -94,7 +95,7 @@ fi
 [ $found -eq 0 ] || { echo "FAIL: the sanitizers reported errors"; exit 1; }
 [ $status -eq 0 ] || exit $status
 
-stage "Building the engine and k306-capacity for Windows, their tests under wine (build-win/)"
+stage "Building the engine, k306-capacity and the window for Windows, their tests under wine (build-win/)"
 # The Linux tools it needs are those build/ already holds.
 K306_JOBS=$jobs K306_HOST_BUILD=$root/build scripts/build-windows.sh | tee "$scratch/ctest-windows.log"
 

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Builds the engine, the version data, k306-capacity and their tests for Windows with mingw-w64,
-# then runs the Windows tests under wine through ctest: the engine tests, the version resource
-# test, the command-line tests against k306-capacity.exe and the byte-for-byte comparison of its
-# output with the Linux build's. Idempotent; leaves build-win/k306-capacity.exe.
+# Builds the engine, the version data, k306-capacity, the Win32 window, their installer and zip and
+# their tests for Windows with mingw-w64 (Release, the shipped programs stripped), then runs the
+# Windows tests under wine through ctest, with a display of their own: the engine tests, the
+# version resource test, the command-line tests against k306-capacity.exe and the byte-for-byte
+# comparison of its output with the Linux build's, the shipped programs' size and imports, the
+# window driven as a user would at 96 and 144 DPI, and the installer. Idempotent; leaves
+# build-win/calcul-k306.exe, build-win/k306-capacity.exe, build-win/calcul-k306-<version>-setup.exe,
+# build-win/calcul-k306-<version>-windows.zip and the window's screenshots in build-win/artefacts/.
 #   scripts/build-windows.sh
 # The Windows build needs three Linux programs: the generator of the version data, the
 # command-line test program and the Linux k306-capacity. They come from K306_HOST_BUILD, a Linux
@@ -28,15 +32,17 @@ cmake --build "$host" --target k306-versiongen k306-capacity test_cli -j"$jobs"
 echo "== Windows build (mingw-w64, static runtime)"
 cmake -S "$root" -B "$build" -G Ninja \
       --toolchain "$root/scripts/mingw-w64-x86_64.cmake" \
-      -DK306_GUI=OFF -DBUILD_TESTING=ON \
+      -DCMAKE_BUILD_TYPE=Release -DK306_GUI=OFF -DBUILD_TESTING=ON \
       -DK306_VERSIONGEN="$host/version/k306-versiongen" -DK306_HOST_BUILD="$host"
 cmake --build "$build" -j"$jobs"
 
 echo "== Windows tests under wine"
 export WINEPREFIX="$build/wineprefix"
 export WINEDEBUG=-all
-# No Mono or Gecko: nothing here needs them and installing them would ask for a download.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko: nothing here needs them and installing them would ask for a download. No
+# menu builder writing .desktop files and icons into the home folder, no D-Bus daemon of wine's.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 # wine reads the Unix arguments in the locale's encoding: UTF-8, as the Linux build does.
 export LC_ALL=C.UTF-8
 # One wine server for the whole run, started here with its output away from ours, and the prefix
@@ -45,8 +51,19 @@ export LC_ALL=C.UTF-8
 mkdir -p "$WINEPREFIX"
 wineserver -k >/dev/null 2>&1 || true  # a server left by an interrupted run
 wineserver -w >/dev/null 2>&1 || true
+# The window tests' own X display, known to the wine server from its start: a server that once
+# ran without one cannot create windows.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$log" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; rm -f "$log"' EXIT
+for _ in $(seq 1 100); do [ -s "$log" ] && break; sleep 0.1; done
+[ -s "$log" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n1 "$log")"
 wineserver -p </dev/null >/dev/null 2>&1
-trap 'wineserver -k >/dev/null 2>&1 || true; rm -f "$log"' EXIT
+trap 'wineserver -k >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true; rm -f "$log"' EXIT
 wine wineboot --init </dev/null >/dev/null 2>&1
+# No window manager runs on the test display: windows that wine leaves to one wait two seconds for
+# it whenever they close. Wine places its windows itself.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
 cd "$build"
 ctest --output-on-failure

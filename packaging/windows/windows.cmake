@@ -1,0 +1,49 @@
+# What goes to Windows users: the Win32 window and k306-capacity.exe, stripped, in an NSIS
+# installer (calcul-k306-<version>-setup.exe) and in a zip with a short read-me
+# (calcul-k306-<version>-windows.zip), both at the top of the build directory.
+
+# Release programs carry no debugging data.
+set_property(TARGET calcul-k306 k306-capacity APPEND
+             PROPERTY LINK_OPTIONS $<$<CONFIG:Release,MinSizeRel>:-s>)
+
+set(K306_WINDOWS_NAME calcul-k306-${PROJECT_VERSION})
+set(K306_WINDOWS_README ${CMAKE_CURRENT_BINARY_DIR}/packaging/windows/README.txt)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt ${K306_WINDOWS_README} @ONLY)
+
+# The zip holds one folder with the two programs and the read-me.
+set(zip ${PROJECT_BINARY_DIR}/${K306_WINDOWS_NAME}-windows.zip)
+set(staging ${CMAKE_CURRENT_BINARY_DIR}/packaging/windows/zip)
+add_custom_command(
+  OUTPUT ${zip}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${staging}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${staging}/${K306_WINDOWS_NAME}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:calcul-k306> $<TARGET_FILE:k306-capacity>
+          ${K306_WINDOWS_README} ${staging}/${K306_WINDOWS_NAME}
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${staging} ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip
+          ${K306_WINDOWS_NAME}
+  DEPENDS calcul-k306 k306-capacity ${K306_WINDOWS_README}
+  COMMENT "Packing ${K306_WINDOWS_NAME}-windows.zip"
+  VERBATIM)
+add_custom_target(windows-zip ALL DEPENDS ${zip})
+
+# The installer, where NSIS is at hand (Debian's nsis builds it on Linux).
+find_program(K306_MAKENSIS makensis)
+if(K306_MAKENSIS)
+  set(installer ${PROJECT_BINARY_DIR}/${K306_WINDOWS_NAME}-setup.exe)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/packaging/windows/installer.nsi)
+  set(K306_WINDOWS_ICON ${PROJECT_SOURCE_DIR}/resources/icon.ico)
+  set(K306_WINDOWS_INSTALLER ${installer})
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/installer.nsi.in ${script}.in @ONLY)
+  # The programs' paths are known at generation time only.
+  file(GENERATE OUTPUT ${script} INPUT ${script}.in)
+  add_custom_command(
+    OUTPUT ${installer}
+    COMMAND ${K306_MAKENSIS} -V2 -NOCD ${script}
+    DEPENDS calcul-k306 k306-capacity ${script} ${K306_WINDOWS_ICON}
+    COMMENT "Building ${K306_WINDOWS_NAME}-setup.exe with NSIS"
+    VERBATIM)
+  add_custom_target(windows-installer ALL DEPENDS ${installer})
+else()
+  message(STATUS "makensis not found: no Windows installer")
+endif()

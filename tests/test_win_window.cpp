@@ -1,0 +1,605 @@
+// The Win32 window as a user meets it: calcul-k306.exe is started as its own process, found by
+// its title and driven from here as a user would, with clicks and keys through SendInput, picks in
+// its lists and moves of its scroll bar as the controls themselves report them. Its results are
+// checked against k306-capacity's run given the same choices, its texts against the texts of the
+// three languages, its layout against the form's control table at the DPI of the display.
+//   K306_WINDOW          the program to start (default: the one just built)
+//   K306_EXPECTED_DPI    the DPI the display is set to (default 96)
+//   K306_SCREENSHOT      where the Screenshot test writes the window's picture (a .bmp)
+#include "cli/run.h"
+#include "dates/clock.h"
+#include "form/table.h"
+#include "lang/language.h"
+#include "lang/texts.h"
+#include "win/controlids.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>  // after windows.h, which it needs
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using form::Kind;
+using lang::Language;
+using lang::Text;
+
+std::wstring utf16(const std::string& text) {
+  std::wstring wide(text.size(), L'\0');
+  wide.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                          static_cast<int>(wide.size()))));
+  return wide;
+}
+
+std::string utf8(const std::wstring& text) {
+  std::string narrow(text.size() * 3, '\0');
+  narrow.resize(static_cast<std::size_t>(
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
+                          static_cast<int>(narrow.size()), nullptr, nullptr)));
+  return narrow;
+}
+
+// A Unix path as wine's Z: drive shows it; a Windows path as it is.
+std::wstring windowsPath(std::string path) {
+  if (!path.empty() && path[0] == '/') {
+    for (char& c : path) c = c == '/' ? '\\' : c;
+    path = "Z:" + path;
+  }
+  return utf16(path);
+}
+
+std::string environment(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+const std::wstring kTitle = utf16("K306 calcul Atelier Ohmique version " K306_VERSION);
+
+// Waits up to `seconds` for `done` to hold, looking again every 20 ms.
+bool waitFor(const std::function<bool()>& done, double seconds = 10) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// What k306-capacity says for these arguments, run in-process as the program runs it: its lines
+// "name: value" by name.
+std::map<std::string, std::string> capacity(const std::vector<std::string>& arguments) {
+  const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+  const cli::RunResult result = cli::run(views, dates::localNow());
+  std::map<std::string, std::string> lines;
+  std::size_t start = 0;
+  while (start < result.out.size()) {
+    std::size_t end = result.out.find('\n', start);
+    if (end == std::string::npos) end = result.out.size();
+    const std::string line = result.out.substr(start, end - start);
+    const std::size_t colon = line.find(": ");
+    if (colon != std::string::npos) lines[line.substr(0, colon)] = line.substr(colon + 2);
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The rows of the control table that the Tab key visits, in tab order.
+std::vector<const form::ControlSpec*> tabStops() {
+  std::vector<const form::ControlSpec*> stops;
+  for (const form::ControlSpec& spec : form::kControls) {
+    if (spec.tabOrder >= 0 && !(spec.look & (form::kClickFocus | form::kNoFocus))) {
+      stops.push_back(&spec);
+    }
+  }
+  std::stable_sort(stops.begin(), stops.end(),
+                   [](const auto* a, const auto* b) { return a->tabOrder < b->tabOrder; });
+  return stops;
+}
+
+// The running program and its window.
+class Window {
+ public:
+  Window() {
+    const std::wstring path = windowsPath(environment("K306_WINDOW", K306_WINDOW_PATH));
+    std::wstring command = L"\"" + path + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process_)) {
+      ADD_FAILURE() << "cannot start " << utf8(path);
+      return;
+    }
+    waitFor([&] { return (window_ = findOwnWindow()) != nullptr; }, 30);
+    if (window_ == nullptr) {
+      ADD_FAILURE() << "no window titled \"" << utf8(kTitle) << "\" after 30 s";
+      return;
+    }
+    thread_ = GetWindowThreadProcessId(window_, nullptr);
+    WaitForInputIdle(process_.hProcess, 10000);
+    bringToFront();
+  }
+
+  ~Window() {
+    if (process_.hProcess == nullptr) return;
+    if (window_ != nullptr) PostMessageW(window_, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) {
+      ADD_FAILURE() << "the window did not close";
+      TerminateProcess(process_.hProcess, 1);
+    }
+    CloseHandle(process_.hProcess);
+    CloseHandle(process_.hThread);
+  }
+
+  bool found() const { return window_ != nullptr; }
+  HWND handle() const { return window_; }
+
+  HWND control(std::string_view name) const { return GetDlgItem(window_, win::controlId(name)); }
+  HWND upDown(std::string_view name) const {
+    return GetDlgItem(window_, win::controlId(name) + win::kUpDownOffset);
+  }
+
+  static std::string text(HWND window) {
+    wchar_t buffer[512] = {};
+    SendMessageW(window, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer));
+    return utf8(buffer);
+  }
+  std::string text(std::string_view name) const { return text(control(name)); }
+  bool checked(std::string_view name) const {
+    return SendMessageW(control(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }
+  int selection(std::string_view name) const {
+    return static_cast<int>(SendMessageW(control(name), CB_GETCURSEL, 0, 0));
+  }
+  std::vector<std::string> items(std::string_view name) const {
+    std::vector<std::string> items;
+    const auto count = SendMessageW(control(name), CB_GETCOUNT, 0, 0);
+    for (LRESULT k = 0; k < count; ++k) {
+      wchar_t buffer[256] = {};
+      SendMessageW(control(name), CB_GETLBTEXT, static_cast<WPARAM>(k),
+                   reinterpret_cast<LPARAM>(buffer));
+      items.push_back(utf8(buffer));
+    }
+    return items;
+  }
+  // The control that has the focus, by its name ("" for none of the table's).
+  std::string focus() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(thread_, &info)) return "";
+    for (HWND h = info.hwndFocus; h != nullptr && h != window_; h = GetParent(h)) {
+      if (GetParent(h) == window_) {
+        const int row = win::controlRow(GetDlgCtrlID(h));
+        return row >= 0 ? std::string(form::kControls[static_cast<std::size_t>(row)].name) : "";
+      }
+    }
+    return "";
+  }
+
+  void bringToFront() const {
+    SetForegroundWindow(window_);
+    waitFor([&] { return GetForegroundWindow() == window_; }, 5);
+  }
+
+  // A left click at a point of a control's window, in its window's coordinates relative to its
+  // size (0.5, 0.5: the middle).
+  void click(HWND target, double x = 0.5, double y = 0.5) const {
+    bringToFront();
+    RECT rect{};
+    GetWindowRect(target, &rect);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    const double px = rect.left + (rect.right - rect.left) * x;
+    const double py = rect.top + (rect.bottom - rect.top) * y;
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+    inputs[0].mi.dx = static_cast<LONG>(px * 65535 / (screenWidth - 1));
+    inputs[0].mi.dy = static_cast<LONG>(py * 65535 / (screenHeight - 1));
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(3, inputs, sizeof(INPUT));
+  }
+  void click(std::string_view name) const { click(control(name)); }
+
+  // Types the characters of `text` into the control that has the focus.
+  void type(const std::string& text) const {
+    std::vector<INPUT> inputs;
+    for (wchar_t c : utf16(text)) {
+      INPUT input{};
+      input.type = INPUT_KEYBOARD;
+      input.ki.wScan = c;
+      input.ki.dwFlags = KEYEVENTF_UNICODE;
+      inputs.push_back(input);
+      input.ki.dwFlags |= KEYEVENTF_KEYUP;
+      inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  }
+  // Presses a key, with Shift held if asked.
+  void press(WORD key, bool shift = false) const {
+    std::vector<INPUT> inputs;
+    const auto add = [&](WORD vk, DWORD flags) {
+      INPUT input{};
+      input.type = INPUT_KEYBOARD;
+      input.ki.wVk = vk;
+      input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+      input.ki.dwFlags = flags;
+      inputs.push_back(input);
+    };
+    if (shift) add(VK_SHIFT, 0);
+    add(key, 0);
+    add(key, KEYEVENTF_KEYUP);
+    if (shift) add(VK_SHIFT, KEYEVENTF_KEYUP);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  }
+
+  // Clicks into an edit, selects its whole text and types `text` over it, as a user does.
+  void typeInto(std::string_view name, const std::string& text) const {
+    click(name);
+    waitFor([&] { return focus() == name; }, 5);
+    SendMessageW(control(name), EM_SETSEL, 0, -1);
+    type(text);
+    waitFor([&] { return this->text(name) == text; }, 5);
+  }
+
+  // Picks item `index` of a combo box, as its list reports a user's pick.
+  void pick(std::string_view name, int index) const {
+    SendMessageW(control(name), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(window_, WM_COMMAND, MAKEWPARAM(win::controlId(name), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(control(name)));
+  }
+
+  // Moves the scroll bar as its arrows, page areas or thumb report it.
+  void scroll(std::string_view name, int request, int position = 0) const {
+    SendMessageW(window_, WM_HSCROLL, MAKEWPARAM(request, position),
+                 reinterpret_cast<LPARAM>(control(name)));
+  }
+
+ private:
+  HWND findOwnWindow() const {
+    HWND window = nullptr;
+    while ((window = FindWindowExW(nullptr, window, nullptr, kTitle.c_str())) != nullptr) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(window, &owner);
+      if (owner == process_.dwProcessId && IsWindowVisible(window)) return window;
+    }
+    return nullptr;
+  }
+
+  PROCESS_INFORMATION process_{};
+  HWND window_ = nullptr;
+  DWORD thread_ = 0;
+};
+
+// The recording the window shows: its duration and end, and k306-capacity's for the same choices
+// and the start the window shows.
+void expectSameRecording(const Window& window, std::vector<std::string> arguments,
+                         const std::string& lang, const std::string& label) {
+  arguments.insert(arguments.end(), {"--lang", lang, "--start", window.text("EDateDebut")});
+  const auto expected = capacity(arguments);
+  ASSERT_TRUE(expected.count("duration")) << label << ": k306-capacity gave no duration";
+  // The window recomputes within the event; a click reaches it through the input queue.
+  waitFor([&] { return window.text("eDuree") == expected.at("duration"); }, 5);
+  EXPECT_EQ(window.text("eDuree"), expected.at("duration")) << label;
+  EXPECT_EQ(window.text("eDateFin"), expected.at("end")) << label;
+}
+
+// Coordinates in the display's own pixels, as the window, which scales itself, uses them.
+[[maybe_unused]] const bool dpiAware =
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+
+// Tests that act on the window: each has a window of its own, just started.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(window.found()); }
+  Window window;
+};
+
+// Tests that only look at the window as it opened, and move the focus: one window for them all,
+// started once (each start costs about a second under wine).
+class OpenedWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { shared = new Window; }
+  static void TearDownTestSuite() {
+    delete shared;
+    shared = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(window.found()); }
+  static inline Window* shared = nullptr;
+  const Window& window = *shared;
+};
+
+TEST_F(OpenedWindowTest, StartUpState) {
+  EXPECT_EQ(Window::text(window.handle()), utf8(kTitle));
+  struct Field {
+    const char* name;
+    std::string text;
+  };
+  const Field fields[] = {
+      {"cbLangue", "English"},
+      {"cbVersion", lang::text(Text::firmware15, Language::English)},
+      {"cbCABLAGE", lang::text(Text::wiringThreePhase4, Language::English)},
+      {"eType", "K306"},
+      {"eNbTrans", "50"},
+      {"eNbEcrans", "12"},
+      {"eNbAlarmes", "4096"},
+      {"csPINeHarm1low", "0"},
+      {"csPINeHarm1high", "50"},
+      {"csPINeHarm2low", "0"},
+      {"csPINeHarm2high", "50"},
+      {"csPINePeriode", "1"},
+      {"eDuree", "12Days+03:14:04"},
+  };
+  for (const Field& field : fields) EXPECT_EQ(window.text(field.name), field.text) << field.name;
+  EXPECT_EQ(window.selection("cbLangue"), 1);
+  EXPECT_EQ(window.selection("cbVersion"), 1);
+  EXPECT_EQ(window.selection("cbCABLAGE"), 3);
+  for (const form::ControlSpec& spec : form::kControls) {
+    if (spec.kind == Kind::CheckBox) {
+      EXPECT_EQ(window.checked(spec.name), spec.name == "cbFrequence") << spec.name;
+    }
+  }
+  EXPECT_EQ(SendMessageW(window.control("sbProportion"), SBM_GETPOS, 0, 0), 0);
+  EXPECT_EQ(SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0), 0);
+  EXPECT_EQ(window.focus(), "cbFrequence");
+  // The start is the clock's date and time when the window opened, written month first.
+  const std::time_t now = std::time(nullptr);
+  char today[32];
+  std::strftime(today, sizeof today, "%m/%d/%y", std::localtime(&now));
+  EXPECT_EQ(window.text("EDateDebut").substr(0, 8), today);
+  expectSameRecording(window, {}, "en", "start-up");
+}
+
+// Each step is a user's action on the same window; the arguments say the same choices to
+// k306-capacity, all steps so far together.
+TEST_F(WindowTest, ResultsFollowEveryKindOfControl) {
+  struct Step {
+    const char* action;
+    std::function<void(const Window&)> act;
+    std::vector<std::string> arguments;
+    const char* knownDuration;  // where one is known by heart
+  };
+  const Step steps[] = {
+      {"click URMS",
+       [](const Window& w) { w.click("cbURMS"); },
+       {"--record", "Frequence,URMS"},
+       "3Days+00:48:07"},
+      {"type 60 and Enter into the period",
+       [](const Window& w) {
+         w.typeInto("csPINePeriode", "60");
+         w.press(VK_RETURN);
+       },
+       {"--record", "Frequence,URMS", "--period", "60"},
+       nullptr},
+      {"click the period's up arrow",
+       [](const Window& w) { w.click(w.upDown("csPINePeriode"), 0.5, 0.25); },
+       {"--record", "Frequence,URMS", "--period", "120"},
+       nullptr},
+      {"tick Harm1, type 12 and 40 into its bounds, Tab out",
+       [](const Window& w) {
+         w.click("cbHarm1");
+         w.typeInto("csPINeHarm1low", "12");
+         w.press(VK_TAB);
+         waitFor([&] { return w.focus() == "csPINeHarm1high"; }, 5);
+         SendMessageW(w.control("csPINeHarm1high"), EM_SETSEL, 0, -1);
+         w.type("4");
+         waitFor([&] { return w.text("csPINeHarm1high") == "4"; }, 5);
+         // Typed text is delivered when the field is left: the low bound is not pushed down.
+         EXPECT_EQ(w.text("csPINeHarm1low"), "12");
+         w.type("0");
+         w.press(VK_TAB);
+         waitFor([&] { return w.focus() == "cbHarm1OddOnly"; }, 5);
+       },
+       {"--record", "Frequence,URMS", "--period", "120", "--harm1", "12:40"},
+       nullptr},
+      {"pick single-phase wiring",
+       [](const Window& w) { w.pick("cbCABLAGE", 0); },
+       {"--record", "Frequence,URMS", "--period", "120", "--harm1", "12:40", "--wiring", "single"},
+       nullptr},
+      {"scroll the used memory one page, then drag it to 35",
+       [](const Window& w) {
+         w.scroll("sbProportion", SB_PAGERIGHT);
+         EXPECT_EQ(SendMessageW(w.control("pbProportion"), PBM_GETPOS, 0, 0), 10);
+         w.scroll("sbProportion", SB_THUMBPOSITION, 35);
+       },
+       {"--record", "Frequence,URMS", "--period", "120", "--harm1", "12:40", "--wiring", "single",
+        "--used", "35"},
+       nullptr},
+      {"change the type",
+       [](const Window& w) {
+         w.click("bChangerDeType");
+         waitFor([&] { return w.text("eType") == "K304"; }, 5);
+       },
+       {"--record", "Frequence,URMS", "--period", "120", "--harm1", "12:40", "--wiring", "single",
+        "--used", "35", "--type", "K304"},
+       nullptr},
+      {"pick firmware 1.4",
+       [](const Window& w) { w.pick("cbVersion", 0); },
+       {"--record", "Frequence,URMS", "--period", "120", "--harm1", "12:40", "--wiring", "single",
+        "--used", "35", "--type", "K304", "--firmware", "1.4"},
+       nullptr},
+  };
+  for (const Step& step : steps) {
+    step.act(window);
+    expectSameRecording(window, step.arguments, "en", step.action);
+    if (step.knownDuration != nullptr) {
+      EXPECT_EQ(window.text("eDuree"), step.knownDuration) << step.action;
+    }
+  }
+  EXPECT_EQ(window.text("csPINeHarm1high"), "40");
+  EXPECT_EQ(window.text("csPINePeriode"), "120");
+  EXPECT_EQ(SendMessageW(window.control("sbProportion"), SBM_GETPOS, 0, 0), 35);
+  EXPECT_EQ(SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0), 35);
+}
+
+TEST_F(WindowTest, StartDateAndTodayButton) {
+  window.typeInto("EDateDebut", "12/31/99 23:59:59");
+  expectSameRecording(window, {}, "en", "start typed");
+  EXPECT_EQ(window.text("eDateFin"), "01/13/00 03:14:03");
+  // Enter on the focused Today button, reached with the Tab key.
+  const auto stops = tabStops();
+  std::size_t from = 0;
+  std::size_t to = 0;
+  for (std::size_t k = 0; k < stops.size(); ++k) {
+    if (stops[k]->name == "EDateDebut") from = k;
+    if (stops[k]->name == "bAujourdhuit") to = k;
+  }
+  for (std::size_t k = from; k < to; ++k) window.press(VK_TAB);
+  waitFor([&] { return window.focus() == "bAujourdhuit"; }, 5);
+  ASSERT_EQ(window.focus(), "bAujourdhuit");
+  const std::time_t before = std::time(nullptr);
+  window.press(VK_RETURN);
+  waitFor([&] { return window.text("EDateDebut") != "12/31/99 23:59:59"; }, 5);
+  const std::time_t after = std::time(nullptr);
+  std::tm shown{};
+  const std::string start = window.text("EDateDebut");
+  ASSERT_EQ(std::sscanf(start.c_str(), "%2d/%2d/%2d %2d:%2d:%2d", &shown.tm_mon, &shown.tm_mday,
+                        &shown.tm_year, &shown.tm_hour, &shown.tm_min, &shown.tm_sec),
+            6)
+      << start;
+  shown.tm_mon -= 1;
+  shown.tm_year += 100;
+  shown.tm_isdst = -1;
+  const std::time_t at = std::mktime(&shown);
+  EXPECT_GE(at, before) << start;
+  EXPECT_LE(at, after) << start;
+  expectSameRecording(window, {}, "en", "Today");
+}
+
+TEST_F(WindowTest, TextsOfTheThreeLanguages) {
+  const char* codes[] = {"fr", "en", "de"};
+  for (Language language : {Language::French, Language::German, Language::English}) {
+    const int index = static_cast<int>(language);
+    window.pick("cbLangue", index);
+    for (const form::ControlSpec& spec : form::kControls) {
+      if (spec.text) {
+        EXPECT_EQ(window.text(spec.name), lang::text(*spec.text, language))
+            << spec.name << " in " << lang::languageName(language);
+      }
+    }
+    std::vector<std::string> wiring;
+    for (int k = 0; k < lang::kWiringItemCount; ++k) {
+      wiring.push_back(
+          lang::text(static_cast<Text>(static_cast<int>(lang::kFirstWiringItem) + k), language));
+    }
+    EXPECT_EQ(window.items("cbCABLAGE"), wiring) << lang::languageName(language);
+    EXPECT_EQ(window.text("cbCABLAGE"), wiring[3]) << lang::languageName(language);
+    EXPECT_EQ(Window::text(window.handle()), utf8(kTitle));
+    expectSameRecording(window, {}, codes[index], lang::languageName(language));
+  }
+  // French as a French user reads it.
+  window.pick("cbLangue", 0);
+  EXPECT_EQ(window.text("lPeriode"), "Période en secondes");
+  EXPECT_EQ(window.text("bAujourdhuit"), "Aujourd'hui ==>");
+  EXPECT_EQ(window.text("lDateDebutFormat"), "jj/mm/aa hh:mn:ss");
+  EXPECT_EQ(window.text("eDuree"), "12Jours +03:14:04");
+}
+
+// Every control where the table puts it, scaled to the display's DPI; the client area too.
+TEST_F(OpenedWindowTest, LayoutFollowsTheTableAtTheDisplaysDpi) {
+  const int dpi = std::atoi(environment("K306_EXPECTED_DPI", "96").c_str());
+  const auto scaled = [&](int pixels) { return MulDiv(pixels, dpi, 96); };
+  RECT client{};
+  GetClientRect(window.handle(), &client);
+  EXPECT_EQ(client.right, scaled(form::kClientWidth));
+  EXPECT_EQ(client.bottom, scaled(form::kClientHeight));
+  for (const form::ControlSpec& spec : form::kControls) {
+    HWND control = window.control(spec.name);
+    ASSERT_NE(control, nullptr) << spec.name;
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, window.handle(), reinterpret_cast<POINT*>(&rect), 2);
+    EXPECT_EQ(rect.left, scaled(spec.rect.left)) << spec.name;
+    EXPECT_EQ(rect.top, scaled(spec.rect.top)) << spec.name;
+    int width = rect.right - rect.left;
+    if (spec.kind == Kind::SpinEdit) {
+      RECT arrows{};
+      GetWindowRect(window.upDown(spec.name), &arrows);
+      MapWindowPoints(nullptr, window.handle(), reinterpret_cast<POINT*>(&arrows), 2);
+      EXPECT_EQ(arrows.left, rect.right) << spec.name;
+      width = arrows.right - rect.left;
+    }
+    if (!(spec.look & form::kAutoSize)) {
+      EXPECT_EQ(width, scaled(spec.rect.width)) << spec.name;
+    }
+    if (spec.kind != Kind::ComboBox) {
+      EXPECT_EQ(rect.bottom - rect.top, scaled(spec.rect.height)) << spec.name;
+    }
+  }
+}
+
+// The window's client area as the screen shows it, kept for people to look at.
+TEST_F(OpenedWindowTest, Screenshot) {
+  const std::string path = environment("K306_SCREENSHOT", "");
+  if (path.empty()) GTEST_SKIP() << "K306_SCREENSHOT names no file";
+  RedrawWindow(window.handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  // The client area: without a window manager the frame is not drawn.
+  RECT rect{};
+  GetClientRect(window.handle(), &rect);
+  MapWindowPoints(window.handle(), nullptr, reinterpret_cast<POINT*>(&rect), 2);
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+  GdiFlush();
+  const DWORD rowBytes = ((static_cast<DWORD>(width) * 3 + 3) / 4) * 4;
+  const DWORD imageBytes = rowBytes * static_cast<DWORD>(height);
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;  // "BM"
+  file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+  file.bfSize = file.bfOffBits + imageBytes;
+  std::ofstream out(windowsPath(path).c_str(), std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&file), sizeof file);
+  out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
+  out.write(static_cast<const char*>(bits), imageBytes);
+  EXPECT_TRUE(out.good()) << path;
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
+TEST_F(OpenedWindowTest, TabWalksTheTableTabOrder) {
+  const auto stops = tabStops();
+  ASSERT_EQ(window.focus(), stops.front()->name);
+  for (std::size_t k = 1; k <= stops.size(); ++k) {
+    const std::string_view expected = stops[k % stops.size()]->name;
+    window.press(VK_TAB);
+    waitFor([&] { return window.focus() == expected; }, 5);
+    ASSERT_EQ(window.focus(), expected) << "Tab number " << k;
+  }
+  window.press(VK_TAB, true);
+  waitFor([&] { return window.focus() == stops.back()->name; }, 5);
+  EXPECT_EQ(window.focus(), stops.back()->name) << "Shift+Tab from the first control";
+  // The scroll bar, outside the tab order, takes the focus when clicked: here its right arrow.
+  window.click(window.control("sbProportion"), 0.97, 0.5);
+  waitFor([&] { return window.focus() == "sbProportion"; }, 5);
+  EXPECT_EQ(window.focus(), "sbProportion");
+  waitFor([&] { return SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0) == 1; }, 5);
+  EXPECT_EQ(SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0), 1);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// The Win32 side of one control model: shows the model's state in its child window(s), and tells
+// the program's own writes from the user's actions.
+#pragma once
+
+#include "form/controls.h"
+#include "form/table.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace win {
+
+// Marks a write of the program in progress. Windows answers some writes with the notification a
+// user's action raises (EN_CHANGE after WM_SETTEXT, for one); while a write is in progress those
+// notifications are the program's own and the window does not report them to the models.
+class ProgramWrite {
+ public:
+  ProgramWrite() { ++depth_; }
+  ~ProgramWrite() { --depth_; }
+  ProgramWrite(const ProgramWrite&) = delete;
+  ProgramWrite& operator=(const ProgramWrite&) = delete;
+  static bool inProgress() { return depth_ > 0; }
+
+ private:
+  static inline int depth_ = 0;
+};
+
+class ControlPeer final : public form::Peer {
+ public:
+  // `window` is the control's child window (a spin edit's edit), `upDown` a spin edit's arrows;
+  // `tooltip` shows the hints of controls that show one.
+  ControlPeer(const form::ControlSpec& spec, HWND window, HWND upDown, HWND tooltip);
+
+  const form::ControlSpec& spec() const { return spec_; }
+  HWND window() const { return window_; }
+  HWND upDown() const { return upDown_; }
+  // The control's field where it has a child of its own (a combo box's edit), else its window.
+  HWND field() const;
+
+  // A label sized to its caption: its width follows the caption in the control's font.
+  void fitWidth() const;
+
+  void showText(const std::string& text) override;
+  void showChecked(bool checked) override;
+  void showItems(const std::vector<std::string>& items) override;
+  void showSelection(int index) override;
+  void showPosition(int position) override;
+  void showHint(const std::string& hint) override;
+  void showEnabled(bool enabled) override;
+
+ private:
+  // Adds the control (and a combo box's field) to the tooltip, which then shows hint_.
+  void addTools();
+  void setFieldText(const std::wstring& text) const;
+
+  const form::ControlSpec& spec_;
+  HWND window_;
+  HWND upDown_;
+  HWND tooltip_;
+  std::wstring hint_;
+};
+
+}  // namespace win

@@ -1,0 +1,581 @@
+// The Win32 window of TForm1: creation from the control table, DPI scaling, fonts and colours,
+// and the controls' notifications turned into the models' entry points.
+#include "win/mainwindow.h"
+
+#include "form/table.h"
+#include "win/controlids.h"
+#include "win/resources.h"
+#include "win/utf16.h"
+
+#include <windows.h>
+#include <windowsx.h>
+
+// GDI+ draws the logo from its PNG; its headers use the min and max that NOMINMAX keeps out of
+// windows.h, and need objidl.h first.
+#include <algorithm>
+namespace Gdiplus {
+using std::max;
+using std::min;
+}  // namespace Gdiplus
+#include <objidl.h>
+
+#include <gdiplus.h>
+
+#include <commctrl.h>
+#include <shlwapi.h>
+
+#include <stdexcept>
+#include <utility>
+
+namespace win {
+
+using form::Kind;
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"calculK306.TForm1";
+constexpr COLORREF kSilverColour = RGB(192, 192, 192);
+// The arrows of a spin edit take this much of its width, at 96 DPI.
+constexpr int kUpDownWidth = 16;
+// A combo box's list opens below its field, this high at 96 DPI.
+constexpr int kDropDownHeight = 120;
+// Resizable, with the system menu and both boxes; the controls keep their places.
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
+
+// The window's standard style bits for a control of the table.
+DWORD tabStyle(const form::ControlSpec& spec) {
+  // Each control its own group, so that arrow keys stay in the control that has the focus.
+  const bool tabStop = spec.tabOrder >= 0 && !(spec.look & (form::kClickFocus | form::kNoFocus));
+  // Siblings clipped: where two controls overlap, the later one stays above when the other paints.
+  return WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (tabStop ? WS_TABSTOP | WS_GROUP : 0);
+}
+
+}  // namespace
+
+void showErrorBox(HWND owner, const std::string& message) {
+  MessageBoxW(owner, utf16(message).c_str(), kApplicationTitle, MB_OK | MB_ICONERROR);
+}
+
+// Shows the window's caption as its title.
+class MainWindow::FormPeer final : public form::Peer {
+ public:
+  explicit FormPeer(HWND window) : window_(window) {}
+  void showText(const std::string& text) override {
+    ProgramWrite write;
+    SetWindowTextW(window_, utf16(text).c_str());
+  }
+  void showChecked(bool) override {}
+  void showItems(const std::vector<std::string>&) override {}
+  void showSelection(int) override {}
+  void showPosition(int) override {}
+  void showHint(const std::string&) override {}
+  void showEnabled(bool enabled) override { EnableWindow(window_, enabled); }
+
+ private:
+  HWND window_;
+};
+
+namespace {
+
+ULONG_PTR gdiplusToken = 0;
+IStream* logoStream = nullptr;
+
+// The logo from the program's resources, or nullptr.
+Gdiplus::Bitmap* loadLogo(HINSTANCE instance) {
+  HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(kLogoResource), RT_RCDATA);
+  if (found == nullptr) return nullptr;
+  HGLOBAL loaded = LoadResource(instance, found);
+  const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
+  if (data == nullptr) return nullptr;
+  // GDI+ decodes from the stream when it draws: the stream lives as long as the picture.
+  logoStream = SHCreateMemStream(static_cast<const BYTE*>(data), SizeofResource(instance, found));
+  if (logoStream == nullptr) return nullptr;
+  Gdiplus::Bitmap* logo = Gdiplus::Bitmap::FromStream(logoStream);
+  if (logo != nullptr && logo->GetLastStatus() != Gdiplus::Ok) {
+    delete logo;
+    return nullptr;
+  }
+  return logo;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(HINSTANCE instance, TForm1& form) : form_(form), instance_(instance) {
+  Gdiplus::GdiplusStartupInput startup;
+  Gdiplus::GdiplusStartup(&gdiplusToken, &startup, nullptr);
+  logo_.reset(loadLogo(instance_));
+
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = instance_;
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  windowClass.lpszClassName = kWindowClass;
+  windowClass.hIcon = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(kIconResource),
+                                                    IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                                    GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+  windowClass.hIconSm = static_cast<HICON>(
+      LoadImageW(instance_, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
+                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+  if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    throw std::runtime_error("RegisterClassEx failed.");
+  }
+
+  // Created hidden at its size for 96 DPI; once it knows the DPI of its monitor it takes its size.
+  window_ =
+      CreateWindowExW(0, kWindowClass, L"", kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                      form::kClientWidth, form::kClientHeight, nullptr, nullptr, instance_, this);
+  if (window_ == nullptr) throw std::runtime_error("CreateWindowEx failed.");
+  dpi_ = GetDpiForWindow(window_);
+  silver_ = CreateSolidBrush(kSilverColour);
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
+                             nullptr, instance_, nullptr);
+  createFonts();
+  createControls();
+
+  // Each model shows its state now: the start-up sequence has already run.
+  formPeer_ = std::make_unique<FormPeer>(window_);
+  form_.attach(formPeer_.get());
+  for (std::size_t row = 0; row < peers_.size(); ++row) {
+    form_.controls()[row]->attach(peers_[row].get());
+  }
+  previousErrorHandler_ = form::replaceErrorHandler(
+      [this](const std::string& message) { showErrorBox(window_, message); });
+}
+
+MainWindow::~MainWindow() {
+  form::replaceErrorHandler(std::move(previousErrorHandler_));
+  for (TControl* control : form_.controls()) control->attach(nullptr);
+  form_.attach(nullptr);
+  if (window_ != nullptr) DestroyWindow(window_);
+  for (HFONT font : {font_, boldFont_, largeBoldFont_}) DeleteObject(font);
+  DeleteObject(silver_);
+  logo_.reset();
+  if (logoStream != nullptr) logoStream->Release();
+  logoStream = nullptr;
+  Gdiplus::GdiplusShutdown(gdiplusToken);
+}
+
+int MainWindow::scaled(int pixels) const { return MulDiv(pixels, static_cast<int>(dpi_), 96); }
+
+void MainWindow::createFonts() {
+  // The face of the system's message font at this DPI, at the sizes the layout was drawn for.
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi_);
+  LOGFONTW face = metrics.lfMessageFont;
+  face.lfWidth = 0;
+  const auto make = [&](int pixels, LONG weight) {
+    LOGFONTW font = face;
+    font.lfHeight = -scaled(pixels);
+    font.lfWeight = weight;
+    return CreateFontIndirectW(&font);
+  };
+  for (HFONT font : {font_, boldFont_, largeBoldFont_}) DeleteObject(font);
+  font_ = make(form::kFontPixels, FW_NORMAL);
+  boldFont_ = make(form::kFontPixels, FW_BOLD);
+  largeBoldFont_ = make(form::kLargeFontPixels, FW_BOLD);
+}
+
+void MainWindow::createControls() {
+  INITCOMMONCONTROLSEX classes{};
+  classes.dwSize = sizeof classes;
+  classes.dwICC = ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS | ICC_BAR_CLASSES;
+  InitCommonControlsEx(&classes);
+
+  // In the table's order, which is the tab order once the labels and the picture are made.
+  for (std::size_t row = 0; row < form::kControls.size(); ++row) {
+    const form::ControlSpec& spec = form::kControls[row];
+    const int id = kFirstControlId + static_cast<int>(row);
+    const DWORD style = tabStyle(spec);
+    const wchar_t* windowClass = WC_STATICW;
+    DWORD kindStyle = 0;
+    DWORD extended = 0;
+    std::wstring text = utf16(std::string(spec.accessibleName));
+    switch (spec.kind) {
+      case Kind::Form:
+      case Kind::Label:
+        kindStyle = SS_NOPREFIX | ((spec.look & form::kCentred) ? SS_CENTER : SS_LEFT) |
+                    ((spec.look & form::kShowsHint) ? SS_NOTIFY : 0);
+        break;
+      case Kind::Image:
+        kindStyle = SS_OWNERDRAW;
+        break;
+      case Kind::Button:
+        windowClass = WC_BUTTONW;
+        kindStyle = BS_PUSHBUTTON;
+        break;
+      case Kind::CheckBox:
+        windowClass = WC_BUTTONW;
+        kindStyle = BS_AUTOCHECKBOX;
+        break;
+      case Kind::Edit:
+      case Kind::SpinEdit:
+        windowClass = WC_EDITW;
+        kindStyle = ES_AUTOHSCROLL | ((spec.look & form::kReadOnly) ? ES_READONLY : 0);
+        extended = WS_EX_CLIENTEDGE;
+        text.clear();
+        break;
+      case Kind::ComboBox:
+        windowClass = WC_COMBOBOXW;
+        kindStyle = CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL;
+        text.clear();
+        break;
+      case Kind::ScrollBar:
+        windowClass = WC_SCROLLBARW;
+        kindStyle = SBS_HORZ;
+        break;
+      case Kind::ProgressBar:
+        windowClass = PROGRESS_CLASSW;
+        break;
+    }
+    // Made where it belongs at the window's DPI, so that nothing moves afterwards.
+    const Placement place = placement(spec);
+    HWND child =
+        CreateWindowExW(extended, windowClass, text.c_str(), style | kindStyle, place.left,
+                        place.top, place.width, place.height, window_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+    HWND upDown = nullptr;
+    if (spec.kind == Kind::SpinEdit) {
+      // Arrows that report each press and change nothing themselves: the model steps the value.
+      upDown = CreateWindowExW(
+          0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
+          place.left + place.width, place.top, place.arrowsWidth, place.height, window_,
+          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id + kUpDownOffset)), instance_, nullptr);
+      SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(child), 0);
+      // Taking a buddy gives the arrows the system's width at 96 DPI: they get theirs back.
+      SetWindowPos(upDown, nullptr, place.left + place.width, place.top, place.arrowsWidth,
+                   place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+      SendMessageW(upDown, UDM_SETRANGE32, static_cast<WPARAM>(-1000000), 1000000);
+      SendMessageW(upDown, UDM_SETPOS32, 0, 0);
+    }
+    if (spec.kind == Kind::ScrollBar) {
+      SCROLLINFO info{};
+      info.cbSize = sizeof info;
+      info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+      info.nMin = TScrollBar::Min;
+      info.nMax = TScrollBar::Max;
+      SetScrollInfo(child, SB_CTL, &info, FALSE);
+    }
+    if (spec.kind == Kind::ProgressBar) {
+      SendMessageW(child, PBM_SETRANGE32, TProgressBar::Min, TProgressBar::Max);
+    }
+    peers_.push_back(std::make_unique<ControlPeer>(spec, child, upDown, tooltip_));
+    applyLook(*peers_.back());
+  }
+  SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  stackOverlaps();
+  placeLabels();
+}
+
+void MainWindow::placeLabels() {
+  // A screen reader names a field after the label just before it among the window's children;
+  // labels take no focus, so moving them leaves the tab order as it is.
+  for (const auto& peer : peers_) {
+    if (peer->spec().labelledBy.empty()) continue;
+    const int row = controlRow(GetDlgCtrlID(peer->window()));
+    const form::ControlSpec* label = form::findControl(peer->spec().labelledBy);
+    if (row < 0 || label == nullptr) continue;
+    HWND labelWindow = peers_[static_cast<std::size_t>(label - form::kControls.data())]->window();
+    HWND before = GetWindow(peer->window(), GW_HWNDPREV);
+    if (before == labelWindow) continue;
+    SetWindowPos(labelWindow, before != nullptr ? before : HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
+void MainWindow::stackOverlaps() {
+  // Windows puts each new child below the ones made before it; where two controls overlap, the
+  // table wants the later one above (the used-memory bar over the scroll bar). Only the later one
+  // moves, just above the other, which none of the overlapping ones does in the tab order.
+  for (std::size_t later = 1; later < peers_.size(); ++later) {
+    const form::Rect& top = peers_[later]->spec().rect;
+    for (std::size_t earlier = 0; earlier < later; ++earlier) {
+      const form::Rect& below = peers_[earlier]->spec().rect;
+      const bool overlap = top.left < below.left + below.width &&
+                           below.left < top.left + top.width &&
+                           top.top < below.top + below.height && below.top < top.top + top.height;
+      if (!overlap) continue;
+      HWND above = GetWindow(peers_[earlier]->window(), GW_HWNDPREV);
+      SetWindowPos(peers_[later]->window(), above != nullptr ? above : HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
+}
+
+MainWindow::Placement MainWindow::placement(const form::ControlSpec& spec) const {
+  Placement place{scaled(spec.rect.left), scaled(spec.rect.top), scaled(spec.rect.width),
+                  scaled(spec.rect.height), 0};
+  if (spec.kind == Kind::SpinEdit) {
+    place.arrowsWidth = scaled(kUpDownWidth);
+    place.width -= place.arrowsWidth;
+  }
+  // A combo box's window holds its list below the field.
+  if (spec.kind == Kind::ComboBox) place.height += scaled(kDropDownHeight);
+  return place;
+}
+
+void MainWindow::applyLook(const ControlPeer& peer) const {
+  const form::ControlSpec& spec = peer.spec();
+  HFONT font = (spec.look & form::kLargeBold) ? largeBoldFont_
+               : (spec.look & form::kBold)    ? boldFont_
+                                              : font_;
+  SendMessageW(peer.window(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (spec.kind == Kind::ComboBox) {
+    // The field as high as the table says.
+    SendMessageW(peer.window(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+                 scaled(spec.rect.height) - scaled(6));
+  }
+  if (spec.kind == Kind::Edit || spec.kind == Kind::SpinEdit) {
+    // Narrow margins: the layout's fields were drawn for texts that just fit.
+    SendMessageW(peer.window(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                 MAKELONG(scaled(1), scaled(1)));
+  }
+}
+
+void MainWindow::layOut() {
+  for (const auto& peer : peers_) {
+    applyLook(*peer);
+    const Placement place = placement(peer->spec());
+    if (peer->upDown() != nullptr) {
+      SetWindowPos(peer->upDown(), nullptr, place.left + place.width, place.top, place.arrowsWidth,
+                   place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    SetWindowPos(peer->window(), nullptr, place.left, place.top, place.width, place.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    peer->fitWidth();
+  }
+  SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+void MainWindow::show(int showCommand) {
+  RECT frame{0, 0, scaled(form::kClientWidth), scaled(form::kClientHeight)};
+  AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, 0, dpi_);
+  const int width = static_cast<int>(frame.right - frame.left);
+  const int height = static_cast<int>(frame.bottom - frame.top);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& area = monitor.rcWork;
+  const int areaWidth = static_cast<int>(area.right - area.left);
+  const int areaHeight = static_cast<int>(area.bottom - area.top);
+  const int left = static_cast<int>(area.left) + std::max(0, (areaWidth - width) / 2);
+  const int top = static_cast<int>(area.top) + std::max(0, (areaHeight - height) / 2);
+  SetWindowPos(window_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(window_, showCommand);
+  UpdateWindow(window_);
+}
+
+bool MainWindow::handleKeys(MSG& message) {
+  if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
+      GetParent(message.hwnd) == window_) {
+    const int row = controlRow(GetDlgCtrlID(message.hwnd));
+    if (row >= 0 && form::kControls[static_cast<std::size_t>(row)].kind == Kind::SpinEdit) {
+      static_cast<TCSpinEdit*>(form_.controls()[static_cast<std::size_t>(row)])
+          ->editingEnded(TCSpinEdit::EditingEnd::Enter);
+      return true;
+    }
+    if (row >= 0 && form::kControls[static_cast<std::size_t>(row)].kind == Kind::Button) {
+      static_cast<TButton*>(form_.controls()[static_cast<std::size_t>(row)])->pressed();
+      return true;
+    }
+  }
+  return IsDialogMessageW(window_, &message) != FALSE;
+}
+
+int MainWindow::rowOf(HWND child) const {
+  for (HWND window = child; window != nullptr && window != window_; window = GetParent(window)) {
+    if (GetParent(window) == window_) return controlRow(GetDlgCtrlID(window));
+  }
+  return -1;
+}
+
+LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  return self->handle(message, wParam, lParam);
+}
+
+LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      onCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_HSCROLL:
+      if (lParam != 0) onScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_NOTIFY:
+      return onNotify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      return onColour(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_DRAWITEM:
+      drawLogo(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return TRUE;
+    case WM_PARENTNOTIFY:
+      if (LOWORD(wParam) == WM_LBUTTONDOWN)
+        onChildClicked({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case WM_DPICHANGED:
+      onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case WM_ACTIVATE:
+      // Like a dialog: the control that had the focus gets it back with the window.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        lastFocus_ = GetFocus();
+      } else {
+        HWND focus = (lastFocus_ != nullptr && IsChild(window_, lastFocus_))
+                         ? lastFocus_
+                         : GetNextDlgTabItem(window_, nullptr, FALSE);
+        if (focus != nullptr) SetFocus(focus);
+      }
+      return 0;
+    case WM_DESTROY:
+      window_ = nullptr;
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void MainWindow::onCommand(int id, int code) {
+  if (ProgramWrite::inProgress()) return;
+  const int row = controlRow(id);
+  if (row < 0 || id != kFirstControlId + row) return;
+  TControl* control = form_.controls()[static_cast<std::size_t>(row)];
+  const ControlPeer& peer = *peers_[static_cast<std::size_t>(row)];
+  switch (control->kind()) {
+    case Kind::Button:
+      if (code == BN_CLICKED) static_cast<TButton*>(control)->pressed();
+      break;
+    case Kind::CheckBox:
+      if (code == BN_CLICKED) {
+        const bool checked = SendMessageW(peer.window(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        static_cast<TCheckBox*>(control)->toggled(checked);
+      }
+      break;
+    case Kind::Edit:
+      if (code == EN_CHANGE) static_cast<TEdit*>(control)->edited(windowText(peer.window()));
+      break;
+    case Kind::SpinEdit: {
+      auto* spin = static_cast<TCSpinEdit*>(control);
+      if (code == EN_CHANGE) spin->edited(windowText(peer.window()));
+      if (code == EN_KILLFOCUS) spin->editingEnded(TCSpinEdit::EditingEnd::FocusLost);
+      break;
+    }
+    case Kind::ComboBox: {
+      auto* box = static_cast<TComboBox*>(control);
+      if (code == CBN_SELCHANGE) {
+        box->picked(static_cast<int>(SendMessageW(peer.window(), CB_GETCURSEL, 0, 0)));
+      }
+      if (code == CBN_EDITCHANGE) box->edited(windowText(peer.window()));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void MainWindow::onScroll(HWND bar, int request, int thumb) {
+  if (ProgramWrite::inProgress()) return;
+  const int row = rowOf(bar);
+  if (row < 0 || form::kControls[static_cast<std::size_t>(row)].kind != Kind::ScrollBar) return;
+  auto* model = static_cast<TScrollBar*>(form_.controls()[static_cast<std::size_t>(row)]);
+  int position = model->Position();
+  switch (request) {
+    case SB_LINELEFT:
+      position -= TScrollBar::SmallChange;
+      break;
+    case SB_LINERIGHT:
+      position += TScrollBar::SmallChange;
+      break;
+    case SB_PAGELEFT:
+      position -= TScrollBar::LargeChange;
+      break;
+    case SB_PAGERIGHT:
+      position += TScrollBar::LargeChange;
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      position = thumb;
+      break;
+    case SB_LEFT:
+      position = TScrollBar::Min;
+      break;
+    case SB_RIGHT:
+      position = TScrollBar::Max;
+      break;
+    default:
+      return;
+  }
+  {
+    // The bar shows where the user put it; the model puts it back if that is out of range.
+    ProgramWrite write;
+    SetScrollPos(bar, SB_CTL, std::clamp(position, TScrollBar::Min, TScrollBar::Max), TRUE);
+  }
+  model->moved(position);
+}
+
+LRESULT MainWindow::onNotify(const NMHDR& header) {
+  if (header.code != UDN_DELTAPOS || ProgramWrite::inProgress()) return 0;
+  const int row = controlRow(static_cast<int>(header.idFrom));
+  if (row < 0 || form::kControls[static_cast<std::size_t>(row)].kind != Kind::SpinEdit) return 0;
+  const auto& change = reinterpret_cast<const NMUPDOWN&>(header);
+  static_cast<TCSpinEdit*>(form_.controls()[static_cast<std::size_t>(row)])
+      ->stepped(change.iDelta > 0 ? 1 : -1);
+  return TRUE;  // the arrows' own position stays: the model wrote the new value
+}
+
+LRESULT MainWindow::onColour(UINT message, HDC dc, HWND child) {
+  const int row = rowOf(child);
+  if (row >= 0 && (form::kControls[static_cast<std::size_t>(row)].look & form::kSilver)) {
+    SetBkColor(dc, kSilverColour);
+    return reinterpret_cast<LRESULT>(silver_);
+  }
+  if (message == WM_CTLCOLORSTATIC) {
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+  }
+  return DefWindowProcW(window_, message, reinterpret_cast<WPARAM>(dc),
+                        reinterpret_cast<LPARAM>(child));
+}
+
+void MainWindow::drawLogo(const DRAWITEMSTRUCT& item) const {
+  FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+  if (!logo_) return;
+  // At its own size at 96 DPI, from the top-left corner, scaled smoothly above.
+  Gdiplus::Graphics graphics(item.hDC);
+  graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+  graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+  graphics.DrawImage(logo_.get(), 0, 0, scaled(static_cast<int>(logo_->GetWidth())),
+                     scaled(static_cast<int>(logo_->GetHeight())));
+}
+
+void MainWindow::onChildClicked(POINT point) {
+  // A control that takes the focus on a click only, outside the tab order (the scroll bar).
+  HWND child = ChildWindowFromPointEx(window_, point, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+  const int row = rowOf(child);
+  if (row >= 0 && (form::kControls[static_cast<std::size_t>(row)].look & form::kClickFocus)) {
+    SetFocus(child);
+  }
+}
+
+void MainWindow::onDpiChanged(UINT dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  createFonts();
+  layOut();
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace win

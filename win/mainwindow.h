@@ -1,0 +1,98 @@
+// The Win32 window of TForm1: a top-level window holding the 54 controls of the form's table as
+// native child windows, scaled from 96 DPI to the DPI of its monitor, in the system's message
+// font. It shows the models through their peers and turns the controls' notifications into the
+// models' entry points.
+#pragma once
+
+#include "form/UcalculK306.h"
+#include "win/controlpeer.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Gdiplus {
+class Bitmap;
+}
+
+namespace win {
+
+// The caption of the program's error boxes: the application's title.
+inline constexpr wchar_t kApplicationTitle[] = L"calcul K306";
+
+// Shows `message` in the standard error box, owned by `owner` (may be null).
+void showErrorBox(HWND owner, const std::string& message);
+
+class MainWindow {
+ public:
+  // Creates the window, hidden, with its controls attached to the models of `form`. While it
+  // exists, an exception that no handler catches shows in the standard error box over it, and
+  // the program goes on.
+  MainWindow(HINSTANCE instance, TForm1& form);
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  HWND handle() const { return window_; }
+  // Centres the window on its monitor's work area and shows it.
+  void show(int showCommand);
+  // Handles the keys a window of controls handles itself: Enter on a spin edit or a button, Tab
+  // and Shift+Tab through the tab order. True when the message needs nothing more.
+  bool handleKeys(MSG& message);
+
+ private:
+  class FormPeer;
+
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // Where a control goes at the window's DPI: its window, and a spin edit's arrows to its right.
+  struct Placement {
+    int left;
+    int top;
+    int width;
+    int height;
+    int arrowsWidth;
+  };
+  Placement placement(const form::ControlSpec& spec) const;
+  // The control's font, and the field and margins its kind needs, at the window's DPI.
+  void applyLook(const ControlPeer& peer) const;
+  void createControls();
+  // Puts the later of two overlapping controls above the earlier one.
+  void stackOverlaps();
+  // Puts the label that names a field just before it among the children.
+  void placeLabels();
+  void createFonts();
+  // Puts every control in its place again, for a new DPI.
+  void layOut();
+  int scaled(int pixels) const;
+
+  // The row of the control a child window belongs to (a combo box's field included), or -1.
+  int rowOf(HWND child) const;
+  void onCommand(int id, int code);
+  void onScroll(HWND bar, int request, int thumb);
+  LRESULT onNotify(const NMHDR& header);
+  LRESULT onColour(UINT message, HDC dc, HWND child);
+  void drawLogo(const DRAWITEMSTRUCT& item) const;
+  void onChildClicked(POINT point);
+  void onDpiChanged(UINT dpi, const RECT& suggested);
+
+  TForm1& form_;
+  HINSTANCE instance_;
+  HWND window_ = nullptr;
+  HWND tooltip_ = nullptr;
+  HWND lastFocus_ = nullptr;
+  UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+  HFONT font_ = nullptr;
+  HFONT boldFont_ = nullptr;
+  HFONT largeBoldFont_ = nullptr;
+  HBRUSH silver_ = nullptr;
+  std::unique_ptr<Gdiplus::Bitmap> logo_;
+  std::unique_ptr<FormPeer> formPeer_;
+  form::ErrorHandler previousErrorHandler_;
+  std::vector<std::unique_ptr<ControlPeer>> peers_;  // in the order of form::kControls
+};
+
+}  // namespace win
