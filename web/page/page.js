@@ -43,7 +43,8 @@
 
   // What the user sees is what the form holds: the user's own changes are not shown back.
   const language = () => $('cbLangue').selectedIndex;
-  let pageLanguage = -1;  // the language of the page's own texts
+  // The language of the page's own texts: the HTML comes with those of the form's start-up.
+  let pageLanguage = language();
 
   function showText(element, text) {
     if (element.type === 'checkbox') {
@@ -317,18 +318,26 @@
     if (params.has('days')) $('forDays').value = params.get('days');
   }
 
-  function start(module) {
+  // Opening runs in three short tasks, so that none holds the page for long: the form's start-up;
+  // its state shown, with the settings of the address (the first result); then the page's own
+  // views, the user's input and the offline copy.
+  function openForm(module) {
     performance.mark('k306-engine-loaded');
     engine = bindEngine(module);
-    show(JSON.parse(engine.open()));
-    showPageTexts();
+    return JSON.parse(engine.open());
+  }
+
+  function showFirstResult(state) {
+    show(state);
     restore(new URLSearchParams(location.search));
+    performance.mark('k306-first-result');
+  }
+
+  function finishOpening() {
     refresh();
     connect();
-
     $('TForm1').setAttribute('aria-busy', 'false');
     document.body.dataset.ready = 'true';
-    performance.mark('k306-first-result');
     offerUpdates();
   }
 
@@ -375,11 +384,13 @@
     }, () => {});
   }
 
-  // The engine's module is made ready in one task and the form opened in the next, so that
-  // neither holds the page for long.
   const nextTask = (value) => new Promise((resolve) => setTimeout(resolve, 0, value));
   if (typeof createK306 === 'function') {
-    createK306({printErr: () => {}}).then(nextTask).then(start).catch(fail);
+    createK306({printErr: () => {}})
+        .then(nextTask).then(openForm)
+        .then(nextTask).then(showFirstResult)
+        .then(nextTask).then(finishOpening)
+        .catch(fail);
   } else {
     fail();
   }
