@@ -1,5 +1,5 @@
 // Program entry of calcul K306: the application object, its title, the window, the event loop.
-#include "app/UcalculK306.h"
+#include "app/window.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -30,20 +31,21 @@ void showCentred(QWidget* window) {
 int main(int argc, char* argv[]) {
   // The program takes no arguments of its own; Qt may still read its standard ones.
   QApplication application(argc, argv);
+  std::unique_ptr<MainWindow> window;
   try {
     // The name of the running program and the caption of its error boxes. Not a display name:
     // on X11 that would be appended to the window's own caption.
     QApplication::setApplicationName(QStringLiteral("calcul K306"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.atelierohmique.CalculK306"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon32.png")));
-    new TForm1;  // the allocation names it Form1
-    showCentred(Form1);
+    window = std::make_unique<MainWindow>();  // its Form1 runs the start-up sequence
+    showCentred(window.get());
     QApplication::exec();
   } catch (const std::exception& e) {
     showError(QString::fromUtf8(e.what()));
   } catch (...) {
     showError(QStringLiteral("Unexpected error."));
   }
-  delete Form1;
+  window.reset();
   return 0;
 }

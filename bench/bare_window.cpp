@@ -62,9 +62,9 @@ BareWindowPlan::BareWindowPlan(const QWidget& model)
       e.kind = Kind::Spin;
       e.text = s->text();
       e.value = e.text.toInt();
-      if (const auto* spin = dynamic_cast<const TCSpinEdit*>(w)) {
-        e.minimum = spin->MinValue;
-        e.maximum = spin->MaxValue;
+      if (const auto* spin = dynamic_cast<const controls::SpinEdit*>(w)) {
+        e.minimum = spin->minimum();
+        e.maximum = spin->maximum();
       } else if (const auto* qspin = qobject_cast<const QSpinBox*>(w)) {
         e.minimum = qspin->minimum();
         e.maximum = qspin->maximum();

@@ -1,7 +1,7 @@
 // A bare Qt window holding the same widgets as the calculator's window: the same Qt classes, the
 // same names, geometry, fonts, palettes, texts, items, picture, buddies and tab order, but no
-// control layer, no handler and no start-up sequence. Creating it is the toolkit's floor against
-// which the calculator window's own creation is measured.
+// form behind them: no models, no handler and no start-up sequence. Creating it is the toolkit's
+// floor against which the calculator window's own creation is measured.
 #pragma once
 
 #include <QFont>

@@ -1,13 +1,14 @@
 // The calculator's window on Qt's offscreen platform: one recalculation from a real click on a
 // quantity box, and the window's creation, each against the same work on a bare Qt window of the
 // same widgets, which is the toolkit's floor.
-#include "app/UcalculK306.h"
+#include "app/window.h"
 #include "bench/bare_window.h"
 #include "dates/clock.h"
 #include "form/Infodeversion.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -33,10 +34,15 @@ class FixedClock {
   FixedClock& operator=(const FixedClock&) = delete;
 
  private:
-  Clock previous_;
+  dates::Clock previous_;
 };
 
-using Window = std::unique_ptr<TForm1>;
+using Window = std::unique_ptr<MainWindow>;
+
+// What the window shows in a result field.
+QString shownText(const MainWindow& window, const char* name) {
+  return window.widget<QLineEdit>(name)->text();
+}
 
 // The bare window's plan, read once from a calculator window built with the fixed clock. The
 // first window of the process also loads fonts and styles: whoever calls this first pays for it
@@ -44,7 +50,7 @@ using Window = std::unique_ptr<TForm1>;
 const BareWindowPlan& bareWindowPlan() {
   static const BareWindowPlan plan = [] {
     FixedClock fixedClock;
-    const Window model(new TForm1);
+    const Window model(new MainWindow);
     return BareWindowPlan(*model);
   }();
   return plan;
@@ -102,12 +108,13 @@ double cpuSeconds() {
 // One recalculation
 
 // The opening window with "URMS" ticked shows the worked example: 3Days+00:48:07 in English.
-bool urmsClickGivesTheExample(TForm1& window) {
-  clickCheckBox(window.cbURMS);
-  const bool example = window.cbURMS->Checked() &&
-                       window.eDuree->Text() == QStringLiteral("3Days+00:48:07") &&
-                       window.eDateFin->Text() == QStringLiteral("03/08/07 09:52:10");
-  clickCheckBox(window.cbURMS);  // back to the opening state
+bool urmsClickGivesTheExample(MainWindow& window) {
+  auto* const urms = window.widget<QCheckBox>("cbURMS");
+  clickCheckBox(urms);
+  const bool example = window.form().cbURMS->Checked() &&
+                       shownText(window, "eDuree") == QStringLiteral("3Days+00:48:07") &&
+                       shownText(window, "eDateFin") == QStringLiteral("03/08/07 09:52:10");
+  clickCheckBox(urms);  // back to the opening state
   return example;
 }
 
@@ -118,7 +125,7 @@ bool urmsClickGivesTheExample(TForm1& window) {
 // click's fields too), unless `withPaint` times it with the click.
 void recalculationByClick(benchmark::State& state, bool withPaint) {
   FixedClock fixedClock;
-  const Window window(new TForm1);
+  const Window window(new MainWindow);
   if (!showAndPaint(window.get())) {
     state.SkipWithError("the window never showed on the offscreen platform");
     return;
@@ -128,16 +135,16 @@ void recalculationByClick(benchmark::State& state, bool withPaint) {
     return;
   }
   processPendingEvents();
-  TCheckBox* const urms = window->cbURMS;
-  QString duration = window->eDuree->Text();
-  QString end = window->eDateFin->Text();
+  auto* const urms = window->widget<QCheckBox>("cbURMS");
+  QString duration = shownText(*window, "eDuree");
+  QString end = shownText(*window, "eDateFin");
   for (auto _ : state) {
     clickCheckBox(urms);
     if (withPaint) QApplication::processEvents();
     // Each click toggles between one and four values per record: both results must change, or
     // the click did not reach the calculation and the time means nothing.
-    const QString newDuration = window->eDuree->Text();
-    const QString newEnd = window->eDateFin->Text();
+    const QString newDuration = shownText(*window, "eDuree");
+    const QString newEnd = shownText(*window, "eDateFin");
     if (newDuration == duration || newEnd == end) {
       state.SkipWithError("a click on URMS left eDuree or eDateFin as it was");
       break;
@@ -157,21 +164,21 @@ void BM_WindowRecalculationClickAndPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowRecalculationClickAndPaint)->Unit(benchmark::kMicrosecond);
 
-// The recalculation alone, without the click: the box toggled by the program (which raises no
-// click), then its click handler run directly, down to the two results written back.
+// The recalculation alone, without the click: the model's box toggled by the program (which
+// raises no click), then its click handler run directly, down to the two results shown.
 void BM_WindowRecalculationHandler(benchmark::State& state) {
   FixedClock fixedClock;
-  const Window window(new TForm1);
+  const Window window(new MainWindow);
   if (!showAndPaint(window.get())) {
     state.SkipWithError("the window never showed on the offscreen platform");
     return;
   }
-  TCheckBox* const urms = window->cbURMS;
-  QString duration = window->eDuree->Text();
+  TCheckBox* const urms = window->form().cbURMS;
+  QString duration = shownText(*window, "eDuree");
   for (auto _ : state) {
-    urms->setChecked(!urms->isChecked());
-    window->cbURMSClick(urms);
-    const QString newDuration = window->eDuree->Text();
+    urms->SetChecked(!urms->Checked());
+    window->form().cbURMSClick(urms);
+    const QString newDuration = shownText(*window, "eDuree");
     if (newDuration == duration) {
       state.SkipWithError("ticking URMS left eDuree as it was");
       break;
@@ -211,19 +218,20 @@ BENCHMARK(BM_BareCheckBoxClick)->Unit(benchmark::kMicrosecond);
 void BM_ClickRatioInterleaved(benchmark::State& state) {
   FixedClock fixedClock;
   if (!planHolds(state)) return;
-  const Window window(new TForm1);
+  const Window window(new MainWindow);
   const std::unique_ptr<QWidget> bareWindow(bareWindowPlan().build());
   auto* const bareUrms = bareWindow->findChild<QCheckBox*>(QStringLiteral("cbURMS"));
   if (bareUrms == nullptr || !showAndPaint(window.get()) || !showAndPaint(bareWindow.get())) {
     state.SkipWithError("a window never showed, or the bare one has no cbURMS");
     return;
   }
-  QString duration = window->eDuree->Text();
+  auto* const urms = window->widget<QCheckBox>("cbURMS");
+  QString duration = shownText(*window, "eDuree");
   double windowSeconds = 0;
   double bareSeconds = 0;
   for (auto _ : state) {
     const double t0 = cpuSeconds();
-    clickCheckBox(window->cbURMS);
+    clickCheckBox(urms);
     const double t1 = cpuSeconds();
     processPendingEvents();
     const double t2 = cpuSeconds();
@@ -231,11 +239,11 @@ void BM_ClickRatioInterleaved(benchmark::State& state) {
     const double t3 = cpuSeconds();
     windowSeconds += t1 - t0;
     bareSeconds += t3 - t2;
-    if (window->eDuree->Text() == duration) {
+    if (shownText(*window, "eDuree") == duration) {
       state.SkipWithError("a click on URMS left eDuree as it was");
       break;
     }
-    duration = window->eDuree->Text();
+    duration = shownText(*window, "eDuree");
     untimed(state);
   }
   const double n = static_cast<double>(state.iterations());
@@ -254,7 +262,7 @@ BENCHMARK(BM_ClickRatioInterleaved)->Unit(benchmark::kMicrosecond);
 // then shown and painted once when `shown`, as the program opens, and destroyed. Not inlined,
 // so that a profiler can single out one creation.
 [[gnu::noinline]] void createOnce(bool shown) {
-  Window window(new TForm1);
+  Window window(new MainWindow);
   if (shown) {
     window->show();
     QApplication::processEvents();
@@ -313,9 +321,9 @@ void BM_WindowTitleFromVersionData(benchmark::State& state) {
   FixedClock fixedClock;
   std::string title;
   {
-    const Window window(new TForm1);
+    const Window window(new MainWindow);
     title = titleWithVersion("K306", InfoDeVersion());
-    if (QString::fromStdString(title) != window->Caption() || title == "K306   version ") {
+    if (title != window->form().Caption() || title == "K306   version ") {
       state.SkipWithError("the title read here is not the window's, or the data is missing");
       return;
     }

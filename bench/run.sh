@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks into build-bench/ (Release) and runs them on Qt's offscreen platform, five
-# repetitions each, then prints the medians, the ratio of the window's creation to the bare
-# window's, and the two targets: a recalculation under 50 us, start-up within 1.2x of the bare
-# window. Extra arguments go to the benchmark program (e.g. --benchmark_filter=Creation).
+# repetitions each, then prints the medians, the ratios of the window's creation and click to the
+# bare window's, and the targets: start-up within 1.2x of the bare window, a click within 1.15x of
+# a bare check box click (and the former absolute one, a recalculation under 50 us). Extra arguments go to the benchmark program (e.g. --benchmark_filter=Creation).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -68,4 +68,9 @@ if "BM_WindowRecalculationClick" in medians:
 if plain:
     verdict = "met" if plain[2] <= 1.2 else "MISSED"
     print(f"target, start-up within 1.2x of the bare window: {plain[2]:.3f} (interleaved): {verdict}")
+click = counters.get("BM_ClickRatioInterleaved")
+if click:
+    verdict = "met" if click[2] <= 1.15 else "MISSED"
+    print(f"target, click within 1.15x of a bare check box click: {click[2]:.3f} (interleaved): "
+          f"{verdict}")
 PY

@@ -1,7 +1,5 @@
-// The control layer's event rules over Qt widgets (see controls.h).
+// The window's widgets over Qt 6 (see controls.h).
 #include "controls/controls.h"
-
-#include "text/integer.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -10,140 +8,144 @@
 #include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QMessageBox>
+#include <QPalette>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
 #include <algorithm>
-#include <exception>
-#include <limits>
-#include <stdexcept>
-#include <string>
 
 namespace controls {
 
-void runUserEvent(const std::function<void()>& work) {
-  QString message;
-  try {
-    work();
-    return;
-  } catch (const std::exception& e) {
-    message = QString::fromUtf8(e.what());
-  } catch (...) {
-    message = QStringLiteral("Unexpected error.");
-  }
-  QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(), message);
+namespace {
+
+const QColor kSilver(192, 192, 192);
+
+QString fromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void raiseUserEvent(const TNotifyEvent& handler, TObject* sender) {
-  if (handler) runUserEvent([&] { handler(sender); });
+}  // namespace
+
+QFont windowFont(int pixels, bool bold) {
+  QFont font;
+  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                    QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
 }
 
-}  // namespace controls
-
-using controls::raiseProgramEvent;
-using controls::raiseUserEvent;
-
-TForm::TForm(QWidget* parent) : TControl<QWidget>(parent) {}
+void paintSilver(QWidget* widget) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Base, kSilver);
+  widget->setPalette(palette);
+}
 
 // ---------------------------------------------------------------------------------------------
 
-TLabel::TLabel(QWidget* parent) : TControl<QLabel>(parent) {}
-
-void TLabel::SetCaption(const QString& caption) {
-  setText(caption);
-  if (AutoSize) resize(sizeHint().width(), height());
+void WidgetPeer::showHint(const std::string& hint) {
+  if (showsHint_) widget_->setToolTip(fromUtf8(hint));
 }
 
-TImage::TImage(QWidget* parent) : TControl<QLabel>(parent) {
+void WidgetPeer::showEnabled(bool enabled) { widget_->setEnabled(enabled); }
+
+void WidgetPeer::detach() {
+  if (control_ == nullptr) return;
+  control_->attach(nullptr);
+  control_ = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Label::Label(TLabel* model, QWidget* parent) : QLabel(parent), WidgetPeer(this, model) {}
+
+void Label::showText(const std::string& text) {
+  setText(fromUtf8(text));
+  if (autoSize) resize(sizeHint().width(), height());
+}
+
+Image::Image(TImage* model, QWidget* parent) : QLabel(parent), WidgetPeer(this, model) {
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setScaledContents(false);
 }
 
 // ---------------------------------------------------------------------------------------------
 
-TButton::TButton(QWidget* parent) : TControl<QPushButton>(parent) {
-  connect(this, &QPushButton::clicked, this, [this] { raiseUserEvent(OnClick, this); });
+Button::Button(TButton* model, QWidget* parent) : QPushButton(parent), WidgetPeer(this, model) {
+  connect(this, &QPushButton::clicked, this, [this] {
+    if (auto* button = this->control<TButton>()) button->pressed();
+  });
 }
 
-void TButton::keyPressEvent(QKeyEvent* event) {
+void Button::showText(const std::string& text) { setText(fromUtf8(text)); }
+
+void Button::keyPressEvent(QKeyEvent* event) {
   // Qt presses a button on Enter only in dialogs; Windows and GTK users expect it everywhere.
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
       (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     click();
     return;
   }
-  TControl<QPushButton>::keyPressEvent(event);
+  QPushButton::keyPressEvent(event);
 }
 
-TCheckBox::TCheckBox(QWidget* parent) : TControl<QCheckBox>(parent) {
+CheckBox::CheckBox(TCheckBox* model, QWidget* parent) : QCheckBox(parent), WidgetPeer(this, model) {
   // clicked() comes only from the user (mouse or space bar), after the box has toggled.
-  connect(this, &QCheckBox::clicked, this, [this] { raiseUserEvent(OnClick, this); });
+  connect(this, &QCheckBox::clicked, this, [this](bool checked) {
+    if (auto* box = this->control<TCheckBox>()) box->toggled(checked);
+  });
 }
+
+void CheckBox::showText(const std::string& text) { setText(fromUtf8(text)); }
+
+void CheckBox::showChecked(bool checked) { setChecked(checked); }
 
 // ---------------------------------------------------------------------------------------------
 
-TEdit::TEdit(QWidget* parent) : TControl<QLineEdit>(parent) {
-  // textEdited() is raised by the user's edits only; program writes go through SetText.
-  connect(this, &QLineEdit::textEdited, this, [this] { raiseUserEvent(OnChange, this); });
+Edit::Edit(TEdit* model, QWidget* parent) : QLineEdit(parent), WidgetPeer(this, model) {
+  // textEdited() is raised by the user's edits only, not by setText.
+  connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (auto* edit = this->control<TEdit>()) edit->edited(text.toStdString());
+  });
 }
 
-void TEdit::SetText(const QString& newText) {
-  if (newText == text()) return;
-  setText(newText);
-  raiseProgramEvent(OnChange, this);
-}
+void Edit::showText(const std::string& text) { setText(fromUtf8(text)); }
 
 // ---------------------------------------------------------------------------------------------
 
-TCSpinEdit::TCSpinEdit(QWidget* parent) : TControl<QAbstractSpinBox>(parent) {
+SpinEdit::SpinEdit(TCSpinEdit* model, QWidget* parent)
+    : QAbstractSpinBox(parent), WidgetPeer(this, model) {
   setButtonSymbols(QAbstractSpinBox::UpDownArrows);
   setAccelerated(false);
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (auto* spin = this->control<TCSpinEdit>()) spin->edited(text.toStdString());
+  });
 }
 
-QString TCSpinEdit::Text() const { return lineEdit()->text(); }
+void SpinEdit::showText(const std::string& text) { lineEdit()->setText(fromUtf8(text)); }
 
-void TCSpinEdit::SetText(const QString& newText) {
-  // A write that lands on text typed but not yet delivered still delivers a new value.
-  const bool changed = newText != lineEdit()->text() || newText != delivered_;
-  delivered_ = newText;
-  if (!changed) return;
-  lineEdit()->setText(newText);
-  raiseProgramEvent(OnChange, this);
+int SpinEdit::minimum() const {
+  const auto* spin = control<TCSpinEdit>();
+  return spin != nullptr ? spin->MinValue : 0;
 }
 
-std::int32_t TCSpinEdit::Value() { return readValue(delivered_); }
-
-std::int32_t TCSpinEdit::readValue(const QString& input) {
-  const QByteArray utf8 = input.toUtf8();
-  if (const auto value = text::readInteger(std::string_view(utf8.constData(), utf8.size()))) {
-    return *value;
-  }
-  SetText(QString::number(MinValue));
-  return MinValue;
+int SpinEdit::maximum() const {
+  const auto* spin = control<TCSpinEdit>();
+  return spin != nullptr ? spin->MaxValue : 0;
 }
 
-void TCSpinEdit::SetValue(std::int64_t value) {
-  if (MinValue != MaxValue) value = std::clamp<std::int64_t>(value, MinValue, MaxValue);
-  value = std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                   std::numeric_limits<std::int32_t>::max());
-  SetText(QString::number(value));
+void SpinEdit::stepBy(int steps) {
+  if (auto* spin = control<TCSpinEdit>()) spin->stepped(steps);
 }
 
-void TCSpinEdit::stepBy(int steps) {
-  if (steps == 0) return;
-  // One press is one Increment, whatever step size Qt asks for (Page Up/Down included).
-  const std::int64_t step = steps > 0 ? Increment : -std::int64_t{Increment};
-  controls::runUserEvent([&] { SetValue(std::int64_t{readValue(lineEdit()->text())} + step); });
-}
-
-QAbstractSpinBox::StepEnabled TCSpinEdit::stepEnabled() const {
+QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
   // Always enabled: at a bound a step writes the same clamped text, which changes nothing.
   return StepUpEnabled | StepDownEnabled;
 }
 
-QValidator::State TCSpinEdit::validate(QString& input, int&) const {
+QValidator::State SpinEdit::validate(QString& input, int&) const {
   // Digits, signs, blanks and the hexadecimal forms the integer reader understands.
   static const QString allowed = QStringLiteral(" +-0123456789$xXabcdefABCDEF");
   for (const QChar c : input) {
@@ -152,33 +154,22 @@ QValidator::State TCSpinEdit::validate(QString& input, int&) const {
   return QValidator::Acceptable;
 }
 
-void TCSpinEdit::fixup(QString&) const {}  // the text is kept as typed
+void SpinEdit::fixup(QString&) const {}  // the text is kept as typed
 
-void TCSpinEdit::keyPressEvent(QKeyEvent* event) {
+void SpinEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    controls::runUserEvent([this] { deliverTypedText(); });
+    if (auto* spin = control<TCSpinEdit>()) spin->editingEnded(TCSpinEdit::EditingEnd::Enter);
   }
-  TControl<QAbstractSpinBox>::keyPressEvent(event);
+  QAbstractSpinBox::keyPressEvent(event);
 }
 
-void TCSpinEdit::focusOutEvent(QFocusEvent* event) {
-  TControl<QAbstractSpinBox>::focusOutEvent(event);
+void SpinEdit::focusOutEvent(QFocusEvent* event) {
+  QAbstractSpinBox::focusOutEvent(event);
   // A context menu or another window taking over leaves the field still being edited.
   if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
     return;
   }
-  controls::runUserEvent([this] {
-    deliverTypedText();
-    const std::int32_t value = Value();
-    if (MinValue != MaxValue && (value < MinValue || value > MaxValue)) SetValue(value);
-  });
-}
-
-void TCSpinEdit::deliverTypedText() {
-  const QString text = lineEdit()->text();
-  if (text == delivered_) return;
-  delivered_ = text;
-  if (OnChange) OnChange(this);
+  if (auto* spin = control<TCSpinEdit>()) spin->editingEnded(TCSpinEdit::EditingEnd::FocusLost);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -192,8 +183,8 @@ namespace {
 // items are its own children) and the text field.
 class AccessibleComboBox : public QAccessibleWidget {
  public:
-  explicit AccessibleComboBox(TComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
-  TComboBox* combo() const { return static_cast<TComboBox*>(widget()); }
+  explicit AccessibleComboBox(ComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+  ComboBox* combo() const { return static_cast<ComboBox*>(widget()); }
 
   int childCount() const override { return 2; }
   QAccessibleInterface* child(int index) const override {
@@ -216,7 +207,7 @@ class AccessibleComboBox : public QAccessibleWidget {
   }
 
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Value) return combo()->Text();
+    if (t == QAccessible::Value) return combo()->lineEdit()->text();
     if (t == QAccessible::Name && !widget()->accessibleName().isEmpty()) {
       return widget()->accessibleName();
     }
@@ -253,7 +244,7 @@ class FixedItemHeightDelegate : public QStyledItemDelegate {
 // marked, without a passing mark of the former one.
 class ListClosingWatcher : public QObject {
  public:
-  explicit ListClosingWatcher(TComboBox* combo)
+  explicit ListClosingWatcher(ComboBox* combo)
       : QObject(combo), combo_(combo), list_(combo->view()) {
     list_->installEventFilter(this);
   }
@@ -266,18 +257,18 @@ class ListClosingWatcher : public QObject {
   }
 
  private:
-  TComboBox* combo_;
+  ComboBox* combo_;
   QAbstractItemView* list_;
 };
 
 QAccessibleInterface* accessibleComboBoxFactory(const QString&, QObject* object) {
-  if (auto* combo = dynamic_cast<TComboBox*>(object)) return new AccessibleComboBox(combo);
+  if (auto* combo = dynamic_cast<ComboBox*>(object)) return new AccessibleComboBox(combo);
   return nullptr;
 }
 
 }  // namespace
 
-TComboBox::TComboBox(QWidget* parent) : TControl<QComboBox>(parent) {
+ComboBox::ComboBox(TComboBox* model, QWidget* parent) : QComboBox(parent), WidgetPeer(this, model) {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(accessibleComboBoxFactory);
     return true;
@@ -288,49 +279,57 @@ TComboBox::TComboBox(QWidget* parent) : TControl<QComboBox>(parent) {
   setInsertPolicy(QComboBox::NoInsert);
   setItemDelegate(new FixedItemHeightDelegate(this));
   new ListClosingWatcher(this);
+  // activated() and textEdited() come from the user only; the program's writes raise neither.
   connect(this, &QComboBox::activated, this, [this](int index) {
     selectItem(index);
-    raiseUserEvent(OnChange, this);
+    if (auto* box = this->control<TComboBox>()) box->picked(index);
   });
-  connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
     selectItem(-1);
-    raiseUserEvent(OnChange, this);
+    if (auto* box = this->control<TComboBox>()) box->edited(text.toStdString());
   });
   connect(lineEdit(), &QLineEdit::textChanged, this, [this] { fitText(); });
 }
 
-void TComboBox::SetItemIndex(int index) {
-  if (index == itemIndex_) return;
-  selectItem((index >= 0 && index < count()) ? index : -1);
-  setCurrentIndex(itemIndex_);
-  SetText(itemIndex_ >= 0 ? itemText(itemIndex_) : QString());
-}
+void ComboBox::showText(const std::string& text) { writeFieldText(fromUtf8(text)); }
 
-void TComboBox::SetItem(int k, const QString& text) {
-  if (k < 0 || k > count()) {
-    throw std::out_of_range("List index out of bounds (" + std::to_string(k) + ")");
-  }
+void ComboBox::showItems(const std::vector<std::string>& items) {
+  // Qt writes an item's text into the field when that item is current, and makes the first item
+  // current when the list was empty: the field keeps the text the model gave it.
   const QString shown = lineEdit()->text();
-  if (k == count()) {
-    addItem(text);
-  } else {
-    setItemText(k, text);  // the same as removing item k and inserting the text there
-    if (k == itemIndex_) selectItem(-1);
+  const int wanted = static_cast<int>(items.size());
+  for (int i = 0; i < wanted; ++i) {
+    const QString text = fromUtf8(items[static_cast<std::size_t>(i)]);
+    if (i == count()) {
+      addItem(text);
+    } else if (itemText(i) != text) {
+      setItemText(i, text);
+    }
   }
-  // Qt moves its own current item around while items are removed; put it back and keep the
-  // field's text as it was.
-  setCurrentIndex(itemIndex_);
-  SetText(shown);
+  while (count() > wanted) removeItem(count() - 1);
+  if (lineEdit()->text() != shown) writeFieldText(shown);
 }
 
-void TComboBox::selectItem(int index) {
+void ComboBox::showSelection(int index) {
+  const QString shown = lineEdit()->text();
+  selectItem(index);
+  if (currentIndex() != index) setCurrentIndex(index);
+  if (lineEdit()->text() != shown) writeFieldText(shown);
+}
+
+void ComboBox::writeFieldText(const QString& text) {
+  lineEdit()->setText(text);
+  lineEdit()->setCursorPosition(0);  // a text wider than the field shows its beginning
+}
+
+void ComboBox::selectItem(int index) {
   itemIndex_ = index;
   // Marking the item in the list costs the window's start-up a few percent: only for a screen
   // reader, which otherwise finds it marked when it asks for the list.
   if (QAccessible::isActive()) markSelectedItemInList();
 }
 
-void TComboBox::markSelectedItemInList() {
+void ComboBox::markSelectedItemInList() {
   // The open list marks the item it highlights, as a screen reader follows it there; the selected
   // item is marked again when the list closes (ListClosingWatcher).
   if (view()->isVisible()) return;
@@ -351,14 +350,7 @@ void TComboBox::markSelectedItemInList() {
   }
 }
 
-QString TComboBox::Text() const { return lineEdit()->text(); }
-
-void TComboBox::SetText(const QString& text) {
-  lineEdit()->setText(text);
-  lineEdit()->setCursorPosition(0);  // a text wider than the field shows its beginning
-}
-
-int TComboBox::textRoom() const {
+int ComboBox::textRoom() const {
   QStyleOptionComboBox option;
   initStyleOption(&option);
   const QRect field =
@@ -367,7 +359,7 @@ int TComboBox::textRoom() const {
   return field.width() - margins.left() - margins.right() - 2 * kLineEditInnerMargin;
 }
 
-void TComboBox::fitText() {
+void ComboBox::fitText() {
   if (!isVisible()) return;  // done when the box is shown
   QFont font = this->font();
   const QString text = lineEdit()->text();
@@ -383,12 +375,12 @@ void TComboBox::fitText() {
   if (lineEdit()->font() != font) lineEdit()->setFont(font);
 }
 
-bool TComboBox::event(QEvent* event) {
+bool ComboBox::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::ToolTip:
       // Without a hint of its own, the box shows its whole text.
       if (toolTip().isEmpty()) {
-        const QString text = Text();
+        const QString text = lineEdit()->text();
         if (text.isEmpty()) {
           QToolTip::hideText();
         } else {
@@ -405,57 +397,51 @@ bool TComboBox::event(QEvent* event) {
     default:
       break;
   }
-  return TControl<QComboBox>::event(event);
+  return QComboBox::event(event);
 }
 
-void TComboBox::resizeEvent(QResizeEvent* event) {
-  TControl<QComboBox>::resizeEvent(event);
+void ComboBox::resizeEvent(QResizeEvent* event) {
+  QComboBox::resizeEvent(event);
   fitText();
 }
 
 // ---------------------------------------------------------------------------------------------
 
-TScrollBar::TScrollBar(QWidget* parent) : TControl<QScrollBar>(Qt::Horizontal, parent) {
-  setRange(0, 100);
-  setSingleStep(1);
-  setPageStep(10);
-  // valueChanged() comes only when the position really changes; program writes block it.
-  connect(this, &QScrollBar::valueChanged, this, [this] { raiseUserEvent(OnChange, this); });
+ScrollBar::ScrollBar(TScrollBar* model, QWidget* parent)
+    : QScrollBar(Qt::Horizontal, parent), WidgetPeer(this, model) {
+  setRange(TScrollBar::Min, TScrollBar::Max);
+  setSingleStep(TScrollBar::SmallChange);
+  setPageStep(TScrollBar::LargeChange);
+  // Every move of the user (keys, arrows, track, thumb, wheel) ends in valueChanged(); so do the
+  // model's own writes, which are not passed back.
+  connect(this, &QScrollBar::valueChanged, this, [this](int position) {
+    if (showing_) return;
+    if (auto* bar = this->control<TScrollBar>()) bar->moved(position);
+  });
 }
 
-void TScrollBar::keyPressEvent(QKeyEvent* event) {
+void ScrollBar::showPosition(int position) {
+  showing_ = true;
+  setValue(position);
+  showing_ = false;
+}
+
+void ScrollBar::keyPressEvent(QKeyEvent* event) {
   // Qt's scroll bar sends Right towards the minimum; here Right, like Page Down, moves on.
   if (event->key() == Qt::Key_Right || event->key() == Qt::Key_Left) {
     triggerAction(event->key() == Qt::Key_Right ? SliderSingleStepAdd : SliderSingleStepSub);
     return;
   }
-  TControl<QScrollBar>::keyPressEvent(event);
+  QScrollBar::keyPressEvent(event);
 }
 
-void TScrollBar::SetPosition(int position) {
-  const int before = value();
-  {
-    const QSignalBlocker blocker(this);
-    setValue(position);
-  }
-  if (value() != before) raiseProgramEvent(OnChange, this);
-}
-
-TProgressBar::TProgressBar(QWidget* parent) : TControl<QProgressBar>(parent) {
-  setRange(0, 100);
+ProgressBar::ProgressBar(TProgressBar* model, QWidget* parent)
+    : QProgressBar(parent), WidgetPeer(this, model) {
+  setRange(TProgressBar::Min, TProgressBar::Max);
   setTextVisible(false);
   setFocusPolicy(Qt::NoFocus);
 }
 
-// ---------------------------------------------------------------------------------------------
+void ProgressBar::showPosition(int position) { setValue(position); }
 
-void controls::detachHandlers(QWidget* parent) {
-  for (QWidget* w : parent->findChildren<QWidget*>()) {
-    if (auto* c = dynamic_cast<TEdit*>(w)) c->OnChange = nullptr;
-    if (auto* c = dynamic_cast<TCSpinEdit*>(w)) c->OnChange = nullptr;
-    if (auto* c = dynamic_cast<TComboBox*>(w)) c->OnChange = nullptr;
-    if (auto* c = dynamic_cast<TScrollBar*>(w)) c->OnChange = nullptr;
-    if (auto* c = dynamic_cast<TCheckBox*>(w)) c->OnClick = nullptr;
-    if (auto* c = dynamic_cast<TButton*>(w)) c->OnClick = nullptr;
-  }
-}
+}  // namespace controls

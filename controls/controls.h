@@ -1,20 +1,19 @@
-// The controls the calculator's window is made of. Each one is a real Qt widget that offers the
-// few operations and event rules the window relies on: a caption or text, an integer Tag, a hint,
-// and OnChange / OnClick handlers that run synchronously.
+// The window's widgets in Qt 6. Each one is a real Qt widget that shows one control model of form/
+// (it is that model's form::Peer) and hands the user's actions to the model's entry points; the
+// event rules themselves live in the models. What stays here is Qt's own: the spin edit's
+// accepted characters, Enter pressing a button, the scroll bar's Right and Left keys, the combo
+// box's condensed text, tooltip, item height and the interface it shows screen readers.
 //
-// Event rules kept here, and nowhere else:
-// - a program write of a different text into an edit or a spin edit runs its OnChange at once,
-//   nested, before the write returns; writing the text it already has runs nothing;
-// - the program's own writes into a combo box, a scroll bar position or an item index raise
-//   nothing;
-// - events raised by the user come from Qt's event loop; whatever their handler throws is shown in
-//   the standard error box captioned with the application's name, and the program goes on.
-//   Handlers run by program writes let exceptions pass up to the handler that made the write.
+// A widget writes what its model shows without raising anything back: Qt's notifications of the
+// program's own writes (setText, setChecked, setValue...) are not the user's, and reach no model.
 #pragma once
+
+#include "form/controls.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -23,127 +22,105 @@
 #include <QString>
 #include <QWidget>
 
-#include <cstdint>
-#include <functional>
-
-using TObject = QObject;
-// An event handler: it receives the control (or the window) that raised the event.
-using TNotifyEvent = std::function<void(TObject* Sender)>;
+#include <string>
+#include <vector>
 
 namespace controls {
 
-// Runs work started by a user event. Anything it throws is reported in the standard error box,
-// captioned with the application's name; the event loop goes on.
-void runUserEvent(const std::function<void()>& work);
+// "MS Sans Serif" of the layout: the closest sans-serif face at hand, sized in pixels.
+QFont windowFont(int pixels, bool bold = false);
 
-// Runs a handler for a user event of `sender`, through runUserEvent.
-void raiseUserEvent(const TNotifyEvent& handler, TObject* sender);
+// Gives a field or list the silver background of the layout.
+void paintSilver(QWidget* widget);
 
-// Runs a handler for a program write, directly: exceptions pass up to the writer.
-inline void raiseProgramEvent(const TNotifyEvent& handler, TObject* sender) {
-  if (handler) handler(sender);
-}
-
-// Removes the OnChange and OnClick handlers of every control below `parent`, so that nothing the
-// toolkit still delivers while a window is being destroyed reaches the window's handlers.
-void detachHandlers(QWidget* parent);
-
-}  // namespace controls
-
-// What every control and the window carry: an integer tag, read and written by the program only,
-// and a hint (tooltip) shown while the pointer rests on the control.
-template <class Widget>
-class TControl : public Widget {
+// The Qt side of one control model: by default it shows the model's hint (when the layout shows
+// hints for it) and enabled state; each widget shows the rest of its kind's state.
+class WidgetPeer : public form::Peer {
  public:
-  using Widget::Widget;
-  std::int32_t Tag = 0;
-  QString Hint() const { return this->toolTip(); }
-  void SetHint(const QString& hint) { this->setToolTip(hint); }
+  WidgetPeer(QWidget* widget, TControl* control) : widget_(widget), control_(control) {}
+
+  void showText(const std::string&) override {}
+  void showChecked(bool) override {}
+  void showItems(const std::vector<std::string>&) override {}
+  void showSelection(int) override {}
+  void showPosition(int) override {}
+  void showHint(const std::string& hint) override;
+  void showEnabled(bool enabled) override;
+
+  // Whether the hint is shown while the pointer rests on the widget.
+  void setShowsHint(bool showsHint) { showsHint_ = showsHint; }
+
+  // Connects the model to this widget, which shows its whole state at once.
+  void attach() {
+    if (control_ != nullptr) control_->attach(this);
+  }
+  // Disconnects the model: nothing is shown and nothing the user does reaches it any more.
+  void detach();
+
+ protected:
+  // The model shown, or nullptr once detached.
+  template <class Model>
+  Model* control() const {
+    return static_cast<Model*>(control_);
+  }
+
+ private:
+  QWidget* widget_;
+  TControl* control_;
+  bool showsHint_ = false;
 };
 
-// The window.
-class TForm : public TControl<QWidget> {
+class Label : public QLabel, public WidgetPeer {
  public:
-  explicit TForm(QWidget* parent = nullptr);
-  QString Caption() const { return windowTitle(); }
-  void SetCaption(const QString& caption) { setWindowTitle(caption); }
-};
-
-class TLabel : public TControl<QLabel> {
- public:
-  explicit TLabel(QWidget* parent);
-  QString Caption() const { return text(); }
-  void SetCaption(const QString& caption);
+  Label(TLabel* model, QWidget* parent);
+  void showText(const std::string& text) override;
   // When set, the label's width follows its caption and its left edge stays in place.
-  bool AutoSize = false;
+  bool autoSize = false;
 };
 
 // A picture drawn unscaled at the control's top-left corner.
-class TImage : public TControl<QLabel> {
+class Image : public QLabel, public WidgetPeer {
  public:
-  explicit TImage(QWidget* parent);
+  Image(TImage* model, QWidget* parent);
 };
 
-// A click, the space bar or Enter on the focused button raises OnClick.
-class TButton : public TControl<QPushButton> {
+// A click, the space bar or Enter on the focused button presses it.
+class Button : public QPushButton, public WidgetPeer {
  public:
-  explicit TButton(QWidget* parent);
-  QString Caption() const { return text(); }
-  void SetCaption(const QString& caption) { setText(caption); }
-  TNotifyEvent OnClick;
+  Button(TButton* model, QWidget* parent);
+  void showText(const std::string& text) override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-// A click of the user toggles the box, then raises OnClick. The program reads the state.
-class TCheckBox : public TControl<QCheckBox> {
+// A click or the space bar toggles the box, then the model hears of it.
+class CheckBox : public QCheckBox, public WidgetPeer {
  public:
-  explicit TCheckBox(QWidget* parent);
-  QString Caption() const { return text(); }
-  void SetCaption(const QString& caption) { setText(caption); }
-  bool Checked() const { return isChecked(); }
-  TNotifyEvent OnClick;
+  CheckBox(TCheckBox* model, QWidget* parent);
+  void showText(const std::string& text) override;
+  void showChecked(bool checked) override;
 };
 
-// A one-line text field. User edits and program writes of a different text both run OnChange.
-class TEdit : public TControl<QLineEdit> {
+// Every edit of the user's reaches the model at once.
+class Edit : public QLineEdit, public WidgetPeer {
  public:
-  explicit TEdit(QWidget* parent);
-  QString Text() const { return text(); }
-  void SetText(const QString& text);
-  TNotifyEvent OnChange;
+  Edit(TEdit* model, QWidget* parent);
+  void showText(const std::string& text) override;
 };
 
-// A field holding an integer, with up and down arrows. The text is kept as typed: Value reads it
-// without clamping; an unreadable text is first replaced by MinValue's text.
-//
-// Typed text reaches OnChange when editing ends (Enter, or the field losing the focus), so that a
-// number of several digits arrives whole; arrows, arrow keys and program writes raise it at once.
-// Until typed text is delivered, Value reads the text delivered last: a handler run by another
-// control (a wheel turned over a scroll bar while the field is still being edited) never computes
-// with a number that has not passed this field's own change handler.
-class TCSpinEdit : public TControl<QAbstractSpinBox> {
+// A field with up and down arrows that accepts the characters of the integer forms. Typed text,
+// the arrows and the Up/Down/Page keys, Enter and the field losing the focus go to the model,
+// which decides what each of them delivers.
+class SpinEdit : public QAbstractSpinBox, public WidgetPeer {
  public:
-  explicit TCSpinEdit(QWidget* parent);
+  SpinEdit(TCSpinEdit* model, QWidget* parent);
+  void showText(const std::string& text) override;
+  // The model's bounds, for whoever copies the widget.
+  int minimum() const;
+  int maximum() const;
 
-  std::int32_t MinValue = 0;
-  std::int32_t MaxValue = 100;
-  std::int32_t Increment = 1;
-
-  // The text shown, typed text included.
-  QString Text() const;
-  void SetText(const QString& text);
-  // The integer in the text delivered last, not clamped. An unreadable text is first replaced by
-  // the decimal text of MinValue (which runs OnChange, nested), and then reads as MinValue.
-  std::int32_t Value();
-  // Writes the value clamped to [MinValue, MaxValue] (no clamping when the bounds are equal).
-  void SetValue(std::int64_t value);
-
-  TNotifyEvent OnChange;
-
-  // The arrows and the Up/Down keys: read the number shown, typed or not, and write it back one
-  // Increment up or down.
+  // The arrows, the Up/Down keys and the wheel: steps up (positive) or down, in the model.
   void stepBy(int steps) override;
 
  protected:
@@ -152,38 +129,21 @@ class TCSpinEdit : public TControl<QAbstractSpinBox> {
   void fixup(QString& input) const override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
-
- private:
-  // Raises OnChange for text the user typed since the last change event, if any.
-  void deliverTypedText();
-  // The integer in `input`; an unreadable one is replaced by MinValue as Value says.
-  std::int32_t readValue(const QString& input);
-  QString delivered_;  // the text as of the last change event or program write
 };
 
-// A drop-down list with an editable text field. The selected index is kept here: text typed into
-// the field selects no item, so ItemIndex reads -1 until the user picks an item again.
-// A text wider than the field is drawn in a font condensed just enough for it to fit whole (down to
-// three quarters of its width); a box without a hint of its own shows its whole text as tooltip.
-class TComboBox : public TControl<QComboBox> {
+// A drop-down list with an editable text field. Picking an item or editing the field goes to the
+// model; typed text is never inserted as an item nor completed. A text wider than the field is
+// drawn in a font condensed just enough for it to fit whole (down to three quarters of its
+// width); a box without a hint of its own shows its whole text as tooltip.
+class ComboBox : public QComboBox, public WidgetPeer {
  public:
-  explicit TComboBox(QWidget* parent);
+  ComboBox(TComboBox* model, QWidget* parent);
+  void showText(const std::string& text) override;
+  void showItems(const std::vector<std::string>& items) override;
+  void showSelection(int index) override;
 
-  int ItemIndex() const { return itemIndex_; }
-  // Selects item `index` (or none for -1) and shows its text; raises nothing.
-  void SetItemIndex(int index);
-
-  int ItemCount() const { return count(); }
-  QString Item(int index) const { return itemText(index); }
-  // Replaces item k: removes it and inserts `text` at k, or appends when the list holds exactly k
-  // items. Replacing the selected item leaves no item selected; the field keeps its text.
-  void SetItem(int k, const QString& text);
-
-  QString Text() const;
-  void SetText(const QString& text);  // the program's write: raises nothing
-
-  TNotifyEvent OnChange;
-
+  // The selected item as the model has it (-1: none); Qt's own current index may differ.
+  int selectedItem() const { return itemIndex_; }
   // Marks the selected item (or none) in the closed drop-down list, as a screen reader reads it.
   // The open list keeps marking the item it highlights.
   void markSelectedItemInList();
@@ -199,6 +159,8 @@ class TComboBox : public TControl<QComboBox> {
 
   // Selects item `index` (-1: none).
   void selectItem(int index);
+  // Writes the field's text as the program does: its beginning shown, raising nothing.
+  void writeFieldText(const QString& text);
   // The width the field's text may take.
   int textRoom() const;
   // Gives the field the box's font, condensed if needed so that its whole text fits.
@@ -207,21 +169,23 @@ class TComboBox : public TControl<QComboBox> {
   int itemIndex_ = -1;
 };
 
-// Small step 1, large step 10; OnChange only when the position changes.
-class TScrollBar : public TControl<QScrollBar> {
+// A horizontal scroll bar: small step 1, large step 10. Right, like Page Down, moves on.
+class ScrollBar : public QScrollBar, public WidgetPeer {
  public:
-  explicit TScrollBar(QWidget* parent);
-  int Position() const { return value(); }
-  void SetPosition(int position);  // clamped to the range; OnChange when the position changes
-  TNotifyEvent OnChange;
+  ScrollBar(TScrollBar* model, QWidget* parent);
+  void showPosition(int position) override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  bool showing_ = false;  // the position being written is the model's, not the user's
 };
 
-class TProgressBar : public TControl<QProgressBar> {
+class ProgressBar : public QProgressBar, public WidgetPeer {
  public:
-  explicit TProgressBar(QWidget* parent);
-  int Position() const { return value(); }
-  void SetPosition(int position) { setValue(position); }
+  ProgressBar(TProgressBar* model, QWidget* parent);
+  void showPosition(int position) override;
 };
+
+}  // namespace controls

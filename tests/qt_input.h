@@ -4,6 +4,7 @@
 
 #include "controls/controls.h"
 
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -19,7 +20,7 @@
 #include <vector>
 
 // Where the up or down arrow of a spin edit is, in its own coordinates.
-inline QPoint arrowPoint(TCSpinEdit* spin, QStyle::SubControl which) {
+inline QPoint arrowPoint(QAbstractSpinBox* spin, QStyle::SubControl which) {
   QStyleOptionSpinBox option;
   option.initFrom(spin);
   option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame |

@@ -1,0 +1,55 @@
+// The calculator's window in Qt 6: the form's Form1 (form/UcalculK306.h) shown through one widget
+// per control, each created from its row of the control table (form/table.h). The window holds no
+// rule of its own: the models decide, the widgets show them and report what the user does.
+#pragma once
+
+#include "controls/controls.h"
+#include "form/UcalculK306.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class MainWindow : public QWidget, public form::Peer {
+ public:
+  // Creates Form1, whose start-up sequence runs first, then the widgets of the 54 controls, each
+  // showing the state its model was left in. Errors of user events are shown in the standard
+  // error box, captioned with the application's name.
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  TForm1& form() const { return *form_; }
+
+  // The widget showing the control of that name, or nullptr.
+  QWidget* widget(std::string_view name) const;
+  template <class Widget>
+  Widget* widget(std::string_view name) const {
+    return dynamic_cast<Widget*>(widget(name));
+  }
+
+  // The window's own model, the form: its caption is the title.
+  void showText(const std::string& text) override;
+  void showChecked(bool) override {}
+  void showItems(const std::vector<std::string>&) override {}
+  void showSelection(int) override {}
+  void showPosition(int) override {}
+  void showHint(const std::string&) override {}
+  void showEnabled(bool enabled) override { setEnabled(enabled); }
+
+ private:
+  void setUpWindow();
+  // One widget per row of the table, in its order: placed, named and given the row's look.
+  void createWidgets();
+  // Labels name their fields for screen readers; fixed names stand where there is no label.
+  void nameForScreenReaders();
+  void orderTabKey();
+
+  std::unique_ptr<TForm1> form_;
+  std::vector<QWidget*> widgets_;             // in the order of form::kControls
+  std::vector<controls::WidgetPeer*> peers_;  // the same widgets as peers
+};

@@ -1,0 +1,1148 @@
+// The window's rules without any toolkit: Form1 and its control models driven through their entry
+// points, as a front end reports what the user did, and watched through a recording peer per
+// control, as a front end shows them. Plain C++ and GoogleTest only: the same source runs on
+// Linux, on Windows and in WebAssembly.
+#include "calc/capacity.h"
+#include "dates/clock.h"
+#include "form/UcalculK306.h"
+#include "form/table.h"
+#include "lang/texts.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono;
+
+// A clock reading: year, month, day, hour, minute, second.
+struct Instant {
+  int year, month, day, hour, minute, second;
+  local_seconds time() const {
+    return local_days{std::chrono::year{year} / month / day} + hours{hour} + minutes{minute} +
+           seconds{second};
+  }
+};
+
+// 5 March 2007 09:04:03, the clock of most tests.
+constexpr Instant kMarch2007{2007, 3, 5, 9, 4, 3};
+
+// What a front end was asked to show for one control: the latest state, and every call in turn
+// into a log that all the peers of a window share.
+class RecordingPeer : public form::Peer {
+ public:
+  RecordingPeer(std::string name, std::vector<std::string>* log)
+      : name_(std::move(name)), log_(log) {}
+
+  std::string text;
+  bool checked = false;
+  std::vector<std::string> items;
+  int selection = -2;  // never shown
+  int position = -1;   // never shown
+  std::string hint;
+  bool enabled = false;
+  int calls = 0;
+
+  void showText(const std::string& t) override {
+    text = t;
+    record("text " + t);
+  }
+  void showChecked(bool c) override {
+    checked = c;
+    record(c ? "checked" : "unchecked");
+  }
+  void showItems(const std::vector<std::string>& i) override {
+    items = i;
+    std::string all;
+    for (const std::string& item : i) all += (all.empty() ? "" : "|") + item;
+    record("items " + all);
+  }
+  void showSelection(int index) override {
+    selection = index;
+    record("selection " + std::to_string(index));
+  }
+  void showPosition(int p) override {
+    position = p;
+    record("position " + std::to_string(p));
+  }
+  void showHint(const std::string& h) override {
+    hint = h;
+    record("hint " + h);
+  }
+  void showEnabled(bool e) override {
+    enabled = e;
+    record(e ? "enabled" : "disabled");
+  }
+
+ private:
+  void record(const std::string& what) {
+    ++calls;
+    log_->push_back(name_ + ": " + what);
+  }
+  std::string name_;
+  std::vector<std::string>* log_;
+};
+
+// The UTF-8 text as typed one character at a time: every prefix that ends on a whole code point.
+std::vector<std::string> keystrokes(const std::string& text) {
+  std::vector<std::string> prefixes;
+  for (std::size_t i = 1; i <= text.size(); ++i) {
+    const bool whole = i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    if (whole) prefixes.push_back(text.substr(0, i));
+  }
+  return prefixes;
+}
+
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override { openForm(kMarch2007); }
+  void TearDown() override {
+    form.reset();
+    dates::replaceClock(nullptr);
+    form::replaceErrorHandler(nullptr);
+  }
+
+  // A new Form1 on `clock`, with a recording peer attached to it and to each of its controls.
+  void openForm(Instant clock) {
+    form.reset();
+    setClock(clock);
+    form.reset(new TForm1);
+    peers.clear();
+    log.clear();
+    form->attach(&peer("Form1"));
+    for (TControl* control : form->controls()) control->attach(&peer(control->Name()));
+    log.clear();
+  }
+  void setClock(Instant clock) {
+    dates::replaceClock([time = clock.time()] { return time; });
+  }
+  RecordingPeer& peer(const std::string& name) {
+    return peers.try_emplace(name, name, &log).first->second;
+  }
+
+  // What the user does, as a front end reports it: its widget already shows the user's action
+  // (the recording peer is updated as that widget), then the model hears of it.
+  void click(TCheckBox* box) {
+    peer(box->Name()).checked = !box->Checked();
+    box->toggled(!box->Checked());
+  }
+  void press(TButton* button) { button->pressed(); }
+  void pick(TComboBox* box, int index) {
+    RecordingPeer& shown = peer(box->Name());
+    shown.text = box->Item(index);
+    shown.selection = index;
+    box->picked(index);
+  }
+  // Replaces the whole text of a field by typing it (nothing typed: the text deleted).
+  template <class Field>
+  void typeText(Field* field, const std::string& text) {
+    if (text.empty()) userEdit(field, "");
+    for (const std::string& typed : keystrokes(text)) userEdit(field, typed);
+  }
+  template <class Field>
+  void userEdit(Field* field, const std::string& typed) {
+    peer(field->Name()).text = typed;
+    field->edited(typed);
+  }
+  void typeIntoSpin(TCSpinEdit* spin, const std::string& text,
+                    TCSpinEdit::EditingEnd end = TCSpinEdit::EditingEnd::Enter) {
+    typeText(spin, text);
+    spin->editingEnded(end);
+  }
+  void startOn1January2005() { typeText(form->EDateDebut, "01/01/05 00:00:00"); }
+
+  std::string duration() const { return form->eDuree->Text(); }
+  std::string endDate() const { return form->eDateFin->Text(); }
+  int valuesPerRecord() const { return form->csPINePeriode->Tag; }
+  TCheckBox* box(const std::string& name) { return dynamic_cast<TCheckBox*>(form->control(name)); }
+
+  std::unique_ptr<TForm1> form;
+  std::map<std::string, RecordingPeer> peers;
+  std::vector<std::string> log;
+};
+
+// The duration the engine gives in English for the opening window's memory (32 free blocks, one
+// record a second) and `values` values per record.
+std::string englishDuration(std::int32_t values) {
+  return calc::durationText(calc::recordingSeconds(32, values, 1), lang::Language::English)
+      .value_or("none");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+TEST_F(FormTest, OpensOnTheStartUpScreen) {
+  TForm1& f = *form;
+  EXPECT_EQ(Form1, form.get());
+  EXPECT_EQ(f.cbLangue->Text(), "English");
+  EXPECT_EQ(f.cbLangue->ItemIndex(), 1);
+  EXPECT_EQ(f.cbLangue->Items(), (std::vector<std::string>{"Français", "English", "Deutsch"}));
+  EXPECT_EQ(f.cbVersion->Text(), "Versions 1.5 and later");
+  EXPECT_EQ(f.cbVersion->Items(),
+            (std::vector<std::string>{"Versions 1.4 and lower", "Versions 1.5 and later"}));
+  EXPECT_EQ(f.cbVersion->ItemIndex(), 1);
+  EXPECT_EQ(f.cbCABLAGE->Text(), "Three-phase 4 wire");
+  EXPECT_EQ(f.cbCABLAGE->ItemIndex(), 3);
+  EXPECT_EQ(f.cbCABLAGE->Items(),
+            (std::vector<std::string>{"Single-phase", "Two-phase", "Three-phase 3 wire",
+                                      "Three-phase 4 wire"}));
+  struct Caption {
+    const char* name;
+    const char* shown;
+  };
+  const Caption captions[] = {{"bChangerDeType", "Change the type"},
+                              {"lTrans", "Transient"},
+                              {"lEcrans", "Screens"},
+                              {"lAlarmes", "Alarms"},
+                              {"lMonitor", "Monitor"},
+                              {"cbHarm1", "Harm1"},
+                              {"cbHarm2", "Harm2"},
+                              {"cbHarm1OddOnly", "Odd only"},
+                              {"cbHarm2OddOnly", "Odd only"},
+                              {"lProportion", "Full proportion"},
+                              {"lPeriode", "Period in seconds"},
+                              {"lDuree", "service life"},
+                              {"lDateDebut", "Start date"},
+                              {"lDateDebutFormat", "mm/dd/yy hh:mn:ss"},
+                              {"lDateFin", "end date"},
+                              {"bAujourdhuit", "Today ==>"},
+                              {"eType", "K306"},
+                              {"eNbTrans", "50"},
+                              {"eNbEcrans", "12"},
+                              {"eNbAlarmes", "4096"},
+                              {"csPINeHarm1low", "0"},
+                              {"csPINeHarm1high", "50"},
+                              {"csPINeHarm2low", "0"},
+                              {"csPINeHarm2high", "50"},
+                              {"csPINePeriode", "1"},
+                              {"eDuree", "12Days+03:14:04"},
+                              {"EDateDebut", "03/05/07 09:04:03"},
+                              {"eDateFin", "03/17/07 12:18:07"}};  // + 12 days 3:14:04
+  for (const Caption& c : captions) EXPECT_EQ(peer(c.name).text, c.shown) << c.name;
+  const char* quantities[] = {"Frequence", "URMS", "UTHD", "UCF",  "VRMS", "VTHD", "AKF",
+                              "VUNB",      "VFLK", "ARMS", "ATHD", "ACF",  "AUNB", "VKF",
+                              "W",         "VAR",  "VA",   "PF",   "DPF",  "TAN"};
+  for (const std::string caption : quantities) {
+    TCheckBox* quantity = box("cb" + caption);
+    ASSERT_NE(quantity, nullptr) << caption;
+    EXPECT_EQ(quantity->Caption(), caption);
+    EXPECT_EQ(quantity->Checked(), caption == "Frequence") << caption;
+  }
+  for (TCheckBox* b : {f.cbHarm1, f.cbHarm2, f.cbHarm1OddOnly, f.cbHarm2OddOnly}) {
+    EXPECT_FALSE(b->Checked()) << b->Name();
+  }
+  EXPECT_EQ(f.lProportion->Hint(), "Telvarine memory information");
+  EXPECT_EQ(f.cbLangue->Hint(), "language");
+  EXPECT_EQ(f.sbProportion->Position(), 0);
+  EXPECT_EQ(f.pbProportion->Position(), 0);
+  EXPECT_EQ(f.Caption(), "K306   version ") << "this test program carries no version data";
+
+  // The state values.
+  EXPECT_EQ(f.Tag, 32);
+  EXPECT_EQ(f.sbProportion->Tag, 32);
+  EXPECT_EQ(f.csPINePeriode->Tag, 1);
+  EXPECT_EQ(f.eType->Tag, 0);
+  EXPECT_EQ(f.cbLangue->Tag, 1);
+  EXPECT_EQ(f.cbCABLAGE->Tag, 3);
+  EXPECT_EQ(f.cbVersion->Tag, -1) << "its items were written before step 7 selected one";
+  EXPECT_EQ(f.DateDebut, kMarch2007.time());
+  ASSERT_NE(f.Textes, nullptr);
+  EXPECT_EQ((*f.Textes)[TForm1::kWiringRow + 3][1], "Three-phase 4 wire");
+  EXPECT_EQ((*f.Textes)[TForm1::kFirmwareRow][1], "Versions 1.4 and lower");
+  EXPECT_EQ((*f.Textes)[TForm1::kWiringRow][0], "") << "French was never applied";
+}
+
+TEST_F(FormTest, EveryControlOfTheTableIsAModelOfItsKind) {
+  ASSERT_EQ(form->controls().size(), form::kControls.size());
+  for (std::size_t i = 0; i < form::kControls.size(); ++i) {
+    const form::ControlSpec& spec = form::kControls[i];
+    TControl* control = form->controls()[i];
+    ASSERT_NE(control, nullptr) << spec.name;
+    EXPECT_EQ(control->Name(), spec.name);
+    EXPECT_EQ(control->kind(), spec.kind) << spec.name;
+    EXPECT_EQ(form->control(spec.name), control);
+    EXPECT_EQ(form::findControl(spec.name), &spec);
+  }
+  EXPECT_EQ(form->control("Form1"), form.get());
+  EXPECT_EQ(form->control("nothing"), nullptr);
+  EXPECT_EQ(form::findControl("nothing"), nullptr);
+}
+
+// A peer attached after start-up is shown the whole state at once: what it shows is what the
+// model holds, for every control.
+TEST_F(FormTest, PeersAttachedAfterStartUpSeeTheWholeState) {
+  EXPECT_EQ(peer("Form1").text, form->Caption());
+  for (TControl* control : form->controls()) {
+    const RecordingPeer& p = peer(control->Name());
+    const std::string& name = control->Name();
+    EXPECT_TRUE(p.enabled) << name;
+    EXPECT_EQ(p.hint, control->Hint()) << name;
+    if (auto* c = dynamic_cast<TLabel*>(control)) {
+      EXPECT_EQ(p.text, c->Caption()) << name;
+    }
+    if (auto* c = dynamic_cast<TButton*>(control)) {
+      EXPECT_EQ(p.text, c->Caption()) << name;
+    }
+    if (auto* c = dynamic_cast<TEdit*>(control)) {
+      EXPECT_EQ(p.text, c->Text()) << name;
+    }
+    if (auto* c = dynamic_cast<TCSpinEdit*>(control)) {
+      EXPECT_EQ(p.text, c->Text()) << name;
+    }
+    if (auto* c = dynamic_cast<TCheckBox*>(control)) {
+      EXPECT_EQ(p.text, c->Caption()) << name;
+      EXPECT_EQ(p.checked, c->Checked()) << name;
+    }
+    if (auto* c = dynamic_cast<TComboBox*>(control)) {
+      EXPECT_EQ(p.text, c->Text()) << name;
+      EXPECT_EQ(p.items, c->Items()) << name;
+      EXPECT_EQ(p.selection, c->ItemIndex()) << name;
+    }
+    if (auto* c = dynamic_cast<TScrollBar*>(control)) {
+      EXPECT_EQ(p.position, c->Position());
+    }
+    if (auto* c = dynamic_cast<TProgressBar*>(control)) {
+      EXPECT_EQ(p.position, c->Position());
+    }
+  }
+  // Detached, a control shows nothing more; attached again, everything once more.
+  const int calls = peer("eDuree").calls;
+  form->eDuree->attach(nullptr);
+  form->eDuree->SetText("x");
+  EXPECT_EQ(peer("eDuree").calls, calls);
+  form->eDuree->attach(&peer("eDuree"));
+  EXPECT_EQ(peer("eDuree").text, "x");
+}
+
+TEST_F(FormTest, StartUpReadsTheLayoutsStartDateAtStep10) {
+  // On 1 January 2001 at midnight the Today button writes the layout's own text, "01/01/01
+  // 00:00:00": no change event, so the start date is the one read from the layout at step 10.
+  openForm({2001, 1, 1, 0, 0, 0});
+  EXPECT_EQ(form->EDateDebut->Text(), "01/01/01 00:00:00");
+  EXPECT_EQ(form->DateDebut, local_days{year{2001} / 1 / 1});
+  EXPECT_EQ(endDate(), "01/13/01 03:14:04");
+}
+
+TEST_F(FormTest, Form1NamesTheFormFromItsAllocation) {
+  form.reset();
+  EXPECT_EQ(Form1, nullptr) << "destroying the form clears Form1";
+  form.reset(new TForm1);
+  EXPECT_EQ(Form1, form.get());
+  EXPECT_EQ(form->Tag, 32);  // written through Form1 during start-up
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record size
+
+TEST_F(FormTest, TickingURMSGivesFourValuesPerRecord) {
+  const int calls = peer("cbURMS").calls;
+  click(form->cbURMS);
+  EXPECT_EQ(peer("cbURMS").calls, calls) << "the toggled box is not shown back to the user";
+  EXPECT_EQ(valuesPerRecord(), 4);
+  EXPECT_EQ(duration(), "3Days+00:48:07");
+  EXPECT_EQ(endDate(), "03/08/07 09:52:10");
+  EXPECT_EQ(peer("eDuree").text, "3Days+00:48:07");
+  EXPECT_EQ(peer("eDateFin").text, "03/08/07 09:52:10");
+  click(form->cbURMS);
+  EXPECT_EQ(duration(), "12Days+03:14:04");
+}
+
+TEST_F(FormTest, WiringAndFirmwareChangeTheRecordSize) {
+  for (TCheckBox* b : {form->cbURMS, form->cbARMS, form->cbW}) click(b);
+  EXPECT_EQ(valuesPerRecord(), 14);
+  pick(form->cbVersion, 0);
+  EXPECT_EQ(valuesPerRecord(), 13);
+  pick(form->cbVersion, 1);
+  pick(form->cbCABLAGE, 2);
+  EXPECT_EQ(valuesPerRecord(), 13);
+  pick(form->cbCABLAGE, 0);
+  EXPECT_EQ(valuesPerRecord(), 1 + 1 + 1 + 2);
+  // Typed text selects no wiring: only the per-phase quantities drop out.
+  typeText(form->cbCABLAGE, "x");
+  EXPECT_EQ(form->cbCABLAGE->ItemIndex(), -1);
+  EXPECT_EQ(valuesPerRecord(), 1);
+}
+
+TEST_F(FormTest, HarmonicGroupsCountTheirRanksOnlyWhenEnabled) {
+  click(form->cbHarm1OddOnly);  // a clear group counts nothing, whatever its options
+  EXPECT_EQ(valuesPerRecord(), 1);
+  click(form->cbHarm1);
+  EXPECT_EQ(valuesPerRecord(), 1 + 3 * 25);  // odd ranks from 0 to 50
+  typeIntoSpin(form->csPINeHarm1low, "1");
+  typeIntoSpin(form->csPINeHarm1high, "49");
+  EXPECT_EQ(valuesPerRecord(), 1 + 3 * 25);  // 1 to 49: 25 odd ranks
+  click(form->cbHarm1OddOnly);
+  EXPECT_EQ(valuesPerRecord(), 1 + 3 * 49);
+  click(form->cbHarm2);
+  EXPECT_EQ(valuesPerRecord(), 1 + 3 * 49 + 3 * 51);
+  click(form->cbHarm1);
+  EXPECT_EQ(valuesPerRecord(), 1 + 3 * 51);
+}
+
+TEST_F(FormTest, AllQuantitiesAndBothFullGroups) {
+  for (const char* name :
+       {"cbURMS", "cbUTHD", "cbUCF", "cbVRMS", "cbVTHD", "cbAKF", "cbVUNB", "cbVFLK", "cbARMS",
+        "cbATHD", "cbACF", "cbAUNB", "cbVKF", "cbW", "cbVAR", "cbVA", "cbPF", "cbDPF", "cbTAN"}) {
+    click(box(name));
+  }
+  EXPECT_EQ(valuesPerRecord(), 64);
+  click(form->cbHarm1);
+  click(form->cbHarm2);
+  EXPECT_EQ(valuesPerRecord(), 370);
+  click(form->cbHarm2OddOnly);
+  typeIntoSpin(form->csPINeHarm2low, "1");
+  typeIntoSpin(form->csPINeHarm2high, "49");
+  EXPECT_EQ(valuesPerRecord(), 64 + 153 + 75);
+}
+
+// The bound the user moves past the other one yields; an arrow pushing it on changes nothing.
+TEST_F(FormTest, ABoundMovedPastTheOtherYields) {
+  struct Case {
+    const char* what;
+    TCheckBox* TForm1::*group;
+    TCSpinEdit* TForm1::*kept;
+    const char* keptValue;
+    TCSpinEdit* TForm1::*moved;
+    const char* typed;
+    int onwards;  // the step that would push the moved bound further
+    const char* bothShow;
+  };
+  const Case cases[] = {
+      {"low bound raised past the high bound", &TForm1::cbHarm1, &TForm1::csPINeHarm1high, "10",
+       &TForm1::csPINeHarm1low, "11", 1, "10"},
+      {"high bound lowered below the low bound", &TForm1::cbHarm2, &TForm1::csPINeHarm2low, "20",
+       &TForm1::csPINeHarm2high, "5", -1, "20"},
+  };
+  for (const Case& c : cases) {
+    openForm(kMarch2007);
+    TCSpinEdit* kept = form.get()->*c.kept;
+    TCSpinEdit* moved = form.get()->*c.moved;
+    click(form.get()->*c.group);
+    typeIntoSpin(kept, c.keptValue);
+    typeIntoSpin(moved, c.typed);
+    EXPECT_EQ(moved->Text(), c.bothShow) << c.what;
+    EXPECT_EQ(peer(moved->Name()).text, c.bothShow) << c.what;
+    EXPECT_EQ(kept->Text(), c.bothShow) << c.what;
+    EXPECT_EQ(valuesPerRecord(), 1 + 3) << c.what;
+    moved->stepped(c.onwards);
+    EXPECT_EQ(moved->Text(), c.bothShow) << c.what;
+    EXPECT_EQ(kept->Text(), c.bothShow) << c.what;
+    EXPECT_EQ(valuesPerRecord(), 1 + 3) << c.what;
+  }
+}
+
+// The case of the issue: with the lowest rank of group 1 at 12, the user types "40" into the
+// highest rank, passing through "4". Nothing is delivered before editing ends, so the bound rule
+// never sees 4: the rank stays 40 and the duration is that of ranks 12 to 40.
+TEST_F(FormTest, TypingFortyIntoTheHighestRankPassesThroughFourUnharmed) {
+  for (const TCSpinEdit::EditingEnd end :
+       {TCSpinEdit::EditingEnd::Enter, TCSpinEdit::EditingEnd::FocusLost}) {
+    openForm(kMarch2007);
+    click(form->cbHarm1);
+    typeIntoSpin(form->csPINeHarm1low, "12", TCSpinEdit::EditingEnd::FocusLost);
+    const std::string before = duration();
+    userEdit(form->csPINeHarm1high, "4");
+    EXPECT_EQ(form->csPINeHarm1high->Value(), 50);
+    EXPECT_EQ(duration(), before) << "nothing delivered while typing";
+    userEdit(form->csPINeHarm1high, "40");
+    form->csPINeHarm1high->editingEnded(end);
+    EXPECT_EQ(form->csPINeHarm1high->Text(), "40");
+    EXPECT_EQ(form->csPINeHarm1low->Text(), "12");
+    EXPECT_EQ(valuesPerRecord(), 1 + 3 * (40 - 12 + 1));
+    EXPECT_EQ(duration(), englishDuration(1 + 3 * 29));
+    EXPECT_EQ(peer("eDuree").text, duration());
+  }
+}
+
+TEST_F(FormTest, AHighBoundTypedPast50CountsUntilTheFieldLosesTheFocus) {
+  click(form->cbHarm1);
+  typeIntoSpin(form->csPINeHarm1high, "60");
+  EXPECT_EQ(valuesPerRecord(), 1 + 3 * 61);
+  form->csPINeHarm1high->editingEnded(TCSpinEdit::EditingEnd::FocusLost);
+  EXPECT_EQ(form->csPINeHarm1high->Text(), "50");
+  EXPECT_EQ(peer("csPINeHarm1high").text, "50");
+  EXPECT_EQ(valuesPerRecord(), 1 + 3 * 51);
+}
+
+TEST_F(FormTest, EmptiedBoundsReadAsZeroAndKeepTheOrder) {
+  click(form->cbHarm1);
+  typeIntoSpin(form->csPINeHarm1low, "7");
+  typeIntoSpin(form->csPINeHarm1high, "");
+  EXPECT_EQ(form->csPINeHarm1high->Text(), "7");  // read as 0, then raised to the low bound
+  EXPECT_EQ(valuesPerRecord(), 1 + 3);
+  typeIntoSpin(form->csPINeHarm1low, "");
+  EXPECT_EQ(form->csPINeHarm1low->Text(), "0");
+  EXPECT_EQ(peer("csPINeHarm1low").text, "0");
+  EXPECT_EQ(valuesPerRecord(), 1 + 3 * 8);
+}
+
+TEST_F(FormTest, BoundsTypedFarPastTheirRangeDoNotBreakTheResult) {
+  click(form->cbHarm1);
+  typeIntoSpin(form->csPINeHarm1high, "999999999");
+  EXPECT_EQ(valuesPerRecord(), 2147483647);
+  EXPECT_EQ(duration(), "0Days+00:00:00");
+}
+
+// Until Enter or leaving the field delivers it, typed text has passed no handler of its field:
+// whatever another control recomputes in the meantime uses the value delivered last.
+TEST_F(FormTest, TextTypedButNotDeliveredReachesNoResult) {
+  struct Case {
+    const char* what;
+    const char* field;
+    const char* typed;
+    bool moveBar;  // else: pick the three-phase 3 wire wiring
+    // The results right after the other control's change, from the values delivered before.
+    const char* duration;
+    int valuesPerRecord;
+    // Enter then delivers the typed text: snapped (period) or kept as typed (bound).
+    const char* shownAfterEnter;
+    const char* durationAfterEnter;
+    int valuesPerRecordAfterEnter;
+  };
+  const Case cases[] = {
+      {"period, used memory moved", "csPINePeriode", "6", true, "11Days+18:07:57", 1, "20",
+       "235Days+02:39:00", 1},
+      {"period, wiring picked", "csPINePeriode", "6", false, "12Days+03:14:04", 1, "20",
+       "242Days+16:41:20", 1},
+      {"harmonic bound, wiring picked", "csPINeHarm1high", "60", false, "0Days+01:53:04",
+       1 + 3 * 51, "60", "0Days+01:34:55", 1 + 3 * 61},
+  };
+  for (const Case& c : cases) {
+    openForm(kMarch2007);
+    if (std::string(c.field).starts_with("csPINeHarm1")) click(form->cbHarm1);
+    auto* field = dynamic_cast<TCSpinEdit*>(form->control(c.field));
+    typeText(field, c.typed);
+    if (c.moveBar) {
+      form->sbProportion->moved(1);
+    } else {
+      pick(form->cbCABLAGE, 2);
+    }
+    EXPECT_EQ(field->Text(), c.typed) << c.what << ": the field keeps what was typed";
+    EXPECT_EQ(duration(), c.duration) << c.what;
+    EXPECT_EQ(valuesPerRecord(), c.valuesPerRecord) << c.what;
+    field->editingEnded(TCSpinEdit::EditingEnd::Enter);
+    EXPECT_EQ(field->Text(), c.shownAfterEnter) << c.what;
+    EXPECT_EQ(duration(), c.durationAfterEnter) << c.what;
+    EXPECT_EQ(valuesPerRecord(), c.valuesPerRecordAfterEnter) << c.what;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Period
+
+TEST_F(FormTest, ArrowsWalkThroughTheAllowedPeriodsAndStopAtBothEnds) {
+  startOn1January2005();
+  TCSpinEdit* period = form->csPINePeriode;
+  for (const std::string expected : {"5", "20", "60", "120", "300", "600", "900"}) {
+    period->stepped(1);
+    EXPECT_EQ(period->Text(), expected);
+    EXPECT_EQ(peer("csPINePeriode").text, expected);
+  }
+  EXPECT_EQ(duration(), "10921Days+07:00:00");
+  EXPECT_EQ(endDate(), "11/26/34 07:00:00");
+  form->eDuree->SetText("unchanged");  // an eighth step must recompute nothing
+  period->stepped(10);                 // a page is one step too
+  EXPECT_EQ(period->Text(), "900");
+  EXPECT_EQ(duration(), "unchanged");
+
+  for (const std::string expected : {"600", "300", "120", "60", "20", "5", "1"}) {
+    period->stepped(-1);
+    EXPECT_EQ(period->Text(), expected);
+  }
+  EXPECT_EQ(duration(), "12Days+03:14:04");
+  form->eDuree->SetText("unchanged");
+  period->stepped(-1);
+  period->stepped(0);
+  EXPECT_EQ(period->Text(), "1");
+  EXPECT_EQ(duration(), "unchanged");
+}
+
+TEST_F(FormTest, TypedPeriodsSnapToAnAllowedOne) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {{"5", "5"},     {"2", "5"},     {"6", "20"},   {"3", "1"},
+                        {"300", "300"}, {"599", "300"}, {"2000", "1"}, {"", "1"},
+                        {"-", "1"},     {"$3C", "$3C"}};  // 60, allowed: kept as typed
+  for (const Case& c : cases) {
+    typeIntoSpin(form->csPINePeriode, c.typed);
+    EXPECT_EQ(form->csPINePeriode->Text(), c.shown) << c.typed;
+    EXPECT_EQ(peer("csPINePeriode").text, c.shown) << c.typed;
+  }
+  typeIntoSpin(form->csPINePeriode, "60");
+  click(form->cbURMS);  // 4 values: 8166 + 31 x 8191 records of a minute
+  EXPECT_EQ(duration(), "182Days+00:07:00");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Device type and used memory
+
+TEST_F(FormTest, TheTypeButtonAlternatesBetweenTheTwoDevices) {
+  const std::string title = form->Caption();
+  press(form->bChangerDeType);
+  EXPECT_EQ(peer("eType").text, "K304");
+  EXPECT_EQ(peer("eNbTrans").text, "0");
+  EXPECT_EQ(peer("eNbEcrans").text, "8");
+  EXPECT_EQ(form->eNbAlarmes->Text(), "4096");
+  EXPECT_EQ(form->Tag, 15);
+  EXPECT_EQ(form->sbProportion->Tag, 15);
+  EXPECT_EQ(duration(), "5Days+16:30:05");
+  press(form->bChangerDeType);
+  EXPECT_EQ(form->eType->Text(), "K306");
+  EXPECT_EQ(duration(), "12Days+03:14:04");
+  EXPECT_EQ(form->Caption(), title);
+}
+
+TEST_F(FormTest, UsedMemoryShrinksTheFreeBlocks) {
+  TScrollBar* bar = form->sbProportion;
+  const int calls = peer("sbProportion").calls;
+  bar->moved(50);
+  EXPECT_EQ(bar->Position(), 50);
+  EXPECT_EQ(form->pbProportion->Position(), 50);
+  EXPECT_EQ(peer("pbProportion").position, 50);
+  EXPECT_EQ(peer("sbProportion").calls, calls) << "the user's move is not shown back";
+  EXPECT_EQ(bar->Tag, 16);
+  press(form->bChangerDeType);
+  EXPECT_EQ(bar->Tag, 7);
+  press(form->bChangerDeType);
+  EXPECT_EQ(bar->Tag, 16);
+
+  startOn1January2005();
+  bar->moved(250);  // past the end: put back at 100
+  EXPECT_EQ(bar->Position(), 100);
+  EXPECT_EQ(peer("sbProportion").position, 100);
+  EXPECT_EQ(bar->Tag, 0);
+  EXPECT_EQ(duration(), "0Days+00:00:00");
+  EXPECT_EQ(endDate(), "01/01/05 00:00:00");
+  bar->moved(96);  // one free block
+  EXPECT_EQ(bar->Tag, 1);
+  EXPECT_EQ(duration(), "0Days+09:04:27");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start date
+
+TEST_F(FormTest, TypingAStartDateMovesTheEndDate) {
+  const int calls = peer("EDateDebut").calls;
+  typeText(form->EDateDebut, "12/31/05 23:59:5");
+  EXPECT_EQ(endDate(), "03/17/07 12:18:07") << "16 characters: nothing happens yet";
+  EXPECT_EQ(peer("EDateDebut").calls, calls) << "the typed text is not shown back";
+  userEdit(form->EDateDebut, "12/31/05 23:59:59");
+  EXPECT_EQ(form->DateDebut, local_days{year{2006} / 1 / 1} - seconds{1});
+  EXPECT_EQ(endDate(), "01/13/06 03:14:03");
+}
+
+TEST_F(FormTest, AnUnreadableStartDateFallsBackToTheDefault) {
+  for (const char* text :
+       {"13/01/05 00:00:00", "02/30/05 10:00:00", "ab/12/05 10:00:00", "01/02/05 00:00:000"}) {
+    userEdit(form->EDateDebut, "12/31/06 00:00:00");
+    userEdit(form->EDateDebut, text);
+    EXPECT_EQ(form->EDateDebut->Text(), DateParDefaut) << text;
+    EXPECT_EQ(peer("EDateDebut").text, "01/01/05 00:00:00") << text;
+    EXPECT_EQ(form->DateDebut, local_days{year{2005} / 1 / 1}) << text;
+    EXPECT_EQ(endDate(), "01/13/05 03:14:04") << text;
+  }
+}
+
+TEST_F(FormTest, StartDateCharactersCountAsTheUserSeesThem) {
+  pick(form->cbLangue, 0);
+  // Separators outside Latin-1, one of them outside the basic plane: still 17 characters.
+  typeText(form->EDateDebut, "31→12😀05 23:59·59");
+  EXPECT_EQ(form->DateDebut, local_days{year{2006} / 1 / 1} - seconds{1});
+  EXPECT_EQ(endDate(), "13/01/06 03:14:03");
+  // An accented letter in a field: read, rejected, and the field falls back to the default.
+  typeText(form->EDateDebut, "31/12/05 23:59:5é");
+  EXPECT_EQ(form->EDateDebut->Text(), "01/01/05 00:00:00");
+  EXPECT_EQ(form->DateDebut, local_days{year{2005} / 1 / 1});
+}
+
+TEST_F(FormTest, TheTodayButtonWritesTheClockInTheLanguagesOrder) {
+  struct Case {
+    int language;  // picked before the press
+    Instant clock;
+    const char* shown;
+    local_seconds start;
+  };
+  const Case cases[] = {
+      {1, {2099, 12, 31, 23, 59, 59}, "12/31/99 23:59:59", local_days{year{2100} / 1 / 1} - 1s},
+      {0, {2100, 1, 1, 0, 0, 0}, "01/01/00 00:00:00", local_days{year{2100} / 1 / 1}},
+      {0, {1999, 12, 31, 23, 0, 0}, "31/12/99 23:00:00", local_days{year{1999} / 12 / 31} + 23h},
+      {2, {2007, 3, 5, 9, 4, 3}, "05/03/07 09:04:03", kMarch2007.time()},
+      {1, {2100, 2, 28, 7, 8, 9}, "02/28/00 07:08:09", local_days{year{2100} / 2 / 28} + 25689s},
+  };
+  for (const Case& c : cases) {
+    pick(form->cbLangue, c.language);
+    setClock(c.clock);
+    press(form->bAujourdhuit);
+    EXPECT_EQ(form->EDateDebut->Text(), c.shown);
+    EXPECT_EQ(peer("EDateDebut").text, c.shown);
+    EXPECT_EQ(form->DateDebut, c.start) << c.shown;
+  }
+}
+
+TEST_F(FormTest, ASecondPressWithinTheSameSecondRunsNothing) {
+  press(form->bAujourdhuit);  // same clock as at start-up: same text
+  form->eDateFin->SetText("unchanged");
+  press(form->bAujourdhuit);
+  EXPECT_EQ(endDate(), "unchanged");
+}
+
+TEST_F(FormTest, TheTodayButtonDoesNothingWithoutALanguage) {
+  typeText(form->cbLangue, "?");
+  setClock({2010, 6, 1, 12, 0, 0});
+  press(form->bAujourdhuit);
+  EXPECT_EQ(form->EDateDebut->Text(), "03/05/07 09:04:03");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Language
+
+TEST_F(FormTest, SwitchingToGermanKeepsTheSelectionsAndTranslates) {
+  const int calls = peer("cbLangue").calls;
+  pick(form->cbCABLAGE, 2);
+  const int values = valuesPerRecord();
+  pick(form->cbLangue, 2);
+  EXPECT_EQ(form->cbCABLAGE->Text(), "Dreiphasig 3 Leiter");
+  EXPECT_EQ(peer("cbCABLAGE").text, "Dreiphasig 3 Leiter");
+  EXPECT_EQ(form->cbCABLAGE->ItemIndex(), 2);
+  EXPECT_EQ(peer("cbCABLAGE").selection, 2);
+  EXPECT_EQ(peer("cbCABLAGE").items,
+            (std::vector<std::string>{"Einphasig", "Zweiphasig", "Dreiphasig 3 Leiter",
+                                      "Dreiphasig 4 Leiter"}));
+  EXPECT_EQ(form->cbVersion->Text(), "Versionen 1.5 und höhere");
+  EXPECT_EQ(form->cbVersion->ItemIndex(), 1);
+  EXPECT_EQ(valuesPerRecord(), values);
+  EXPECT_EQ(peer("bChangerDeType").text, "Änderung des Gerätetyps");
+  EXPECT_EQ(peer("lProportion").hint, "Telvarine memory information?");
+  EXPECT_EQ(peer("lDateDebutFormat").text, "tt/mm/aa hh:mn:ss");
+  EXPECT_EQ(duration(), "12Tages+03:14:04");
+  EXPECT_EQ(endDate(), "17/03/07 12:18:07");
+  EXPECT_EQ(peer("cbLangue").calls, calls) << "the picked language is not shown back";
+  // Every translated text of the table is the language's.
+  for (const form::ControlSpec& spec : form::kControls) {
+    if (spec.text) {
+      EXPECT_EQ(peer(std::string(spec.name)).text, lang::text(*spec.text, lang::Language::German))
+          << spec.name;
+    }
+  }
+}
+
+TEST_F(FormTest, SwitchingToFrenchWithTheFirstFirmwareAndNoWiring) {
+  pick(form->cbVersion, 0);
+  typeText(form->cbCABLAGE, "zz");
+  pick(form->cbLangue, 0);
+  EXPECT_EQ(form->cbVersion->Text(), "Versions 1.4 et inférieur");
+  EXPECT_EQ(form->cbVersion->ItemIndex(), 0);
+  EXPECT_EQ(form->cbCABLAGE->Text(), "");
+  EXPECT_EQ(peer("cbCABLAGE").text, "");
+  EXPECT_EQ(form->cbCABLAGE->ItemIndex(), -1);
+  EXPECT_EQ(peer("cbCABLAGE").selection, -1);
+  EXPECT_EQ(form->cbCABLAGE->Item(3), "Triphasé 4 fils");
+  EXPECT_EQ(peer("lProportion").text, "Proportion dèjà occupée");
+  EXPECT_EQ(peer("lDateDebutFormat").text, "jj/mm/aa hh:mn:ss");
+  EXPECT_EQ(duration(), "12Jours +03:14:04");
+}
+
+// A language switch rewrites the start field in the new language's order from DateDebut, which
+// keeps its value; a digit edited afterwards is read in the new order.
+TEST_F(FormTest, ASwitchRewritesTheStartFieldInTheNewOrder) {
+  struct Case {
+    int from;
+    int to;
+    const char* typed;      // the start typed in the first language
+    const char* rewritten;  // the field after the switch
+    const char* edited;     // the field with its last digit changed to 9
+    const char* endAfterSwitch;
+  };
+  const Case cases[] = {
+      {1, 2, "12/31/05 23:59:50", "31/12/05 23:59:50", "31/12/05 23:59:59", "13/01/06 03:13:54"},
+      {1, 0, "03/04/06 10:00:00", "04/03/06 10:00:00", "04/03/06 10:00:09", "16/03/06 13:14:04"},
+      {0, 1, "04/03/06 10:00:00", "03/04/06 10:00:00", "03/04/06 10:00:09", "03/16/06 13:14:04"},
+      {2, 0, "04/03/06 10:00:00", "04/03/06 10:00:00", "04/03/06 10:00:09", "16/03/06 13:14:04"},
+  };
+  for (const Case& c : cases) {
+    openForm(kMarch2007);
+    pick(form->cbLangue, c.from);
+    typeText(form->EDateDebut, c.typed);
+    const local_seconds start = form->DateDebut;
+    pick(form->cbLangue, c.to);
+    EXPECT_EQ(form->EDateDebut->Text(), c.rewritten) << c.typed;
+    EXPECT_EQ(peer("EDateDebut").text, c.rewritten) << c.typed;
+    EXPECT_EQ(form->DateDebut, start) << c.typed;
+    EXPECT_EQ(endDate(), c.endAfterSwitch) << c.typed;
+    std::string edited = c.rewritten;
+    edited.pop_back();
+    userEdit(form->EDateDebut, edited);
+    userEdit(form->EDateDebut, edited + "9");
+    EXPECT_EQ(form->EDateDebut->Text(), c.edited) << c.typed;
+    EXPECT_EQ(form->DateDebut, start - seconds{start.time_since_epoch().count() % 10} + 9s)
+        << c.typed;
+  }
+}
+
+TEST_F(FormTest, TypingIntoTheLanguageBoxEmptiesTheResultsUntilTheNextPick) {
+  typeText(form->cbLangue, "Deu");
+  EXPECT_EQ(form->cbLangue->ItemIndex(), -1);
+  EXPECT_EQ(form->cbLangue->Tag, -1);
+  EXPECT_EQ(form->bAujourdhuit->Caption(), "Today ==>") << "nothing is translated";
+  EXPECT_EQ(duration(), "");
+  EXPECT_EQ(endDate(), "");
+  click(form->cbURMS);  // a change in that state shows no stale duration either
+  EXPECT_EQ(duration(), "");
+  pick(form->cbLangue, 1);  // English again, though English is shown
+  EXPECT_EQ(form->cbLangue->Tag, 1);
+  EXPECT_EQ(duration(), "3Days+00:48:07");
+  EXPECT_EQ(endDate(), "03/08/07 09:52:10");
+  EXPECT_EQ(form->EDateDebut->Text(), "03/05/07 09:04:03");
+}
+
+TEST_F(FormTest, PickingTheLanguageAlreadyAppliedRewritesNothing) {
+  form->lMonitor->SetCaption("sentinel");
+  pick(form->cbLangue, 1);
+  EXPECT_EQ(form->lMonitor->Caption(), "sentinel");
+  EXPECT_EQ(duration(), "12Days+03:14:04");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The control models' event rules, on controls of their own
+
+class ControlsTest : public ::testing::Test {
+ protected:
+  void TearDown() override { form::replaceErrorHandler(nullptr); }
+  std::vector<std::string> log;
+  std::vector<std::string> shown;
+};
+
+TEST_F(ControlsTest, EditProgramWriteRunsChangeNestedAndOnlyWhenTextDiffers) {
+  TEdit edit("e");
+  RecordingPeer peer("e", &shown);
+  edit.attach(&peer);
+  edit.OnChange = [&](TObject* sender) {
+    EXPECT_EQ(sender, &edit);
+    log.push_back("change:" + edit.Text());
+  };
+  edit.SetText("abc");
+  log.push_back("returned");
+  edit.SetText("abc");  // same text: nothing
+  EXPECT_EQ(log, (std::vector<std::string>{"change:abc", "returned"}));
+  EXPECT_EQ(peer.text, "abc");
+}
+
+TEST_F(ControlsTest, EditUserEditsRunChangeWithoutBeingShownBack) {
+  TEdit edit("e");
+  RecordingPeer peer("e", &shown);
+  edit.attach(&peer);
+  shown.clear();
+  edit.OnChange = [&](TObject*) { log.push_back(edit.Text()); };
+  for (const char* typed : {"1", "12", "1", "1"}) edit.edited(typed);
+  EXPECT_EQ(log, (std::vector<std::string>{"1", "12", "1"}));
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ControlsTest, NestedWritesRunInsideTheWriteThatCausesThem) {
+  TEdit first("first");
+  TEdit second("second");
+  RecordingPeer firstPeer("first", &log);
+  RecordingPeer secondPeer("second", &log);
+  first.attach(&firstPeer);
+  second.attach(&secondPeer);
+  log.clear();
+  first.OnChange = [&](TObject*) {
+    log.push_back("first in");
+    second.SetText(first.Text() + "!");
+    log.push_back("first out");
+  };
+  second.OnChange = [&](TObject*) { log.push_back("second " + second.Text()); };
+  first.edited("a");
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"first in", "second: text a!", "second a!", "first out"}));
+}
+
+TEST_F(ControlsTest, SpinValueReadsTheIntegerRuleWithoutClamping) {
+  struct Case {
+    const char* text;
+    int expected;
+  };
+  const Case cases[] = {
+      {"2000", 2000}, {"  42", 42},
+      {"-7", -7},     {"+8", 8},
+      {"$1F", 31},    {"x10", 16},
+      {"0X1a", 26},   {"2147483647", 2147483647},
+      {"0", 0},       {"-2147483648", -2147483647 - 1},
+  };
+  TCSpinEdit spin("s");
+  spin.MinValue = 1;
+  spin.MaxValue = 900;
+  int changes = 0;
+  spin.OnChange = [&](TObject*) { ++changes; };
+  for (const Case& c : cases) {
+    spin.SetText(c.text);
+    changes = 0;
+    EXPECT_EQ(spin.Value(), c.expected) << c.text;
+    EXPECT_EQ(changes, 0) << c.text;
+    EXPECT_EQ(spin.Text(), c.text);
+  }
+}
+
+TEST_F(ControlsTest, SpinUnreadableTextBecomesMinValueWithOneNestedChange) {
+  TCSpinEdit spin("s");
+  RecordingPeer peer("s", &shown);
+  spin.attach(&peer);
+  spin.MinValue = 1;
+  spin.MaxValue = 900;
+  for (const char* text : {"", "-", "+", "12a", "1 2", "0x", "2147483648", "3 "}) {
+    spin.SetText("5");
+    spin.SetText(text);
+    std::vector<std::string> seen;
+    bool reading = false;
+    spin.OnChange = [&](TObject*) {
+      EXPECT_TRUE(reading) << text;  // runs inside the read
+      seen.push_back(spin.Text());
+    };
+    reading = true;
+    EXPECT_EQ(spin.Value(), 1) << text;
+    reading = false;
+    EXPECT_EQ(seen, std::vector<std::string>{"1"}) << text;
+    EXPECT_EQ(spin.Text(), "1") << text;
+    EXPECT_EQ(peer.text, "1") << text;
+    spin.OnChange = nullptr;
+  }
+}
+
+TEST_F(ControlsTest, SpinValueWriteClampsUnlessTheBoundsAreEqual) {
+  TCSpinEdit spin("s");
+  spin.MinValue = 0;
+  spin.MaxValue = 50;
+  spin.SetValue(75);
+  EXPECT_EQ(spin.Text(), "50");
+  spin.SetValue(-3);
+  EXPECT_EQ(spin.Text(), "0");
+  spin.MinValue = spin.MaxValue = 7;
+  spin.SetValue(1234);
+  EXPECT_EQ(spin.Text(), "1234");
+  spin.SetValue(std::int64_t{1} << 40);
+  EXPECT_EQ(spin.Text(), "2147483647");
+}
+
+TEST_F(ControlsTest, SpinStepsStopAtTheBoundsSilently) {
+  TCSpinEdit spin("s");
+  RecordingPeer peer("s", &shown);
+  spin.attach(&peer);
+  spin.MinValue = 1;
+  spin.MaxValue = 3;
+  spin.SetText("2");
+  spin.OnChange = [&](TObject*) { log.push_back(spin.Text()); };
+  for (const int steps : {1, 1, -1, -1, -1, 1}) spin.stepped(steps);  // 4 and 0 clamp: nothing
+  EXPECT_EQ(log, (std::vector<std::string>{"3", "2", "1", "2"}));
+  EXPECT_EQ(peer.text, "2");
+}
+
+TEST_F(ControlsTest, SpinTypedTextArrivesWhenEditingEndsAndFocusLossClamps) {
+  TCSpinEdit spin("s");
+  RecordingPeer peer("s", &shown);
+  spin.attach(&peer);
+  spin.MinValue = 0;
+  spin.MaxValue = 50;
+  spin.SetText("10");
+  spin.OnChange = [&](TObject*) { log.push_back(spin.Text()); };
+  shown.clear();
+  spin.edited("7");
+  spin.edited("75");
+  EXPECT_TRUE(log.empty()) << "typed text is not delivered keystroke by keystroke";
+  spin.editingEnded(TCSpinEdit::EditingEnd::Enter);
+  EXPECT_EQ(log, (std::vector<std::string>{"75"}));
+  spin.editingEnded(TCSpinEdit::EditingEnd::Enter);  // nothing new typed
+  EXPECT_EQ(log.size(), 1u);
+  EXPECT_EQ(spin.Value(), 75);  // not clamped while the field is being edited
+  EXPECT_TRUE(shown.empty()) << "the typed text is the user's: not shown back";
+
+  spin.editingEnded(TCSpinEdit::EditingEnd::FocusLost);  // writes the clamped value
+  EXPECT_EQ(log, (std::vector<std::string>{"75", "50"}));
+  EXPECT_EQ(spin.Text(), "50");
+  EXPECT_EQ(peer.text, "50");
+}
+
+TEST_F(ControlsTest, SpinValueIsTheDeliveredTextUntilTypedTextIsDelivered) {
+  TCSpinEdit spin("s");
+  spin.MinValue = 0;
+  spin.MaxValue = 50;
+  spin.SetText("10");
+  spin.OnChange = [&](TObject*) { log.push_back(std::to_string(spin.Value())); };
+  spin.edited("7");
+  EXPECT_EQ(spin.Text(), "7");
+  EXPECT_EQ(spin.Value(), 10) << "what another handler reads while the field is being edited";
+  spin.editingEnded(TCSpinEdit::EditingEnd::FocusLost);
+  EXPECT_EQ(spin.Value(), 7);
+
+  // A step starts from the number shown; landing on the typed text still delivers it.
+  spin.edited("50");
+  EXPECT_EQ(spin.Value(), 7);
+  spin.stepped(1);  // 51: 50
+  EXPECT_EQ(spin.Value(), 50);
+  EXPECT_EQ(log, (std::vector<std::string>{"7", "50"}));
+}
+
+TEST_F(ControlsTest, ComboProgramWritesRaiseNothing) {
+  TComboBox combo("c");
+  RecordingPeer peer("c", &shown);
+  combo.attach(&peer);
+  int changes = 0;
+  combo.OnChange = [&](TObject*) { ++changes; };
+  combo.SetItem(0, "a");  // append to an empty list
+  combo.SetItem(1, "b");
+  combo.SetItem(2, "c");
+  EXPECT_THROW(combo.SetItem(4, "e"), std::out_of_range);
+  EXPECT_THROW(combo.SetItem(-1, "e"), std::out_of_range);
+  combo.SetItemIndex(1);
+  EXPECT_EQ(combo.Text(), "b");
+  EXPECT_EQ(peer.selection, 1);
+  combo.SetItem(2, "C");  // another item: the selection stays
+  EXPECT_EQ(combo.ItemIndex(), 1);
+  EXPECT_EQ(combo.Text(), "b");
+  combo.SetItem(1, "B");  // the selected item: no item is selected, the field keeps its text
+  EXPECT_EQ(combo.ItemIndex(), -1);
+  EXPECT_EQ(peer.selection, -1);
+  EXPECT_EQ(combo.Text(), "b");
+  EXPECT_EQ(peer.text, "b");
+  EXPECT_EQ(combo.Items(), (std::vector<std::string>{"a", "B", "C"}));
+  EXPECT_EQ(peer.items, combo.Items());
+  combo.SetItemIndex(7);  // outside the list: none
+  EXPECT_EQ(combo.ItemIndex(), -1);
+  combo.SetItemIndex(2);
+  combo.SetText("written by the program");
+  EXPECT_EQ(peer.text, "written by the program");
+  EXPECT_EQ(changes, 0) << "program writes into a combo box raise nothing";
+}
+
+TEST_F(ControlsTest, ComboPicksAndEditsRaiseChangeWithTheirIndexAndText) {
+  TComboBox combo("c");
+  RecordingPeer peer("c", &shown);
+  combo.attach(&peer);
+  for (int i = 0; i < 3; ++i) combo.SetItem(i, "item " + std::to_string(i));
+  combo.SetItemIndex(0);
+  shown.clear();
+  combo.OnChange = [&](TObject*) {
+    log.push_back(std::to_string(combo.ItemIndex()) + ":" + combo.Text());
+  };
+  combo.picked(2);
+  combo.edited("D");
+  combo.edited("De");
+  combo.picked(3);  // no such item: nothing
+  combo.picked(0);
+  EXPECT_EQ(log, (std::vector<std::string>{"2:item 2", "-1:D", "-1:De", "0:item 0"}));
+  EXPECT_EQ(combo.ItemCount(), 3) << "typed text is never inserted as an item";
+  EXPECT_TRUE(shown.empty()) << "what the user did is not shown back";
+}
+
+TEST_F(ControlsTest, CheckBoxTogglesBeforeRaisingClick) {
+  TCheckBox box("b");
+  box.OnClick = [&](TObject* sender) {
+    EXPECT_EQ(sender, &box);
+    log.push_back(box.Checked() ? "ticked" : "clear");
+  };
+  box.toggled(true);
+  box.toggled(false);
+  box.SetChecked(true);  // the layout's state: nothing raised
+  EXPECT_EQ(log, (std::vector<std::string>{"ticked", "clear"}));
+}
+
+TEST_F(ControlsTest, ScrollBarRaisesChangeOnlyWhenThePositionChanges) {
+  TScrollBar bar("b");
+  RecordingPeer peer("b", &shown);
+  bar.attach(&peer);
+  bar.OnChange = [&](TObject*) { log.push_back(std::to_string(bar.Position())); };
+  for (const int position : {1, 11, 100, 100, 300}) bar.moved(position);
+  bar.SetPosition(100);  // program write of the same position: nothing
+  bar.SetPosition(250);  // clamped to 100: nothing
+  bar.SetPosition(40);
+  bar.SetPosition(-5);
+  EXPECT_EQ(log, (std::vector<std::string>{"1", "11", "100", "40", "0"}));
+  EXPECT_EQ(peer.position, 0);
+}
+
+TEST_F(ControlsTest, TagsHintsAndEnabledStatesBelongToEveryControl) {
+  TLabel label("l");
+  RecordingPeer peer("l", &shown);
+  label.attach(&peer);
+  label.Tag = -2;
+  label.SetHint("language");
+  label.SetEnabled(false);
+  EXPECT_EQ(label.Tag, -2);
+  EXPECT_EQ(peer.hint, "language");
+  EXPECT_FALSE(peer.enabled);
+  EXPECT_EQ(shown, (std::vector<std::string>{"l: text ", "l: hint ", "l: enabled",
+                                             "l: hint language", "l: disabled"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Errors inside handlers
+
+TEST_F(ControlsTest, AnExceptionInAUserEventGoesToTheErrorHandlerAndTheProgramGoesOn) {
+  std::vector<std::string> errors;
+  form::replaceErrorHandler([&](const std::string& message) { errors.push_back(message); });
+  TButton button("b");
+  TEdit edit("e");
+  edit.OnChange = [&](TObject*) { throw std::runtime_error("nested failure"); };
+  int after = 0;
+  button.OnClick = [&](TObject*) {
+    log.push_back("before");
+    edit.SetText("x");  // the nested handler throws through this write...
+    ++after;            // ...so the rest of the outer handler does not run
+  };
+  button.pressed();
+  EXPECT_EQ(errors, std::vector<std::string>{"nested failure"});
+  EXPECT_EQ(after, 0);
+
+  edit.OnChange = nullptr;  // the program goes on: the next press runs normally
+  edit.SetText("");
+  button.pressed();
+  EXPECT_EQ(after, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"before", "before"}));
+
+  // Anything thrown, from every kind of user event.
+  TCheckBox box("c");
+  box.OnClick = [](TObject*) { throw 42; };
+  box.toggled(true);
+  EXPECT_TRUE(box.Checked());
+  TCSpinEdit spin("s");
+  spin.OnChange = [](TObject*) { throw std::logic_error("spin"); };
+  spin.edited("3");
+  spin.editingEnded(TCSpinEdit::EditingEnd::Enter);
+  spin.stepped(1);
+  TScrollBar bar("sb");
+  bar.OnChange = [](TObject*) { throw std::logic_error("bar"); };
+  bar.moved(5);
+  TComboBox combo("cb");
+  combo.OnChange = [](TObject*) { throw std::logic_error("combo"); };
+  combo.edited("x");
+  EXPECT_EQ(errors, (std::vector<std::string>{"nested failure", "Unexpected error.", "spin", "spin",
+                                              "bar", "combo"}));
+}
+
+TEST_F(FormTest, AnErrorInAHandlerOfTheFormLeavesItWorking) {
+  std::vector<std::string> errors;
+  form::replaceErrorHandler([&](const std::string& message) { errors.push_back(message); });
+  const TNotifyEvent handler = form->cbW->OnClick;
+  form->cbW->OnClick = [](TObject*) { throw std::runtime_error("failure in cbWClick"); };
+  click(form->cbW);
+  EXPECT_EQ(errors, std::vector<std::string>{"failure in cbWClick"});
+  form->cbW->OnClick = handler;
+  click(form->cbURMS);
+  const int values = valuesPerRecord();
+  // The same two clicks on a form where nothing failed.
+  openForm(kMarch2007);
+  click(form->cbW);
+  click(form->cbURMS);
+  EXPECT_EQ(values, valuesPerRecord()) << "the box stays ticked after the failed handler";
+  EXPECT_GT(values, 4);
+}
+
+}  // namespace
