@@ -9,6 +9,8 @@ cd "$(dirname "$0")/.."
 jobs=${K306_JOBS:-$(nproc)}
 
 ./web.sh --build-only
+# Debian's emscripten finds its JavaScript optimizer's modules (acorn) only through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs
 # The form's tests, the same source as on Linux and Windows, in WebAssembly. Node's own fetch
 # would take the module's file name for an address, so node reads the file instead.
 if cmake --build build-web-cmake --target help | grep -q '^test_form:'; then
