@@ -18,11 +18,13 @@ scripts/install-deps.sh web
 
 # Debian's emscripten finds its JavaScript optimizer's modules (acorn) only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
+# build-web/ holds only what is published; the build tree lives beside it.
 site=$PWD/build-web
-if [ ! -f build-web/cmake/CMakeCache.txt ]; then
-  emcmake cmake -S web -B build-web/cmake -G Ninja -DK306_SITE_DIR="$site" >/dev/null
+rm -rf build-web/cmake
+if [ ! -f build-web-cmake/CMakeCache.txt ]; then
+  emcmake cmake -S web -B build-web-cmake -G Ninja -DK306_SITE_DIR="$site" >/dev/null
 fi
-cmake --build build-web/cmake -j "${K306_JOBS:-$(nproc)}"
+cmake --build build-web-cmake -j "${K306_JOBS:-$(nproc)}"
 
 # What a browser downloads on its first visit: the files directly in build-web/.
 total=$(find build-web -maxdepth 1 -type f -printf '%s\n' | awk '{n += $1} END {print n}')

@@ -97,6 +97,19 @@ constexpr std::array<Row, kTextCount> kRows{{
      "periodOutOfRange",
      {"Un nombre entier de jours, de 1 à 36500.", "A whole number of days from 1 to 36500.",
       "Eine ganze Zahl von Tagen von 1 bis 36500."}},
+    {Text::chartPeriod, "chartPeriod", {"Période", "Period", "Periode"}},
+    {Text::chartDuration, "chartDuration", {"Durée", "Duration", "Dauer"}},
+    {Text::updateReady,
+     "updateReady",
+     {"Une nouvelle version est prête.", "A new version is ready.",
+      "Eine neue Version ist bereit."}},
+    {Text::updateReload, "updateReload", {"L'ouvrir", "Open it", "Öffnen"}},
+    {Text::engineFailed,
+     "engineFailed",
+     {"Le calculateur n'a pas pu être chargé. Vérifiez la connexion et rechargez la page.",
+      "The calculator could not be loaded. Check the connection and reload the page.",
+      "Der Rechner konnte nicht geladen werden. Prüfen Sie die Verbindung und laden Sie die "
+      "Seite neu."}},
 }};
 
 constexpr bool rowsInOrder() {

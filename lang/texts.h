@@ -61,8 +61,16 @@ enum class Text {
   periodFound,
   periodNone,
   periodOutOfRange,  // the number of days is not a whole number in range
+  // The chart's column headings.
+  chartPeriod,
+  chartDuration,
+  // A new version of the page is ready, and the button that opens it.
+  updateReady,
+  updateReload,
+  // The calculator could not be loaded.
+  engineFailed,
 };
-inline constexpr int kTextCount = static_cast<int>(Text::periodOutOfRange) + 1;
+inline constexpr int kTextCount = static_cast<int>(Text::engineFailed) + 1;
 
 // The first of the window's texts that the language switch writes, and the first item texts.
 inline constexpr Text kFirstWiringItem = Text::wiringSinglePhase;

@@ -19,7 +19,7 @@ test_packages=(libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth 
 windows_packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 googletest
                   nsis xvfb imagemagick)
 web_packages=(cmake ninja-build emscripten nodejs chromium chromium-driver python3-selenium
-              fonts-liberation2)
+              fonts-liberation2 googletest)
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
@@ -58,7 +58,12 @@ main() {
       run) wanted+=("${run_packages[@]}") ;;
       test) wanted+=("${run_packages[@]}" "${test_packages[@]}") ;;
       windows) wanted+=("${windows_packages[@]}") ;;
-      web) wanted+=("${web_packages[@]}") ;;
+      web)
+        wanted+=("${web_packages[@]}")
+        # The benchmark's Lighthouse comes from npm: Debian's package, unless the installed node
+        # brings its own npm.
+        command -v npm >/dev/null || wanted+=(npm)
+        ;;
       *) echo "install-deps.sh: unknown group '$group' (run, test, windows, web)" >&2; return 2 ;;
     esac
   done

@@ -12,20 +12,30 @@ Measures:
     used-memory range, timed in the page from the start of the event's dispatch and from the
     event's time stamp (when the browser received the input) to the end of the page's handler,
     in turn with the same input on a bare control that has no handler;
-  - the transfer size of a first visit, and what each file weighs raw and compressed.
-The first visits alternate with visits of a bare page (the same HTML and stylesheet, one tiny
-script instead of the engine and the page's script), the floor this browser and machine set.
+  - the transfer size of a first visit, and what each file weighs raw and compressed;
+  - Lighthouse's scores on the phone profile (performance, accessibility, best practices, SEO),
+    with Lighthouse from npm (installed into web/node_modules from web/package-lock.json) and
+    Debian's chromium.
+The visits alternate with visits of a bare page of the same bytes served the same way: the same
+files, the same server and the same service worker, but a script that only fetches the engine's
+module and page.js's bytes and writes a result, instead of running the engine: the floor this
+browser and machine set.
 """
 
 import gzip
+import json
+import os
 import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent / "tests"))
-from test_page import SITE, Page, start_browser, start_server, wait_for_service_worker  # noqa: E402
+from test_page import (ROOT, SITE, Page, start_browser, start_server,  # noqa: E402
+                       wait_for_service_worker)
+from test_use import cached_files  # noqa: E402
 
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
@@ -56,7 +66,18 @@ BARE = """
   const range = document.createElement('input');
   range.type = 'range';
   range.id = 'bareRange';
-  document.getElementById('quantityBoxes').append(box, range);"""
+  document.querySelector('#quantities .boxes').append(box, range);"""
+
+# The bare page's script: as many bytes as page.js; it fetches what the page would run (the
+# engine's module, through the same preload) and writes a result at once.
+BARE_SCRIPT = """'use strict';
+fetch('k306.wasm', {credentials: 'same-origin'}).then((r) => r.arrayBuffer()).then(() => {
+  document.getElementById('eDuree').textContent = '12Days+03:14:04';
+  document.body.dataset.ready = 'true';
+  performance.mark('k306-first-result');
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js');
+});
+"""
 
 
 def median_ms(values):
@@ -64,21 +85,44 @@ def median_ms(values):
 
 
 def bare_site(directory):
-    """The page's HTML and stylesheet with one small script instead of the engine and the page's
-    script: it writes a result and sets the same mark at once. The floor of a first result."""
+    """The page's files, served the same way, with a script of page.js's size that does not run
+    the engine instead of page.js, and the service worker written for those files."""
+    for path in SITE.iterdir():
+        if path.is_file() and path.name != "page.js":
+            shutil.copy(path, directory / path.name)
+    size = (SITE / "page.js").stat().st_size
+    script = BARE_SCRIPT + "//" + "-" * max(0, size - len(BARE_SCRIPT.encode()) - 3) + "\n"
+    (directory / "bare.js").write_text(script, encoding="utf-8")
     html = (SITE / "index.html").read_text(encoding="utf-8")
-    html = html.replace('<script src="k306.js" defer></script>\n', "")
-    html = html.replace('<link rel="preload" href="k306.wasm" as="fetch" type="application/wasm"'
-                        ' crossorigin>\n', "")
-    html = html.replace('<script src="page.js" defer></script>',
-                        '<script src="bare.js" defer></script>')
-    (directory / "index.html").write_text(html, encoding="utf-8")
-    (directory / "bare.js").write_text(
-        "document.getElementById('eDuree').textContent = '12Days+03:14:04';\n"
-        "document.body.dataset.ready = 'true';\n"
-        "performance.mark('k306-first-result');\n", encoding="utf-8")
-    for name in ("style.css", "icon.svg", "manifest.webmanifest"):
-        shutil.copy(SITE / name, directory / name)
+    (directory / "index.html").write_text(html.replace('src="page.js"', 'src="bare.js"'),
+                                          encoding="utf-8")
+    files = [name.replace("page.js", "bare.js") for name in cached_files(SITE)]
+    subprocess.run(["cmake", f"-DSITE={directory}", f"-DFILES={','.join(files)}",
+                    f"-DTEMPLATE={ROOT / 'web' / 'page' / 'sw.js.in'}",
+                    f"-DOUTPUT={directory / 'sw.js'}", "-P",
+                    str(ROOT / "web" / "service_worker.cmake")], check=True)
+
+
+def lighthouse(url):
+    """Lighthouse's scores for the phone profile, from npm's Lighthouse and Debian's chromium."""
+    web = ROOT / "web"
+    if not (web / "node_modules" / ".bin" / "lighthouse").exists():
+        subprocess.run(["npm", "ci", "--no-audit", "--no-fund"], cwd=web, check=True,
+                       stdout=subprocess.DEVNULL)
+    with tempfile.TemporaryDirectory() as folder:
+        report = Path(folder) / "report.json"
+        subprocess.run([str(web / "node_modules" / ".bin" / "lighthouse"), url, "--quiet",
+                        "--output=json", f"--output-path={report}",
+                        "--only-categories=performance,accessibility,best-practices,seo",
+                        "--chrome-flags=--headless=new --no-sandbox --disable-gpu"],
+                       env={**os.environ, "CHROME_PATH": "/usr/bin/chromium"}, check=True)
+        result = json.loads(report.read_text(encoding="utf-8"))
+    scores = {key: round(category["score"] * 100) for key, category in
+              result["categories"].items()}
+    audits = {key: result["audits"][key]["displayValue"] for key in
+              ("first-contentful-paint", "largest-contentful-paint", "total-blocking-time",
+               "cumulative-layout-shift", "speed-index")}
+    return scores, audits
 
 
 def first_visit(url):
@@ -108,30 +152,35 @@ def first_visits(url, bare_url, runs):
     return times, bare_times, transfer
 
 
-def later_visits(url, runs):
-    driver = start_browser()
+def later_visits(urls, runs):
+    """Later visits of each page (its service worker in place), in turn."""
+    drivers = [start_browser() for _ in urls]
     try:
-        page = Page(driver, url)
-        page.open()
-        wait_for_service_worker(page)
-        times = []
-        for _ in range(runs):
+        pages = [Page(driver, url) for driver, url in zip(drivers, urls)]
+        for page in pages:
             page.open()
-            times.append(page.js(FIRST_RESULT))
+            wait_for_service_worker(page)
+        times = [[] for _ in urls]
+        for _ in range(runs):
+            for page, kept in zip(pages, times):
+                page.open()
+                kept.append(page.js(FIRST_RESULT))
         return times
     finally:
-        driver.quit()
+        for driver in drivers:
+            driver.quit()
 
 
 def input_events(url, rounds):
-    """Real clicks on cbURMS and on a bare check box, and real arrow keys on sbProportion and on a
-    bare range, timed in turn so that both see the same load of the machine."""
+    """Real clicks on cbURMS and on a bare check box (timed on the change event, which the page
+    reports to the form), and real arrow keys on sbProportion and on a bare range, timed in turn
+    so that both see the same load of the machine."""
     driver = start_browser()
     try:
         page = Page(driver, url)
         page.open()
         page.js(BARE)
-        page.js(TIMER, "click")
+        page.js(TIMER, "change")
         page.js(TIMER.replace("k306Samples = {}", "k306Keys = {}").replace(
             "window.k306Samples[", "window.k306Keys["), "input")
         boxes = [page.element("cbURMS"), page.element("bareBox")]
@@ -154,8 +203,9 @@ def main(argv):
         bare_server, bare_url = start_server(Path(bare))
         try:
             first, bare_first, transfer = first_visits(url, bare_url, runs)
-            later = later_visits(url, runs)
+            later, bare_later = later_visits([url, bare_url], runs)
             clicks, keys = input_events(url, 100)
+            scores, audits = lighthouse(url)
         finally:
             for process in (server, bare_server):
                 process.terminate()
@@ -168,6 +218,11 @@ def main(argv):
           f"{min(bare_first):.1f}, max {max(bare_first):.1f}), timed in turn with the above")
     print(f"  later visit (service worker)   {median_ms(later)}  (min {min(later):.1f}, "
           f"max {max(later):.1f})")
+    print(f"  bare page, later visit         {median_ms(bare_later)}  (min "
+          f"{min(bare_later):.1f}, max {max(bare_later):.1f}), timed in turn with the above")
+    print(f"  ratio to the bare page: first visit "
+          f"{statistics.median(first) / statistics.median(bare_first):.2f}, later visit "
+          f"{statistics.median(later) / statistics.median(bare_later):.2f}")
     print("one input event to updated results, median (the bare control in brackets):")
     for title, samples, ours, bare in (("click on cbURMS", clicks, "cbURMS", "bareBox"),
                                        ("arrow key on sbProportion", keys, "sbProportion",
@@ -187,6 +242,9 @@ def main(argv):
         gz_total += packed
         print(f"  {path.name:22} {len(data):7} {packed:7}")
     print(f"  {'total':22} {raw_total:7} {gz_total:7}")
+    print("Lighthouse, phone profile: " +
+          ", ".join(f"{key} {value}" for key, value in scores.items()))
+    print("  " + ", ".join(f"{key} {value}" for key, value in audits.items()))
     return 0
 
 

@@ -1,22 +1,27 @@
-// The C interface the web page calls: every figure and text the page shows comes through here
-// from the engine. Plain C types only (int, double, UTF-8 strings), so the page needs no binding
-// library; a returned text stays valid until the next call that returns a text.
+// The C interface the web page calls: it drives the window's form itself (form/, the same TForm1
+// as the window's), so the page holds none of its rules. The page creates Form1, reports what the
+// user did to a control by name (k306_event), and receives what each control now shows: one
+// recording peer per control collects the shown state, and every call hands back, as JSON, the
+// controls whose state changed since the previous call. The page's own additions (its texts, the
+// chart of every period, the days-needed answer) are read from the engine with the form's state.
+// Plain C types only (int, UTF-8 strings); a returned text stays valid until the next call.
 #include <emscripten/emscripten.h>
 
-#include <array>
-#include <chrono>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 #include "calc/capacity.h"
-#include "calc/choices.h"
 #include "calc/planning.h"
-#include "dates/startdate.h"
+#include "form/UcalculK306.h"
+#include "form/controls.h"
 #include "lang/language.h"
 #include "lang/texts.h"
 #include "text/integer.h"
@@ -24,7 +29,105 @@
 namespace {
 
 using lang::Language;
-using std::chrono::local_seconds;
+
+// Appends `text` as a JSON string.
+void appendJson(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+          out += escaped;
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+// What one control shows, as the form last told it; each part is sent once after it changed.
+class RecordingPeer final : public form::Peer {
+ public:
+  explicit RecordingPeer(std::string name) : name_(std::move(name)) {}
+
+  void showText(const std::string& text) override { mark(text_, text); }
+  void showChecked(bool checked) override { mark(checked_, checked); }
+  void showItems(const std::vector<std::string>& items) override { mark(items_, items); }
+  void showSelection(int index) override { mark(selection_, index); }
+  void showPosition(int position) override { mark(position_, position); }
+  void showHint(const std::string& hint) override { mark(hint_, hint); }
+  void showEnabled(bool enabled) override { mark(enabled_, enabled); }
+
+  bool changed() const { return changed_; }
+
+  // Appends "name":{...the parts that changed...} and forgets them.
+  void take(std::string& out) {
+    appendJson(out, name_);
+    out += ":{";
+    const std::size_t start = out.size();
+    const auto field = [&](const char* key) -> std::string& {
+      if (out.size() > start) out += ',';
+      out += '"';
+      out += key;
+      out += "\":";
+      return out;
+    };
+    if (text_) appendJson(field("text"), *text_);
+    if (checked_) field("checked") += *checked_ ? "true" : "false";
+    if (items_) {
+      std::string& o = field("items");
+      o += '[';
+      for (std::size_t i = 0; i < items_->size(); ++i) {
+        if (i > 0) o += ',';
+        appendJson(o, (*items_)[i]);
+      }
+      o += ']';
+    }
+    if (selection_) field("selection") += std::to_string(*selection_);
+    if (position_) field("position") += std::to_string(*position_);
+    if (hint_) appendJson(field("hint"), *hint_);
+    if (enabled_) field("enabled") += *enabled_ ? "true" : "false";
+    out += '}';
+    text_.reset();
+    checked_.reset();
+    items_.reset();
+    selection_.reset();
+    position_.reset();
+    hint_.reset();
+    enabled_.reset();
+    changed_ = false;
+  }
+
+ private:
+  template <class T, class V>
+  void mark(std::optional<T>& part, const V& value) {
+    part = value;
+    changed_ = true;
+  }
+
+  std::string name_;
+  bool changed_ = false;
+  std::optional<std::string> text_;
+  std::optional<bool> checked_;
+  std::optional<std::vector<std::string>> items_;
+  std::optional<int> selection_;
+  std::optional<int> position_;
+  std::optional<std::string> hint_;
+  std::optional<bool> enabled_;
+};
+
+std::unique_ptr<TForm1> window;
+std::vector<std::unique_ptr<RecordingPeer>> peers;
+std::vector<std::string> errors;  // messages of errors no handler caught, since the last call
 
 // The text handed back by the latest call that returns a text.
 std::string returned;
@@ -34,185 +137,157 @@ const char* give(std::string text) {
   return returned.c_str();
 }
 
-// The device type of the type toggle, the item index of the type shown: the last type for an
-// index that is none of them.
-const calc::DeviceType& deviceType(int toggle) {
-  const auto* type = calc::kDeviceTypeChoices.atItem(toggle);
-  return *(type != nullptr ? type : &calc::kDeviceTypeChoices.items.back())->value;
+// {"controls":{...what changed...},"errors":[...]}, and forgets both.
+const char* takeChanges() {
+  std::string out = "{\"controls\":{";
+  bool first = true;
+  for (const auto& peer : peers) {
+    if (!peer->changed()) continue;
+    if (!first) out += ',';
+    first = false;
+    peer->take(out);
+  }
+  out += "},\"errors\":[";
+  for (std::size_t i = 0; i < errors.size(); ++i) {
+    if (i > 0) out += ',';
+    appendJson(out, errors[i]);
+  }
+  out += "]}";
+  errors.clear();
+  return give(std::move(out));
 }
 
-// The text of item `index` of a list in the language of item `language`; empty for no item.
-template <typename List>
-const char* itemText(const List& list, int index, int language) {
-  const auto* choice = index >= 0 ? list.atItem(index) : nullptr;
-  const auto l = lang::languageFromIndex(language);
-  return choice != nullptr && choice->text && l ? lang::text(*choice->text, *l) : "";
+// The language the window shows, English while none is selected.
+std::optional<Language> shownLanguage() {
+  return lang::languageFromIndex(window->cbLangue->ItemIndex());
 }
 
-// A text by its name in the text table, in `language` (English when none is chosen).
-const char* textNamed(std::optional<Language> language, std::string_view name) {
-  const auto id = lang::textNamed(name);
-  return id ? lang::text(*id, language.value_or(Language::English)) : "";
-}
-
-local_seconds fromCount(double seconds) {
-  return local_seconds{std::chrono::seconds{static_cast<std::int64_t>(seconds)}};
-}
-
-calc::HarmonicGroup harmonicGroup(int flags, int low, int high) {
-  return {(flags & 1) != 0, (flags & 2) != 0, low, high};
-}
-
-std::optional<std::int32_t> periodLasting(int freeBlocks, int valuesPerRecord, int days) {
-  return calc::shortestPeriodLasting(freeBlocks, valuesPerRecord, calc::daysInSeconds(days));
-}
-
-std::string duration(std::uint32_t seconds, std::optional<Language> language) {
+std::string durationText(std::uint32_t seconds, std::optional<Language> language) {
   return calc::durationText(seconds, language).value_or("");
 }
 
-dates::StartDateReading lastReading;
+// The free blocks and values per record as the window keeps them in its tags.
+std::int32_t freeBlocks() { return window->sbProportion->Tag; }
+std::int32_t valuesPerRecord() { return window->csPINePeriode->Tag; }
+
+std::optional<int> readNumber(const char* text) {
+  int value = 0;
+  const std::string_view s(text);
+  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return value;
+}
+
+// What the user did to a control, as the page reports it.
+enum What { Toggled, Edited, Picked, Stepped, EditingEnded, Moved, Pressed };
+
+// Forwards one user action to the entry point of the control's model. An action the control's
+// kind does not have, or a malformed value, does nothing.
+void forward(TControl* control, int what, const char* value) {
+  const std::optional<int> number = readNumber(value);
+  if (auto* box = dynamic_cast<TCheckBox*>(control); box && what == Toggled && number) {
+    box->toggled(*number != 0);
+  } else if (auto* spin = dynamic_cast<TCSpinEdit*>(control)) {
+    if (what == Edited) spin->edited(value);
+    if (what == Stepped && number) spin->stepped(*number);
+    if (what == EditingEnded) {
+      spin->editingEnded(std::string_view(value) == "enter" ? TCSpinEdit::EditingEnd::Enter
+                                                            : TCSpinEdit::EditingEnd::FocusLost);
+    }
+  } else if (auto* edit = dynamic_cast<TEdit*>(control); edit && what == Edited) {
+    edit->edited(value);
+  } else if (auto* combo = dynamic_cast<TComboBox*>(control)) {
+    if (what == Picked && number) combo->picked(*number);
+    if (what == Edited) combo->edited(value);
+  } else if (auto* bar = dynamic_cast<TScrollBar*>(control); bar && what == Moved && number) {
+    bar->moved(*number);
+  } else if (auto* button = dynamic_cast<TButton*>(control); button && what == Pressed) {
+    button->pressed();
+  }
+}
 
 }  // namespace
 
 extern "C" {
 
-// Texts.
-// Language arguments are the language box's item index: 0 French, 1 English, 2 German.
+// Creates Form1 (its start-up sequence runs) and shows every control to its recording peer;
+// returns the whole state, as k306_event returns changes.
+EMSCRIPTEN_KEEPALIVE const char* k306_open() {
+  form::replaceErrorHandler([](const std::string& message) { errors.push_back(message); });
+  window = std::make_unique<TForm1>();
+  for (TControl* control : window->controls()) {
+    peers.push_back(std::make_unique<RecordingPeer>(control->Name()));
+    control->attach(peers.back().get());
+  }
+  return takeChanges();
+}
+
+// The user's action on the control named `name`: 0 toggled (value 1 or 0), 1 edited (the text),
+// 2 picked (item index), 3 stepped (steps, up positive), 4 editing ended ("enter" or "focus"),
+// 5 moved (position), 6 pressed. Returns the controls whose shown state changed.
+EMSCRIPTEN_KEEPALIVE const char* k306_event(const char* name, int what, const char* value) {
+  if (TControl* control = window->control(name)) forward(control, what, value);
+  return takeChanges();
+}
+
+// A text of the page by its name in the text table, in the language of item `language` of the
+// language box (English when none is selected).
 EMSCRIPTEN_KEEPALIVE const char* k306_text(int language, const char* name) {
-  return textNamed(lang::languageFromIndex(language), name);
-}
-EMSCRIPTEN_KEEPALIVE const char* k306_wiring_item(int index, int language) {
-  return itemText(calc::kWiringChoices, index, language);
-}
-EMSCRIPTEN_KEEPALIVE const char* k306_firmware_item(int index, int language) {
-  return itemText(calc::kFirmwareChoices, index, language);
-}
-EMSCRIPTEN_KEEPALIVE const char* k306_language_item(int index) {
-  const auto language = lang::languageFromIndex(index);
-  return language ? lang::languageName(*language) : "";
-}
-EMSCRIPTEN_KEEPALIVE int k306_quantity_count() { return calc::QuantityCount; }
-EMSCRIPTEN_KEEPALIVE const char* k306_quantity_caption(int quantity) {
-  if (quantity < 0 || quantity >= calc::QuantityCount) return "";
-  return give(std::string(calc::quantityCaption(static_cast<calc::Quantity>(quantity))));
+  const auto id = lang::textNamed(name);
+  return id ? lang::text(*id, lang::languageFromIndex(language).value_or(Language::English)) : "";
 }
 
-// The number of items of each list and the item the window opens on.
-EMSCRIPTEN_KEEPALIVE int k306_language_count() { return calc::kLanguageChoices.itemCount(); }
-EMSCRIPTEN_KEEPALIVE int k306_start_language() { return calc::kLanguageChoices.startItem; }
-EMSCRIPTEN_KEEPALIVE int k306_wiring_count() { return calc::kWiringChoices.itemCount(); }
-EMSCRIPTEN_KEEPALIVE int k306_start_wiring() { return calc::kWiringChoices.startItem; }
-EMSCRIPTEN_KEEPALIVE int k306_firmware_count() { return calc::kFirmwareChoices.itemCount(); }
-EMSCRIPTEN_KEEPALIVE int k306_start_firmware() { return calc::kFirmwareChoices.startItem; }
-// The type button: the type shown after `shown`, and the one before the start-up type.
-EMSCRIPTEN_KEEPALIVE int k306_next_type(int shown) { return calc::nextDeviceTypeItem(shown); }
-EMSCRIPTEN_KEEPALIVE int k306_type_before_start() { return calc::kDeviceTypeBeforeStart; }
-
-// Device types.
-EMSCRIPTEN_KEEPALIVE const char* k306_type_name(int toggle) { return deviceType(toggle).name; }
-EMSCRIPTEN_KEEPALIVE const char* k306_type_transients(int toggle) {
-  return deviceType(toggle).transients;
-}
-EMSCRIPTEN_KEEPALIVE const char* k306_type_screens(int toggle) {
-  return deviceType(toggle).screens;
-}
-EMSCRIPTEN_KEEPALIVE const char* k306_alarms() { return calc::kAlarms; }
-EMSCRIPTEN_KEEPALIVE int k306_type_blocks(int toggle) { return deviceType(toggle).memoryBlocks; }
-
-// Record size, periods, free memory, duration.
-EMSCRIPTEN_KEEPALIVE int k306_values_per_record(int wiring, int firmware, int quantityMask,
-                                                int harm1Flags, int harm1Low, int harm1High,
-                                                int harm2Flags, int harm2Low, int harm2High) {
-  calc::RecordSelection s;
-  s.wiring = calc::wiringFromIndex(wiring);
-  s.firmware = calc::firmwareFromIndex(firmware);
-  for (int q = 0; q < calc::QuantityCount; ++q)
-    s.quantities[static_cast<std::size_t>(q)] = (quantityMask >> q & 1) != 0;
-  s.harm1 = harmonicGroup(harm1Flags, harm1Low, harm1High);
-  s.harm2 = harmonicGroup(harm2Flags, harm2Low, harm2High);
-  return calc::valuesPerRecord(s);
-}
-EMSCRIPTEN_KEEPALIVE int k306_period_count() {
-  return static_cast<int>(calc::kAllowedPeriods.size());
-}
-EMSCRIPTEN_KEEPALIVE int k306_period(int index) {
-  return calc::kAllowedPeriods[static_cast<std::size_t>(index)];
-}
-EMSCRIPTEN_KEEPALIVE int k306_snap_period(int value) { return calc::snapPeriod(value); }
-EMSCRIPTEN_KEEPALIVE int k306_free_blocks(int memoryBlocks, int usedPercent) {
-  return calc::freeBlocks(memoryBlocks, usedPercent);
-}
-EMSCRIPTEN_KEEPALIVE double k306_recording_seconds(int freeBlocks, int valuesPerRecord,
-                                                   int period) {
-  return calc::recordingSeconds(freeBlocks, valuesPerRecord, period);
-}
-EMSCRIPTEN_KEEPALIVE const char* k306_duration_text(double seconds, int language) {
-  return give(duration(static_cast<std::uint32_t>(seconds), lang::languageFromIndex(language)));
-}
-EMSCRIPTEN_KEEPALIVE const char* k306_end_text(double start, double seconds, int language) {
-  return give(calc::endText(fromCount(start), static_cast<std::uint32_t>(seconds),
-                            lang::languageFromIndex(language))
-                  .value_or(""));
+// The names of the quantity boxes, in the window's order, as JSON: ["cbFrequence", ...].
+EMSCRIPTEN_KEEPALIVE const char* k306_quantities() {
+  std::string out = "[";
+  for (int q = 0; q < calc::QuantityCount; ++q) {
+    if (q > 0) out += ',';
+    appendJson(out, "cb" + std::string(calc::quantityCaption(static_cast<calc::Quantity>(q))));
+  }
+  return give(out + ']');
 }
 
-// Fields typed by the user.
-
-// The integer a spin field's text holds, or NaN when the text holds none.
-EMSCRIPTEN_KEEPALIVE double k306_read_integer(const char* text) {
-  const auto value = text::readInteger(text);
-  return value ? *value : std::numeric_limits<double>::quiet_NaN();
-}
-// The bound-order rule of a harmonic group: the bound just moved yields to the other one when
-// they cross. Returns the value the moved bound keeps.
-EMSCRIPTEN_KEEPALIVE int k306_bound_after_move(int moved, int other, int movedIsLow) {
-  return calc::boundAfterMove(moved, other, movedIsLow != 0);
-}
-// Reads a start text: 0 incomplete, 1 rejected, 2 accepted (then k306_start_value gives it).
-EMSCRIPTEN_KEEPALIVE int k306_read_start(const char* text, int language, int clockYear) {
-  lastReading = dates::LireDateDebut(text, lang::languageFromIndex(language), clockYear);
-  return static_cast<int>(lastReading.outcome);
-}
-// Seconds from 1 January 1970 00:00 local time to the start the latest reading accepted.
-EMSCRIPTEN_KEEPALIVE double k306_start_value() {
-  return static_cast<double>(lastReading.value.time_since_epoch().count());
-}
-EMSCRIPTEN_KEEPALIVE const char* k306_default_start_text() {
-  return dates::kDefaultStartText.data();  // a literal: NUL-terminated
-}
-// The text the Today button writes for the clock's local date and time.
-EMSCRIPTEN_KEEPALIVE const char* k306_today_text(int year, int month, int day, int hour, int minute,
-                                                 int second, int language) {
-  using namespace std::chrono;
-  const local_days date{std::chrono::year{year} / month / day};
-  const local_seconds now = date + hours{hour} + minutes{minute} + seconds{second};
-  return give(dates::TexteDateDebut(now, lang::languageFromIndex(language)).value_or(""));
+// Every allowed period with the recording time and its text for the window's state, as JSON:
+// [[period, seconds, "duration"], ...].
+EMSCRIPTEN_KEEPALIVE const char* k306_periods() {
+  std::string out = "[";
+  for (const std::int32_t period : calc::kAllowedPeriods) {
+    const std::uint32_t seconds = calc::recordingSeconds(freeBlocks(), valuesPerRecord(), period);
+    if (out.size() > 1) out += ',';
+    out += '[' + std::to_string(period) + ',' + std::to_string(seconds) + ',';
+    appendJson(out, durationText(seconds, shownLanguage()));
+    out += ']';
+  }
+  return give(out + ']');
 }
 
-// Planning: the shortest period that lasts `days` days.
-EMSCRIPTEN_KEEPALIVE int k306_period_for_days(int freeBlocks, int valuesPerRecord, int days) {
-  if (days < 1 || days > calc::kMostPlannedDays) return 0;
-  return periodLasting(freeBlocks, valuesPerRecord, days).value_or(0);
-}
-// The sentence answering the days-needed question in `language`.
-EMSCRIPTEN_KEEPALIVE const char* k306_days_answer(int freeBlocks, int valuesPerRecord, int days,
-                                                  int language) {
-  const auto l = lang::languageFromIndex(language);
-  const Language shown = l.value_or(Language::English);
+// The days-needed answer for the typed `days`, with the window's state, as JSON:
+// {"period": shortest period lasting that long or 0, "answer": the sentence}; "" when the text
+// holds no integer.
+EMSCRIPTEN_KEEPALIVE const char* k306_days(const char* typed) {
+  const auto days = text::readInteger(typed);
+  if (!days) return "";
+  const Language shown = shownLanguage().value_or(Language::English);
   const auto t = [shown](lang::Text id) { return lang::text(id, shown); };
-  if (days < 1 || days > calc::kMostPlannedDays) return t(lang::Text::periodOutOfRange);
-  char buffer[256];
-  if (const auto period = periodLasting(freeBlocks, valuesPerRecord, days)) {
-    const std::string lasts =
-        duration(calc::recordingSeconds(freeBlocks, valuesPerRecord, *period), l);
-    std::snprintf(buffer, sizeof buffer, t(lang::Text::periodFound), days,
+  std::optional<std::int32_t> period;
+  char answer[256];
+  if (*days < 1 || *days > calc::kMostPlannedDays) {
+    std::snprintf(answer, sizeof answer, "%s", t(lang::Text::periodOutOfRange));
+  } else if ((period = calc::shortestPeriodLasting(freeBlocks(), valuesPerRecord(),
+                                                   calc::daysInSeconds(*days)))) {
+    const std::string lasts = durationText(
+        calc::recordingSeconds(freeBlocks(), valuesPerRecord(), *period), shownLanguage());
+    std::snprintf(answer, sizeof answer, t(lang::Text::periodFound), static_cast<int>(*days),
                   static_cast<int>(*period), lasts.c_str());
   } else {
-    const std::string longest =
-        duration(calc::longestRecordingSeconds(freeBlocks, valuesPerRecord), l);
-    std::snprintf(buffer, sizeof buffer, t(lang::Text::periodNone), days, longest.c_str());
+    const std::string longest = durationText(
+        calc::longestRecordingSeconds(freeBlocks(), valuesPerRecord()), shownLanguage());
+    std::snprintf(answer, sizeof answer, t(lang::Text::periodNone), static_cast<int>(*days),
+                  longest.c_str());
   }
-  return give(buffer);
+  std::string out = "{\"period\":" + std::to_string(period.value_or(0)) + ",\"answer\":";
+  appendJson(out, answer);
+  return give(out + '}');
 }
 
 }  // extern "C"

@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
 # The web page's tests, one stage of ./test.sh: builds the page (build-web/, through web.sh) and
-# k306-capacity (build/), whose output the page's figures are held against, then drives the page
-# in Debian's chromium. Ends on one line: "web tests: N passed, M failed".
+# k306-capacity (build/), whose output the page's figures are held against; runs the form's tests
+# compiled to WebAssembly in node; then drives the page in Debian's chromium. Ends on one line:
+# "web tests: N passed, M failed".
 # K306_JOBS sets the number of parallel compile jobs (default: the number of processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${K306_JOBS:-$(nproc)}
 
 ./web.sh --build-only
+# Debian's emscripten finds its JavaScript optimizer's modules (acorn) only through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs
+# The form's tests, the same source as on Linux and Windows, in WebAssembly. Node's own fetch
+# would take the module's file name for an address, so node reads the file instead.
+if cmake --build build-web-cmake --target help | grep -q '^test_form:'; then
+  cmake --build build-web-cmake --target test_form -j "$jobs"
+  node --no-experimental-fetch build-web-cmake/tests/test_form.js
+else
+  echo "tests/test_form.cpp is missing: the form's tests are not run in WebAssembly" >&2
+fi
+
 # k306-capacity builds in the main tree (build/), whose configuration needs the window's packages.
 scripts/install-deps.sh run
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF

@@ -1,351 +1,397 @@
-// The page of calcul K306: the window's handlers over the page's elements. Every figure and text
-// shown comes from the engine (k306.js and k306.wasm, the same C++ as the window); this script
-// only reads the inputs, calls the engine and writes the results, as the window's handlers do.
+// The page of calcul K306: the window's form (k306.js and k306.wasm, the same C++ TForm1 as the
+// window's) shown in the page's elements. The page reports what the user does to a control by the
+// control's name, and shows what the form then shows; it holds none of the form's rules. Its own
+// parts are the presentation, the chart of every period, the days-needed answer, the address
+// that keeps the settings and the offline copy.
 'use strict';
 
 (() => {
   const $ = (id) => document.getElementById(id);
-  const SVG = 'http://www.w3.org/2000/svg';
-  const ACCEPTED = 2;
-  const REJECTED = 1;
+  // What the user did, as the form's entry points name it.
+  const TOGGLED = 0;
+  const EDITED = 1;
+  const PICKED = 2;
+  const STEPPED = 3;
+  const EDITING_ENDED = 4;
+  const MOVED = 5;
+  const PRESSED = 6;
 
-  let engine;  // the engine's functions, once loaded
-
-  // The calculator's state, as the window keeps it in its controls' tags.
-  const state = {
-    typeToggle: 1,       // tag of eType: 0 K306, 1 K304
-    memoryBlocks: 0,     // tag of the window
-    freeBlocks: 0,       // tag of sbProportion
-    valuesPerRecord: 0,  // tag of csPINePeriode
-    languageApplied: -2, // tag of cbLangue
-    DateDebut: 0,        // seconds from 1970-01-01 00:00 local time
-  };
+  let engine;       // the form's functions, once loaded
+  const typed = {}; // a spin field's text as last seen, to tell a step of its arrows
 
   function bindEngine(module) {
-    const f = (name, result, args) => module.cwrap('k306_' + name, result, args);
-    const s = 'string';
-    const n = 'number';
+    const f = (name, args) => module.cwrap('k306_' + name, 'string', args);
     return {
-      text: f('text', s, [n, s]),
-      wiringItem: f('wiring_item', s, [n, n]),
-      firmwareItem: f('firmware_item', s, [n, n]),
-      languageItem: f('language_item', s, [n]),
-      quantityCount: f('quantity_count', n, []),
-      quantityCaption: f('quantity_caption', s, [n]),
-      typeName: f('type_name', s, [n]),
-      typeTransients: f('type_transients', s, [n]),
-      typeScreens: f('type_screens', s, [n]),
-      alarms: f('alarms', s, []),
-      typeBlocks: f('type_blocks', n, [n]),
-      valuesPerRecord: f('values_per_record', n, [n, n, n, n, n, n, n, n, n]),
-      periodCount: f('period_count', n, []),
-      period: f('period', n, [n]),
-      snapPeriod: f('snap_period', n, [n]),
-      freeBlocks: f('free_blocks', n, [n, n]),
-      recordingSeconds: f('recording_seconds', n, [n, n, n]),
-      durationText: f('duration_text', s, [n, n]),
-      endText: f('end_text', s, [n, n, n]),
-      readInteger: f('read_integer', n, [s]),
-      boundAfterMove: f('bound_after_move', n, [n, n, n]),
-      readStart: f('read_start', n, [s, n, n]),
-      startValue: f('start_value', n, []),
-      defaultStartText: f('default_start_text', s, []),
-      todayText: f('today_text', s, [n, n, n, n, n, n, n]),
-      periodForDays: f('period_for_days', n, [n, n, n]),
-      daysAnswer: f('days_answer', s, [n, n, n, n]),
+      open: f('open', []),
+      event: f('event', ['string', 'number', 'string']),
+      text: f('text', ['number', 'string']),
+      periods: f('periods', []),
+      days: f('days', ['string']),
     };
   }
 
-  // Writes a text only when it differs, as the window's controls do.
+  // --- Showing the form's controls -----------------------------------------------------------
+
   function setText(element, text) {
     if (element.textContent !== text) element.textContent = text;
   }
 
-  // Writes an attribute only when it differs: an unchanged chart costs no style work.
   function setAttribute(element, name, value) {
     const text = String(value);
     if (element.getAttribute(name) !== text) element.setAttribute(name, text);
   }
 
+  // What the user sees is what the form holds: the user's own changes are not shown back.
   const language = () => $('cbLangue').selectedIndex;
+  // The language of the page's own texts: the HTML comes with those of the form's start-up.
+  let pageLanguage = language();
 
-  // Reads a spin field as the window's spin edit does: the integer its text holds, unclamped; an
-  // unreadable text is replaced by the minimum, which is then the value.
-  function readSpin(input) {
-    const value = engine.readInteger(input.value);
-    if (!Number.isNaN(value)) return value;
-    input.value = input.min;
-    return Number(input.min);
-  }
-
-  // --- Building the page from the engine's lists ---------------------------------------------
-
-  function createQuantityBoxes() {
-    const holder = $('quantityBoxes');
-    for (let q = 0; q < engine.quantityCount(); ++q) {
-      const caption = engine.quantityCaption(q);
-      const label = document.createElement('label');
-      label.className = 'box';
-      const box = document.createElement('input');
-      box.type = 'checkbox';
-      box.id = 'cb' + caption;
-      box.dataset.quantity = q;
-      box.addEventListener('click', CalculTaille);
-      label.append(box, ' ' + caption);
-      holder.append(label);
-    }
-    $('cbFrequence').checked = true;
-  }
-
-  function fillSelect(select, count, textOf) {
-    for (let i = 0; i < count; ++i) select.append(new Option(textOf(i)));
-  }
-
-  function createChart() {
-    const chart = $('chartPeriods');
-    for (let i = 0; i < engine.periodCount(); ++i) {
-      const period = engine.period(i);
-      const row = document.createElementNS(SVG, 'g');
-      row.dataset.period = period;
-      row.setAttribute('transform', `translate(0 ${4 + i * 28})`);
-      const label = document.createElementNS(SVG, 'text');
-      label.setAttribute('x', 36);
-      label.setAttribute('y', 16);
-      label.setAttribute('class', 'period');
-      label.textContent = `${period} s`;
-      const bar = document.createElementNS(SVG, 'rect');
-      bar.setAttribute('x', 42);
-      bar.setAttribute('y', 3);
-      bar.setAttribute('height', 18);
-      bar.setAttribute('rx', 2);
-      const value = document.createElementNS(SVG, 'text');
-      value.setAttribute('y', 16);
-      value.setAttribute('class', 'duration');
-      row.append(label, bar, value);
-      chart.append(row);
+  function showText(element, text) {
+    if (element.type === 'checkbox') {
+      setText(element.nextElementSibling, text);  // the box's caption
+    } else if (element.tagName === 'INPUT') {
+      if (element.value !== text) element.value = text;
+      typed[element.id] = text;
+    } else if (element.tagName === 'SELECT') {
+      // A list shows its selected item; the period list shows the period the form holds.
+      if ('spin' in element.dataset && element.value !== text) element.value = text;
+    } else {
+      setText(element, text);
     }
   }
 
-  // --- The window's handlers -----------------------------------------------------------------
-
-  function cbLangueChange() {
-    const l = language();
-    if (l !== state.languageApplied) {
-      state.languageApplied = l;
-      for (const name of ['lProportion', 'lDuree', 'lDateDebut', 'lDateFin', 'bChangerDeType',
-                          'lPeriode', 'lTrans', 'lEcrans', 'lAlarmes', 'lDateDebutFormat',
-                          'lMonitor', 'bAujourdhuit']) {
-        setText($(name), engine.text(l, name));
+  function showItems(select, items) {
+    const options = select.options;
+    for (let i = 0; i < items.length; ++i) {
+      if (i < options.length) {
+        if (options[i].text !== items[i]) options[i].text = items[i];
+      } else {
+        select.append(new Option(items[i]));
       }
-      setText($('cbHarm1OddOnlyText'), engine.text(l, 'cbHarm1OddOnly'));
-      setText($('cbHarm2OddOnlyText'), engine.text(l, 'cbHarm2OddOnly'));
-      $('lProportion').title = engine.text(l, 'lProportionHint');
-      for (const element of document.querySelectorAll('[data-text]')) {
-        setText(element, engine.text(l, element.dataset.text));
+    }
+    while (options.length > items.length) options[options.length - 1].remove();
+  }
+
+  function showPosition(element, position) {
+    if (element.value !== String(position)) element.value = position;
+    if (element.id === 'sbProportion') {
+      setText($('sbProportionValue'), `${position} %`);
+      setAttribute(element, 'aria-valuetext', `${position} %`);
+    }
+  }
+
+  // Shows what changed in the controls the page has (the window and its picture it has not).
+  function show(changes) {
+    for (const [name, parts] of Object.entries(changes.controls)) {
+      const element = $(name);
+      if (!element) continue;
+      if ('items' in parts) showItems(element, parts.items);
+      if ('selection' in parts && element.selectedIndex !== parts.selection) {
+        element.selectedIndex = parts.selection;
       }
-      document.documentElement.lang = engine.text(l, 'htmlLang');
-      document.title = engine.text(l, 'title');
-      const wiring = $('cbCABLAGE').options;
-      for (let i = 0; i < wiring.length; ++i) wiring[i].text = engine.wiringItem(i, l);
-      const firmware = $('cbVersion').options;
-      for (let i = 0; i < firmware.length; ++i) firmware[i].text = engine.firmwareItem(i, l);
+      if ('text' in parts) showText(element, parts.text);
+      if ('checked' in parts) element.checked = parts.checked;
+      if ('position' in parts) showPosition(element, parts.position);
+      if ('hint' in parts) {
+        if (parts.hint) setAttribute(element, 'title', parts.hint);
+        else element.removeAttribute('title');
+      }
+      if ('enabled' in parts) element.disabled = !parts.enabled;
     }
-    CalculDuree();
+    if (changes.errors.length > 0) showMessage(changes.errors.join('\n'));
+    if (language() !== pageLanguage) showPageTexts();
   }
 
-  // Values per record from the wiring, the firmware, the ticked quantities and the harmonic
-  // groups.
-  function CalculTaille() {
-    let quantities = 0;
-    for (const box of document.querySelectorAll('#quantityBoxes input')) {
-      if (box.checked) quantities |= 1 << Number(box.dataset.quantity);
-    }
-    const flags = (n) => ($(`cbHarm${n}`).checked ? 1 : 0) | ($(`cbHarm${n}OddOnly`).checked ? 2 : 0);
-    state.valuesPerRecord = engine.valuesPerRecord(
-        $('cbCABLAGE').selectedIndex, $('cbVersion').selectedIndex, quantities,
-        flags(1), readSpin($('csPINeHarm1low')), readSpin($('csPINeHarm1high')),
-        flags(2), readSpin($('csPINeHarm2low')), readSpin($('csPINeHarm2high')));
-    sbProportionChange();
-  }
-
-  // A harmonic bound moved: when it crosses the other bound of its group it yields.
-  function harmonicBoundChange(group, movedIsLow) {
-    const moved = $(`csPINeHarm${group}${movedIsLow ? 'low' : 'high'}`);
-    const other = $(`csPINeHarm${group}${movedIsLow ? 'high' : 'low'}`);
-    const value = readSpin(moved);
-    const kept = engine.boundAfterMove(value, readSpin(other), movedIsLow ? 1 : 0);
-    if (kept !== value) moved.value = String(kept);
-    CalculTaille();
-  }
-
-  // Leaving a bound field that holds a value outside its range writes the nearest bound back.
-  function harmonicBoundLeft(group, movedIsLow) {
-    const input = $(`csPINeHarm${group}${movedIsLow ? 'low' : 'high'}`);
-    const value = readSpin(input);
-    const clamped = Math.min(Math.max(value, Number(input.min)), Number(input.max));
-    if (String(clamped) !== input.value) {
-      input.value = String(clamped);
-      harmonicBoundChange(group, movedIsLow);
-    }
-  }
-
-  function csPINePeriodeChange() {
-    const select = $('csPINePeriode');
-    const snapped = engine.snapPeriod(Number(select.value));
-    if (String(snapped) !== select.value) select.value = String(snapped);
-    sbProportionChange();
-  }
-
-  function bChangerDeTypeClick() {
-    state.typeToggle = state.typeToggle !== 0 ? 0 : 1;
-    setText($('eType'), engine.typeName(state.typeToggle));
-    setText($('eNbTrans'), engine.typeTransients(state.typeToggle));
-    setText($('eNbEcrans'), engine.typeScreens(state.typeToggle));
-    state.memoryBlocks = engine.typeBlocks(state.typeToggle);
-    sbProportionChange();
-  }
-
-  function sbProportionChange() {
-    const slider = $('sbProportion');
-    const used = Number(slider.value);
-    state.freeBlocks = engine.freeBlocks(state.memoryBlocks, used);
-    $('pbProportion').value = used;
-    setText($('sbProportionValue'), `${used} %`);
-    setAttribute(slider, 'aria-valuetext', `${used} %`);
-    CalculDuree();
-  }
-
-  // Writes a start text; a different text runs the field's change handler, as in the window.
-  function writeStartText(text) {
-    const field = $('EDateDebut');
-    if (field.value === text) return;
-    field.value = text;
-    EDateDebutChange();
-  }
-
-  function EDateDebutChange() {
-    const outcome =
-        engine.readStart($('EDateDebut').value, language(), new Date().getFullYear());
-    if (outcome === ACCEPTED) {
-      state.DateDebut = engine.startValue();
-      CalculDuree();
-    } else if (outcome === REJECTED) {
-      writeStartText(engine.defaultStartText());
-    }
-  }
-
-  function bAujourdhuitClick() {
-    const now = new Date();
-    const text = engine.todayText(now.getFullYear(), now.getMonth() + 1, now.getDate(),
-                                  now.getHours(), now.getMinutes(), now.getSeconds(), language());
-    if (text) writeStartText(text);
-  }
-
-  function CalculDuree() {
+  // The page's own texts, in the language the form shows.
+  function showPageTexts() {
     const l = language();
-    const period = Number($('csPINePeriode').value);
-    const seconds = engine.recordingSeconds(state.freeBlocks, state.valuesPerRecord, period);
-    const duration = engine.durationText(seconds, l);
-    if (duration) setText($('eDuree'), duration);
-    setText($('eDateFin'), engine.endText(state.DateDebut, seconds, l));
-    drawChart(period, l);
-    answerForDays();
+    pageLanguage = l;
+    document.documentElement.lang = engine.text(l, 'htmlLang');
+    for (const element of document.querySelectorAll('[data-text]')) {
+      setText(element, engine.text(l, element.dataset.text));
+    }
   }
 
-  // --- More than the window ------------------------------------------------------------------
+  function showMessage(text) {
+    setText($('alert'), text);
+  }
 
-  // One bar per allowed period, its length growing with the logarithm of the duration so that
-  // 1 s and 900 s both stay readable.
-  function drawChart(chosen, l) {
-    const rows = $('chartPeriods').children;
-    const seconds = Array.from(rows, (row) => engine.recordingSeconds(
-        state.freeBlocks, state.valuesPerRecord, Number(row.dataset.period)));
-    const longest = Math.log1p(Math.max(...seconds, 1));
-    const summary = [];
-    for (let i = 0; i < rows.length; ++i) {
+  // --- More than the window: the chart, the days needed, the address ------------------------
+
+  // One row per allowed period: its duration, and a bar on a linear scale.
+  function showChart() {
+    const periods = JSON.parse(engine.periods());
+    const longest = Math.max(...periods.map(([, seconds]) => seconds), 1);
+    const chosen = Number($('csPINePeriode').value);
+    const rows = $('chartPeriods').tBodies[0].rows;
+    periods.forEach(([period, seconds, duration], i) => {
       const row = rows[i];
-      const text = engine.durationText(seconds[i], l);
-      const width = Math.round(150 * Math.log1p(seconds[i]) / longest);
-      setAttribute(row, 'data-seconds', seconds[i]);
-      setAttribute(row, 'class', Number(row.dataset.period) === chosen ? 'chosen' : '');
-      setAttribute(row.children[1], 'width', width);
-      setAttribute(row.children[2], 'x', 46 + width);
-      setText(row.children[2], text);
-      summary.push(`${row.dataset.period} s: ${text}`);
-    }
-    setAttribute($('chartPeriods'), 'aria-label', summary.join('; '));
+      setAttribute(row, 'data-seconds', seconds);
+      if (period === chosen) {
+        setAttribute(row, 'class', 'chosen');
+        setAttribute(row, 'aria-current', 'true');
+      } else if (row.hasAttribute('aria-current')) {
+        row.removeAttribute('class');
+        row.removeAttribute('aria-current');
+      }
+      const [text, bar] = row.cells[1].children;
+      const width = `${(100 * seconds / longest).toFixed(2)}%`;
+      if (bar.firstElementChild.style.width !== width) bar.firstElementChild.style.width = width;
+      setText(text, duration);
+    });
   }
 
-  function answerForDays() {
+  function showDaysAnswer() {
     const output = $('periodForDays');
-    const days = engine.readInteger($('forDays').value);
-    if (Number.isNaN(days)) {
-      output.dataset.period = '';
-      setText(output, '');
-      return;
-    }
-    const period = engine.periodForDays(state.freeBlocks, state.valuesPerRecord, days);
+    const days = $('forDays').value;
+    const answer = days ? engine.days(days) : '';
+    const {period, answer: text} = answer ? JSON.parse(answer) : {period: 0, answer: ''};
     output.dataset.period = period ? String(period) : '';
-    setText(output, engine.daysAnswer(state.freeBlocks, state.valuesPerRecord, days, language()));
+    setText(output, text);
   }
 
-  // --- Start-up, as the window's ----------------------------------------------------------------
+  // The settings as an address: opening it sets every control again.
+  function settings() {
+    const on = [];
+    for (const box of document.querySelectorAll('#calculator input[type=checkbox]')) {
+      if (box.checked) on.push(box.id.slice(2));
+    }
+    const params = new URLSearchParams();
+    params.set('lang', engine.text(language(), 'htmlLang'));
+    params.set('type', $('eType').textContent);
+    params.set('on', on.join('.'));
+    for (const name of ['csPINeHarm1low', 'csPINeHarm1high', 'csPINeHarm2low', 'csPINeHarm2high',
+                        'csPINePeriode', 'EDateDebut', 'sbProportion']) {
+      params.set(name, $(name).value);
+    }
+    for (const name of ['cbCABLAGE', 'cbVersion']) params.set(name, $(name).selectedIndex);
+    if ($('forDays').value) params.set('days', $('forDays').value);
+    return params;
+  }
+
+  // Written once the results are shown: rewriting the address costs more than the results.
+  let addressPending = false;
+  function keepAddress() {
+    if (addressPending) return;
+    addressPending = true;
+    setTimeout(() => {
+      addressPending = false;
+      const address = `?${settings()}`;
+      if (location.search !== address) history.replaceState(null, '', address);
+    });
+  }
+
+  // After every change: the page's own views of the form's state.
+  function refresh() {
+    showChart();
+    showDaysAnswer();
+    keepAddress();
+  }
+
+  // --- The user's actions, reported to the form ---------------------------------------------
+
+  function report(name, what, value = '') {
+    show(JSON.parse(engine.event(name, what, String(value))));
+  }
+
+  function reported(name, what, value) {
+    report(name, what, value);
+    refresh();
+  }
+
+  function connectSpinField(input) {
+    const name = input.id;
+    input.addEventListener('keydown', (event) => {
+      if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
+        event.preventDefault();
+        reported(name, STEPPED, event.key === 'ArrowUp' ? 1 : -1);
+      } else if (event.key === 'Enter') {
+        event.preventDefault();
+        reported(name, EDITING_ENDED, 'enter');
+      }
+    });
+    input.addEventListener('input', (event) => {
+      if (event.inputType) {
+        typed[name] = input.value;
+        reported(name, EDITED, input.value);
+        return;
+      }
+      // The field's own arrows: one step from the text shown before, which the form steps.
+      const before = typed[name];
+      const steps = Number(input.value) < Number(before) ? -1 : 1;
+      input.value = before;
+      reported(name, STEPPED, steps);
+    });
+    input.addEventListener('blur', () => reported(name, EDITING_ENDED, 'focus'));
+  }
 
   function connect() {
-    $('cbLangue').addEventListener('change', cbLangueChange);
-    $('cbCABLAGE').addEventListener('change', CalculTaille);
-    $('cbVersion').addEventListener('change', CalculTaille);
-    for (const id of ['cbHarm1', 'cbHarm2', 'cbHarm1OddOnly', 'cbHarm2OddOnly']) {
-      $(id).addEventListener('click', CalculTaille);
+    for (const box of document.querySelectorAll('#calculator input[type=checkbox]')) {
+      box.addEventListener('change', () => reported(box.id, TOGGLED, box.checked ? 1 : 0));
     }
-    for (const group of [1, 2]) {
-      for (const [side, isLow] of [['low', true], ['high', false]]) {
-        const input = $(`csPINeHarm${group}${side}`);
-        input.addEventListener('input', () => harmonicBoundChange(group, isLow));
-        input.addEventListener('change', () => harmonicBoundLeft(group, isLow));
-      }
+    for (const input of document.querySelectorAll('#calculator input[type=number]')) {
+      connectSpinField(input);
     }
-    $('csPINePeriode').addEventListener('change', csPINePeriodeChange);
-    $('sbProportion').addEventListener('input', sbProportionChange);
-    $('bChangerDeType').addEventListener('click', bChangerDeTypeClick);
-    $('EDateDebut').addEventListener('input', EDateDebutChange);
-    $('bAujourdhuit').addEventListener('click', bAujourdhuitClick);
-    $('forDays').addEventListener('input', answerForDays);
+    for (const select of document.querySelectorAll('select')) {
+      select.addEventListener('change', () => {
+        if ('spin' in select.dataset) {
+          // A list of the allowed periods: the chosen one is typed and delivered.
+          report(select.id, EDITED, select.value);
+          reported(select.id, EDITING_ENDED, 'enter');
+        } else {
+          reported(select.id, PICKED, select.selectedIndex);
+        }
+      });
+    }
+    for (const button of document.querySelectorAll('#calculator button')) {
+      button.addEventListener('click', () => reported(button.id, PRESSED));
+    }
+    const slider = $('sbProportion');
+    slider.addEventListener('input', () => {
+      showPosition(slider, Number(slider.value));  // its percentage beside it
+      reported(slider.id, MOVED, slider.value);
+    });
+    const start = $('EDateDebut');
+    start.addEventListener('input', () => reported(start.id, EDITED, start.value));
+    const days = $('forDays');
+    days.addEventListener('input', () => {
+      showDaysAnswer();
+      keepAddress();
+    });
     $('calculator').addEventListener('submit', (event) => event.preventDefault());
   }
 
-  function start(module) {
-    performance.mark('k306-engine-loaded');
-    engine = bindEngine(module);
-    createQuantityBoxes();
-    fillSelect($('cbLangue'), 3, engine.languageItem);
-    fillSelect($('cbCABLAGE'), 4, (i) => engine.wiringItem(i, 1));
-    fillSelect($('cbVersion'), 2, (i) => engine.firmwareItem(i, 1));
-    fillSelect($('csPINePeriode'), engine.periodCount(), (i) => String(engine.period(i)));
-    setText($('eNbAlarmes'), engine.alarms());
-    createChart();
-    connect();
+  // --- Opening: the form's start-up, then the settings of the address -----------------------
 
-    // The window's start-up: English, three-phase 4 wire, versions 1.5 and later, the record
-    // size, the layout's start text, the free memory, the first type, then the start now.
-    $('cbLangue').selectedIndex = 1;
-    $('cbCABLAGE').selectedIndex = 3;
-    cbLangueChange();
-    $('cbVersion').selectedIndex = 1;
-    CalculTaille();
-    EDateDebutChange();
-    sbProportionChange();
-    state.typeToggle = 1;
-    bChangerDeTypeClick();
-    bAujourdhuitClick();
+  const LANGUAGES = ['fr', 'en', 'de'];
 
-    $('TForm1').setAttribute('aria-busy', 'false');
-    document.body.dataset.ready = 'true';
-    performance.mark('k306-first-result');
-
-    // Kept for offline use once the first result is shown, so as not to slow it down.
-    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js');
+  // The language the address names, else the browser's first among the page's, else English.
+  function wantedLanguage(params) {
+    const asked = params.get('lang');
+    if (asked !== null && LANGUAGES.includes(asked)) return LANGUAGES.indexOf(asked);
+    for (const tag of navigator.languages || [navigator.language]) {
+      const index = LANGUAGES.indexOf(String(tag).slice(0, 2).toLowerCase());
+      if (index >= 0) return index;
+    }
+    return LANGUAGES.indexOf('en');
   }
 
-  createK306().then(start);
+  // Does what a user would: changes the element as the user's input does, then reports it.
+  function act(name, what, value = '') {
+    const element = $(name);
+    if (what === TOGGLED) element.checked = value !== 0;
+    if (what === PICKED) element.selectedIndex = value;
+    if (what === EDITED) element.value = value;
+    if (what === MOVED) {
+      element.value = value;
+      showPosition(element, Number(element.value));
+    }
+    report(name, what, value);
+  }
+
+  // Sets the controls as the address says, through the same actions a user would take.
+  function restore(params) {
+    const l = wantedLanguage(params);
+    if (l !== language()) act('cbLangue', PICKED, l);
+    if (params.has('type')) {
+      for (let i = 0; i < 2 && $('eType').textContent !== params.get('type'); ++i) {
+        act('bChangerDeType', PRESSED);
+      }
+    }
+    if (params.has('on')) {
+      const on = new Set(params.get('on').split('.').map((caption) => `cb${caption}`));
+      for (const box of document.querySelectorAll('#calculator input[type=checkbox]')) {
+        if (box.checked !== on.has(box.id)) act(box.id, TOGGLED, on.has(box.id) ? 1 : 0);
+      }
+    }
+    for (const name of ['cbCABLAGE', 'cbVersion']) {
+      if (params.has(name)) act(name, PICKED, Number(params.get(name)));
+    }
+    for (const name of ['csPINeHarm1low', 'csPINeHarm1high', 'csPINeHarm2low',
+                        'csPINeHarm2high', 'csPINePeriode']) {
+      if (!params.has(name) || params.get(name) === $(name).value) continue;
+      act(name, EDITED, params.get(name));
+      act(name, EDITING_ENDED, 'focus');
+    }
+    if (params.has('sbProportion')) act('sbProportion', MOVED, Number(params.get('sbProportion')));
+    if (params.has('EDateDebut')) act('EDateDebut', EDITED, params.get('EDateDebut'));
+    if (params.has('days')) $('forDays').value = params.get('days');
+  }
+
+  // Opening runs in three short tasks, so that none holds the page for long: the form's start-up;
+  // its state shown, with the settings of the address (the first result); then the page's own
+  // views, the user's input and the offline copy.
+  function openForm(module) {
+    performance.mark('k306-engine-loaded');
+    engine = bindEngine(module);
+    return JSON.parse(engine.open());
+  }
+
+  function showFirstResult(state) {
+    show(state);
+    restore(new URLSearchParams(location.search));
+    performance.mark('k306-first-result');
+  }
+
+  function finishOpening() {
+    refresh();
+    connect();
+    $('TForm1').setAttribute('aria-busy', 'false');
+    document.body.dataset.ready = 'true';
+    offerUpdates();
+  }
+
+  // The engine could not be loaded: say so in the page's language; the results shown would
+  // belong to nothing, so they go.
+  function fail() {
+    const texts = JSON.parse($('alert').dataset.texts);
+    const params = new URLSearchParams(location.search);
+    showMessage(texts[LANGUAGES[wantedLanguage(params)]]);
+    for (const name of ['eDuree', 'eDateFin']) setText($(name), '');
+    for (const element of document.querySelectorAll('#TForm1 input, #TForm1 select, #TForm1 button')) {
+      element.disabled = true;
+    }
+    $('TForm1').setAttribute('aria-busy', 'false');
+    document.body.dataset.failed = 'true';
+  }
+
+  // --- The offline copy and its updates -----------------------------------------------------
+
+  // Registered once the first result is shown, so as not to slow it down. A new version, once
+  // its service worker has stored every file, is offered; its button opens it.
+  function offerUpdates() {
+    if (!('serviceWorker' in navigator)) return;
+    let opening = false;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (opening) location.reload();
+    });
+    navigator.serviceWorker.register('sw.js').then((registration) => {
+      const offer = () => {
+        if (!registration.waiting || !navigator.serviceWorker.controller) return;
+        $('updateReady').hidden = false;
+        $('updateReload').onclick = () => {
+          opening = true;
+          registration.waiting.postMessage('activate');
+        };
+      };
+      offer();
+      registration.addEventListener('updatefound', () => {
+        const worker = registration.installing;
+        worker.addEventListener('statechange', () => {
+          if (worker.state === 'installed') offer();
+        });
+      });
+    }, () => {});
+  }
+
+  const nextTask = (value) => new Promise((resolve) => setTimeout(resolve, 0, value));
+  if (typeof createK306 === 'function') {
+    createK306({printErr: () => {}})
+        .then(nextTask).then(openForm)
+        .then(nextTask).then(showFirstResult)
+        .then(nextTask).then(finishOpening)
+        .catch(fail);
+  } else {
+    fail();
+  }
 })();

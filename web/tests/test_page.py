@@ -44,14 +44,17 @@ def start_server(site=SITE):
     return server, server.stdout.readline().strip()
 
 
-def start_browser(width=1280, height=900):
+def start_browser(width=1280, height=900, languages="en-US,en"):
+    """A new headless chromium with a profile of its own; `languages` are the languages the
+    browser prefers, in order."""
     options = webdriver.ChromeOptions()
+    options.add_experimental_option("prefs", {"intl.accept_languages": languages})
     options.binary_location = "/usr/bin/chromium"
     for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
                      "--no-first-run", "--disable-background-networking",
                      "--disable-component-update", "--disable-sync",
                      "--user-data-dir=" + tempfile.mkdtemp(prefix="k306-chromium-"),
-                     f"--window-size={width},{height}"]:
+                     f"--window-size={width},{height}", "--lang=" + languages.split(",")[0]]:
         options.add_argument(argument)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
@@ -103,12 +106,19 @@ class Page:
     def js(self, script, *arguments):
         return self.driver.execute_script(script, *arguments)
 
+    def reveal(self, name):
+        """Scrolls the element to the middle of the screen, clear of the results bar, as a
+        person would before touching it."""
+        element = self.element(name)
+        self.js("arguments[0].scrollIntoView({block: 'center'})", element)
+        return element
+
     def click(self, name):
-        self.element(name).click()
+        self.reveal(name).click()
 
     def type(self, name, text):
         """Replaces the field's text by typing it key by key."""
-        field = self.element(name)
+        field = self.reveal(name)
         field.click()
         field.send_keys(Keys.CONTROL, "a")
         field.send_keys(text)
@@ -124,6 +134,11 @@ class Page:
     def text(self, name):
         return self.js("return document.getElementById(arguments[0]).textContent", name)
 
+    def caption(self, name):
+        """The caption of a check box."""
+        return self.js("return document.getElementById(arguments[0]).nextElementSibling"
+                       ".textContent", name)
+
     def value(self, name):
         return self.element(name).get_attribute("value")
 
@@ -132,7 +147,9 @@ class Page:
             return Array.from(document.querySelectorAll('#chartPeriods [data-period]'), (g) => ({
               period: Number(g.dataset.period), seconds: Number(g.dataset.seconds),
               label: g.querySelector('.duration').textContent,
-              chosen: g.classList.contains('chosen')}));""")
+              chosen: g.classList.contains('chosen'),
+              current: g.getAttribute('aria-current'),
+              width: g.querySelector('.bar span').getBoundingClientRect().width}));""")
 
     def console_errors(self):
         return [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
@@ -287,6 +304,7 @@ class PageTest(unittest.TestCase):
                     self.assertEqual((bar["seconds"], bar["label"]), table[bar["period"]],
                                      f"bar of {bar['period']} s")
                     self.assertEqual(bar["chosen"], bar["period"] == period)
+                    self.assertEqual(bar["current"], "true" if bar["period"] == period else None)
 
     def test_days_needed(self):
         cases = [  # (steps, days)
@@ -346,7 +364,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(page.js("return cbLangue.selectedOptions[0].text"), "English")
         self.assertEqual([page.text(n) for n in ("eType", "eNbTrans", "eNbEcrans", "eNbAlarmes")],
                          ["K306", "50", "12", "4096"])
-        ticked = page.js("return Array.from(document.querySelectorAll('#quantityBoxes input'),"
+        ticked = page.js("return Array.from(document.querySelectorAll('#quantities input'),"
                          " (b) => [b.id, b.checked])")
         self.assertEqual(ticked, [["cb" + q, q == "Frequence"] for q in ALL_QUANTITIES])
         self.assertEqual(page.js("return Array.from(cbCABLAGE.options, (o) => o.text)"),
@@ -383,9 +401,10 @@ class PageTest(unittest.TestCase):
         page.choose("cbLangue", 0)
         self.assertEqual(page.js("return document.documentElement.lang"), "fr")
         self.assertEqual([page.text(n) for n in ("lDuree", "bAujourdhuit", "lDateDebutFormat",
-                                                 "cbHarm1OddOnlyText", "lProportion")],
-                         ["Durée", "Aujourd'hui ==>", "jj/mm/aa hh:mn:ss", "impaires seulement",
-                          "Proportion dèjà occupée"])
+                                                 "lProportion")] +
+                         [page.caption("cbHarm1OddOnly")],
+                         ["Durée", "Aujourd'hui ==>", "jj/mm/aa hh:mn:ss",
+                          "Proportion dèjà occupée", "impaires seulement"])
         self.assertEqual(page.js("return Array.from(cbCABLAGE.options, (o) => o.text)"),
                          ["Monophasé", "Diphasé", "Triphasé 3 fils", "Triphasé 4 fils"])
         self.assertEqual(page.js("return [cbCABLAGE.selectedIndex, cbVersion.selectedIndex,"
@@ -398,11 +417,11 @@ class PageTest(unittest.TestCase):
                          ["Änderung des Gerätetyps", "Telvarine memory information?"])
         self.assertEqual(page.text("eDuree"), capacity_result(
             ["--lang", "de", "--wiring", "three3", "--firmware", "1.4"])["duration"])
-        # The start text stays as typed; it is read in the new order at its next change only.
+        # The start date keeps its moment: it is written again in the new language's order.
         page.choose("cbLangue", 1)
         page.type("EDateDebut", "12/31/05 23:59:59")
         page.choose("cbLangue", 0)
-        self.assertEqual(page.value("EDateDebut"), "12/31/05 23:59:59")
+        self.assertEqual(page.value("EDateDebut"), "31/12/05 23:59:59")
         self.assertEqual(page.text("eDateFin"), capacity_result(
             ["--lang", "fr", "--wiring", "three3", "--firmware", "1.4", "--start",
              "31/12/05 23:59:59"])["end"])
@@ -436,20 +455,43 @@ class PageTest(unittest.TestCase):
         self.assertEqual(page.value("EDateDebut"), after)
         self.assertEqual(page.text("eDateFin"), capacity_result(["--start", after])["end"])
 
+    def test_typed_rank_arrives_whole(self):
+        """Digits typed into a rank reach the form when the field is left or Enter is pressed,
+        as in the window: 40 typed above a lowest rank of 12 is 40, not 4 then 120."""
+        page = self.page
+        page.click("cbHarm1")
+        page.type("csPINeHarm1low", "12")
+        page.element("csPINeHarm1low").send_keys(Keys.TAB)
+        before = page.text("eDuree")
+        page.type("csPINeHarm1high", "40")
+        self.assertEqual(page.text("eDuree"), before)  # nothing delivered while typing
+        page.element("csPINeHarm1high").send_keys(Keys.TAB)
+        self.assertEqual([page.value("csPINeHarm1low"), page.value("csPINeHarm1high")],
+                         ["12", "40"])
+        self.assertEqual(page.text("eDuree"), capacity_result(["--harm1", "12:40"])["duration"])
+        # Enter delivers too, and the field keeps the focus.
+        page.type("csPINeHarm1high", "30")
+        page.element("csPINeHarm1high").send_keys(Keys.ENTER)
+        self.assertEqual(page.js("return document.activeElement.id"), "csPINeHarm1high")
+        self.assertEqual(page.text("eDuree"), capacity_result(["--harm1", "12:30"])["duration"])
+
     def test_harmonic_bound_left_out_of_range(self):
         page = self.page
         page.click("cbHarm1")
-        page.type("csPINeHarm1high", "75")  # counts ranks up to 75 until the field is left
-        # The command line takes no rank above 50: 76 ranks on three phases are the same record
-        # as 0:50 (51 ranks) in the first group and 0:24 (25 ranks) in the second.
-        self.assertEqual(page.text("eDuree"),
-                         capacity_result(["--harm1", "0:50", "--harm2", "0:24"])["duration"])
-        page.click("EDateDebut")
+        before = page.text("eDuree")
+        page.type("csPINeHarm1high", "75")  # typed, not yet delivered
+        self.assertEqual(page.text("eDuree"), before)
+        page.click("EDateDebut")  # leaving the field delivers 75, then writes it back clamped
         self.assertEqual(page.value("csPINeHarm1high"), "50")
         self.assertEqual(page.text("eDuree"), capacity_result(["--harm1", "0:50"])["duration"])
-        page.type("csPINeHarm1low", "")  # emptied: reads as 0 and shows it
-        page.element("csPINeHarm1low").send_keys(Keys.BACKSPACE)
+        page.type("csPINeHarm1low", "")  # emptied and left: reads as 0 and shows it
+        page.click("EDateDebut")
         self.assertEqual(page.value("csPINeHarm1low"), "0")
+        # The field's arrow keys step from the text shown, typed or not.
+        page.type("csPINeHarm1low", "7")
+        page.element("csPINeHarm1low").send_keys(Keys.UP)
+        self.assertEqual(page.value("csPINeHarm1low"), "8")
+        self.assertEqual(page.text("eDuree"), capacity_result(["--harm1", "8:50"])["duration"])
 
     def test_keyboard_alone(self):
         page = self.page
@@ -489,7 +531,13 @@ class PageTest(unittest.TestCase):
         self.assertEqual(unnamed, [])
         for name in ("eDuree", "eDateFin", "periodForDays"):
             self.assertEqual(self.page.element(name).get_attribute("aria-live"), "polite")
-        self.assertTrue(self.page.element("chartPeriods").get_attribute("aria-label"))
+        # The chart is a table: each period heads its row, beside its duration.
+        rows = self.page.js("""
+            return Array.from(document.querySelectorAll('#chartPeriods tbody tr'),
+                              (r) => [r.cells[0].tagName, r.cells[0].scope, r.cells[0].textContent,
+                                      r.cells[1].textContent]);""")
+        self.assertEqual([row[:3] for row in rows], [["TH", "row", f"{p} s"] for p in PERIODS])
+        self.assertTrue(all(row[3] for row in rows))
 
     def test_layouts_and_screenshots(self):
         ARTEFACTS.mkdir(parents=True, exist_ok=True)
@@ -566,7 +614,10 @@ def main():
             print(f"missing {needed}: build it first (web/test.sh does)")
             print("web tests: 0 passed, 1 failed")
             return 1
-    suite = unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__])
+    import test_use  # the page as people use it; it takes its helpers from this module
+    suite = unittest.TestSuite([
+        unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__]),
+        unittest.defaultTestLoader.loadTestsFromModule(test_use)])
     started = time.monotonic()
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     failed = len(result.failures) + len(result.errors)

@@ -1,0 +1,64 @@
+// Writes the page's HTML at build time: the template (web/page/index.html) filled with what the
+// form shows right after its start-up, read from the built engine itself, so that the first paint
+// already holds every text, list, box and result, and nothing moves when the engine takes over.
+// Only the start date and the end date, which follow the clock, are left empty for the engine.
+//   node prerender.js TEMPLATE SITE_DIR OUTPUT
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+
+const [template, site, output] = process.argv.slice(2);
+const createK306 = require(path.resolve(site, 'k306.js'));
+
+const escape = (text) => String(text).replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
+
+createK306({wasmBinary: fs.readFileSync(path.join(site, 'k306.wasm'))}).then((engine) => {
+  const call = (name, ...args) => engine.cwrap(
+      `k306_${name}`, 'string', args.map((a) => (typeof a === 'number' ? 'number' : 'string')))(
+      ...args);
+  const shown = JSON.parse(call('open')).controls;
+  shown.EDateDebut.text = '';
+  shown.eDateFin.text = '';
+  const language = shown.cbLangue.selection;
+  const text = (name, l = language) => call('text', l, name);
+  const chosen = Number(shown.csPINePeriode.text);
+  const periods = JSON.parse(call('periods'));
+  const longest = Math.max(...periods.map(([, seconds]) => seconds), 1);
+
+  const fill = {
+    text: (name) => escape(text(name)),
+    // A text in each language, by the language's code, for messages shown without the engine.
+    texts: (name) => escape(JSON.stringify(Object.fromEntries(
+        [0, 1, 2].map((l) => [text('htmlLang', l), text(name, l)])))),
+    show: (name) => escape(shown[name].text),
+    hint: (name) => escape(shown[name].hint),
+    checked: (name) => (shown[name].checked ? ' checked' : ''),
+    position: (name) => String(shown[name].position),
+    options: (name) => shown[name].items.map((item, i) =>
+        `<option${i === shown[name].selection ? ' selected' : ''}>${escape(item)}</option>`).join(''),
+    periods: () => periods.map(([period]) =>
+        `<option value="${period}"${period === chosen ? ' selected' : ''}>${period}</option>`).join(''),
+    quantities: () => JSON.parse(call('quantities')).map((name) =>
+        `<label class="box"><input type="checkbox" id="${name}"${fill.checked(name)}>` +
+        `<span>${escape(shown[name].text)}</span></label>`).join(''),
+    chart: () => periods.map(([period, seconds, duration]) => {
+      const current = period === chosen ? ' class="chosen" aria-current="true"' : '';
+      const width = (100 * seconds / longest).toFixed(2);
+      return `<tr data-period="${period}" data-seconds="${seconds}"${current}>` +
+             `<th scope="row">${period} s</th><td class="duration">` +
+             `<span class="text">${escape(duration)}</span><span class="bar" aria-hidden="true">` +
+             `<span style="width:${width}%"></span></span></td></tr>`;
+    }).join(''),
+  };
+
+  const html = fs.readFileSync(template, 'utf8').replace(/\{\{(\w+)(?::(\w+))?\}\}/g,
+      (marker, kind, name) => {
+        if (!(kind in fill)) throw new Error(`unknown marker ${marker}`);
+        return fill[kind](name);
+      });
+  fs.writeFileSync(output, html);
+}).catch((error) => {
+  console.error(`prerender.js: ${error.stack || error}`);
+  process.exit(1);
+});
