@@ -13,6 +13,7 @@
 #include "dates/clock.h"
 #include "dates/startdate.h"
 #include "text/echo.h"
+#include "text/json.h"
 
 namespace cli {
 
@@ -91,32 +92,13 @@ std::string table(const std::vector<Figures>& rows) {
   return out;
 }
 
-// A JSON string: quotes, backslashes and control characters escaped; the rest, UTF-8, as it is.
-std::string jsonString(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      out += "\\u00";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 std::string jsonObject(const Figures& f) {
   return "{\"period\":" + std::to_string(f.period) +
          ",\"values_per_record\":" + std::to_string(f.valuesPerRecord) +
          ",\"free_blocks\":" + std::to_string(f.freeBlocks) +
-         ",\"seconds\":" + std::to_string(f.seconds) + ",\"duration\":" + jsonString(f.duration) +
-         ",\"end\":" + jsonString(f.end) + "}";
+         ",\"seconds\":" + std::to_string(f.seconds) +
+         ",\"duration\":" + text::jsonString(f.duration) + ",\"end\":" + text::jsonString(f.end) +
+         "}";
 }
 
 std::string jsonArray(const std::vector<Figures>& rows) {

@@ -7,14 +7,12 @@
 // Plain C types only (int, UTF-8 strings); a returned text stays valid until the next call.
 #include <emscripten/emscripten.h>
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -25,34 +23,14 @@
 #include "lang/language.h"
 #include "lang/texts.h"
 #include "text/integer.h"
+#include "text/json.h"
 
 namespace {
 
 using lang::Language;
 
 // Appends `text` as a JSON string.
-void appendJson(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-          out += escaped;
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
+void appendJson(std::string& out, std::string_view text) { out += text::jsonString(text); }
 
 // What one control shows, as the form last told it; each part is sent once after it changed.
 class RecordingPeer final : public form::Peer {
@@ -170,21 +148,13 @@ std::string durationText(std::uint32_t seconds, std::optional<Language> language
 std::int32_t freeBlocks() { return window->sbProportion->Tag; }
 std::int32_t valuesPerRecord() { return window->csPINePeriode->Tag; }
 
-std::optional<int> readNumber(const char* text) {
-  int value = 0;
-  const std::string_view s(text);
-  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return value;
-}
-
 // What the user did to a control, as the page reports it.
 enum What { Toggled, Edited, Picked, Stepped, EditingEnded, Moved, Pressed };
 
 // Forwards one user action to the entry point of the control's model. An action the control's
 // kind does not have, or a malformed value, does nothing.
 void forward(TControl* control, int what, const char* value) {
-  const std::optional<int> number = readNumber(value);
+  const std::optional<std::int32_t> number = text::readInteger(value);
   if (auto* box = dynamic_cast<TCheckBox*>(control); box && what == Toggled && number) {
     box->toggled(*number != 0);
   } else if (auto* spin = dynamic_cast<TCSpinEdit*>(control)) {
