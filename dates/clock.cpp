@@ -62,13 +62,8 @@ std::int64_t elapsedBetween(std::chrono::local_seconds from, std::chrono::local_
 
 std::optional<std::chrono::local_seconds> localNow() {
   const std::time_t current = std::time(nullptr);
-  std::tm local{};
-  if (current == static_cast<std::time_t>(-1) || !localCalendar(current, local)) {
-    return std::nullopt;
-  }
-  using namespace std::chrono;
-  return local_days{year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday} +
-         hours{local.tm_hour} + minutes{local.tm_min} + seconds{local.tm_sec};
+  if (current == static_cast<std::time_t>(-1)) return std::nullopt;
+  return wallClockAt(current);
 }
 
 namespace {
