@@ -23,11 +23,6 @@ QString latin1(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The index of a row of the table.
-std::size_t rowOf(const form::ControlSpec* spec) {
-  return static_cast<std::size_t>(spec - form::kControls.data());
-}
-
 // The widget of a model's kind, showing that model.
 template <class Widget, class Model>
 Widget* make(TControl* model, QWidget* parent) {
@@ -56,7 +51,7 @@ MainWindow::~MainWindow() {
 
 QWidget* MainWindow::widget(std::string_view name) const {
   const form::ControlSpec* spec = form::findControl(name);
-  return spec != nullptr ? widgets_[rowOf(spec)] : nullptr;
+  return spec != nullptr ? widgets_[form::rowOf(*spec)] : nullptr;
 }
 
 void MainWindow::showText(const std::string& text) { setWindowTitle(QString::fromStdString(text)); }
@@ -150,7 +145,7 @@ void MainWindow::nameForScreenReaders() {
     const form::ControlSpec& spec = form::kControls[row];
     // The label beside a field names it (and so follows the language)...
     if (!spec.labelledBy.empty()) {
-      static_cast<QLabel*>(widgets_[rowOf(form::findControl(spec.labelledBy))])
+      static_cast<QLabel*>(widgets_[form::rowOf(*form::findControl(spec.labelledBy))])
           ->setBuddy(widgets_[row]);
     }
     // ...and a fixed name stands for the label where there is none.

@@ -131,8 +131,8 @@ TNotifyEvent TForm1::bind(Handler handler) {
 }
 
 template <class Control>
-Control* TForm1::make(const char* name) {
-  auto control = std::make_unique<Control>(name);
+Control* TForm1::make(std::string_view name) {
+  auto control = std::make_unique<Control>(std::string(name));
   Control* made = control.get();
   owned_.push_back(std::move(control));
   return made;
@@ -175,35 +175,35 @@ void TForm1::applyLayout() {
 void TForm1::createControls() {
   // Each member from its row of the control table, in the table's order.
   for (const form::ControlSpec& spec : form::kControls) {
-    const std::string name(spec.name);
+    const std::string_view name = spec.name;
     TControl* made = nullptr;
     switch (spec.kind) {
       case form::Kind::Label:
-        made = make<TLabel>(name.c_str());
+        made = make<TLabel>(name);
         break;
       case form::Kind::Image:
-        made = make<TImage>(name.c_str());
+        made = make<TImage>(name);
         break;
       case form::Kind::Button:
-        made = make<TButton>(name.c_str());
+        made = make<TButton>(name);
         break;
       case form::Kind::CheckBox:
-        made = make<TCheckBox>(name.c_str());
+        made = make<TCheckBox>(name);
         break;
       case form::Kind::Edit:
-        made = make<TEdit>(name.c_str());
+        made = make<TEdit>(name);
         break;
       case form::Kind::SpinEdit:
-        made = make<TCSpinEdit>(name.c_str());
+        made = make<TCSpinEdit>(name);
         break;
       case form::Kind::ComboBox:
-        made = make<TComboBox>(name.c_str());
+        made = make<TComboBox>(name);
         break;
       case form::Kind::ScrollBar:
-        made = make<TScrollBar>(name.c_str());
+        made = make<TScrollBar>(name);
         break;
       case form::Kind::ProgressBar:
-        made = make<TProgressBar>(name.c_str());
+        made = make<TProgressBar>(name);
         break;
       case form::Kind::Form:
         break;

@@ -158,7 +158,7 @@ class TForm1 : public TForm {
   TNotifyEvent bind(Handler handler);
   // Creates the model of that kind named `name`, owned by the window.
   template <class Control>
-  Control* make(const char* name);
+  Control* make(std::string_view name);
 
   // The layout, step by step, then the start-up sequence.
   void applyLayout();

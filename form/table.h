@@ -7,6 +7,7 @@
 #include "lang/texts.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -65,5 +66,10 @@ extern const std::array<ControlSpec, kControlCount> kControls;
 
 // The row of the control of that name, or nullptr.
 const ControlSpec* findControl(std::string_view name);
+
+// The index of a row of kControls.
+inline std::size_t rowOf(const ControlSpec& spec) {
+  return static_cast<std::size_t>(&spec - kControls.data());
+}
 
 }  // namespace form

@@ -18,7 +18,7 @@ inline constexpr int kUpDownOffset = 500;
 inline int controlId(std::string_view name) {
   const form::ControlSpec* spec = form::findControl(name);
   if (spec == nullptr) return -1;
-  return kFirstControlId + static_cast<int>(spec - form::kControls.data());
+  return kFirstControlId + static_cast<int>(form::rowOf(*spec));
 }
 
 // The row of form::kControls that an identifier stands for, or -1.

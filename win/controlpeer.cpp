@@ -23,8 +23,14 @@ HWND ControlPeer::field() const {
   return window_;
 }
 
+std::vector<HWND> ControlPeer::tools() const {
+  const HWND inner = field();
+  if (inner == window_) return {window_};
+  return {window_, inner};
+}
+
 void ControlPeer::addTools() {
-  for (HWND tool : {window_, field()}) {
+  for (HWND tool : tools()) {
     TOOLINFOW info{};
     info.cbSize = sizeof info;
     info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -32,7 +38,6 @@ void ControlPeer::addTools() {
     info.uId = reinterpret_cast<UINT_PTR>(tool);
     info.lpszText = const_cast<wchar_t*>(L"");
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-    if (tool == field()) break;
   }
 }
 
@@ -104,14 +109,13 @@ void ControlPeer::showPosition(int position) {
 void ControlPeer::showHint(const std::string& hint) {
   if (!(spec_.look & form::kShowsHint)) return;
   hint_ = utf16(hint);
-  for (HWND tool : {window_, field()}) {
+  for (HWND tool : tools()) {
     TOOLINFOW info{};
     info.cbSize = sizeof info;
     info.hwnd = GetParent(window_);
     info.uId = reinterpret_cast<UINT_PTR>(tool);
     info.lpszText = hint_.data();
     SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
-    if (tool == field()) break;
   }
 }
 

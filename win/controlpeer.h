@@ -51,6 +51,8 @@ class ControlPeer final : public form::Peer {
   void showEnabled(bool enabled) override;
 
  private:
+  // The windows the tooltip watches: the control, and a combo box's field as well.
+  std::vector<HWND> tools() const;
   // Adds the control (and a combo box's field) to the tooltip, which then shows hint_.
   void addTools();
   void setFieldText(const std::wstring& text) const;

@@ -275,10 +275,9 @@ void MainWindow::placeLabels() {
   // labels take no focus, so moving them leaves the tab order as it is.
   for (const auto& peer : peers_) {
     if (peer->spec().labelledBy.empty()) continue;
-    const int row = controlRow(GetDlgCtrlID(peer->window()));
     const form::ControlSpec* label = form::findControl(peer->spec().labelledBy);
-    if (row < 0 || label == nullptr) continue;
-    HWND labelWindow = peers_[static_cast<std::size_t>(label - form::kControls.data())]->window();
+    if (label == nullptr) continue;
+    HWND labelWindow = peers_[form::rowOf(*label)]->window();
     HWND before = GetWindow(peer->window(), GW_HWNDPREV);
     if (before == labelWindow) continue;
     SetWindowPos(labelWindow, before != nullptr ? before : HWND_TOP, 0, 0, 0, 0,
@@ -369,17 +368,26 @@ void MainWindow::show(int showCommand) {
   UpdateWindow(window_);
 }
 
+template <class Model>
+Model* MainWindow::modelAt(int row, Kind kind) const {
+  if (row < 0 || form::kControls[static_cast<std::size_t>(row)].kind != kind) return nullptr;
+  return static_cast<Model*>(form_.controls()[static_cast<std::size_t>(row)]);
+}
+
+unsigned MainWindow::lookAt(int row) {
+  return row >= 0 ? form::kControls[static_cast<std::size_t>(row)].look : form::kPlain;
+}
+
 bool MainWindow::handleKeys(MSG& message) {
   if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
       GetParent(message.hwnd) == window_) {
     const int row = controlRow(GetDlgCtrlID(message.hwnd));
-    if (row >= 0 && form::kControls[static_cast<std::size_t>(row)].kind == Kind::SpinEdit) {
-      static_cast<TCSpinEdit*>(form_.controls()[static_cast<std::size_t>(row)])
-          ->editingEnded(TCSpinEdit::EditingEnd::Enter);
+    if (auto* spin = modelAt<TCSpinEdit>(row, Kind::SpinEdit)) {
+      spin->editingEnded(TCSpinEdit::EditingEnd::Enter);
       return true;
     }
-    if (row >= 0 && form::kControls[static_cast<std::size_t>(row)].kind == Kind::Button) {
-      static_cast<TButton*>(form_.controls()[static_cast<std::size_t>(row)])->pressed();
+    if (auto* button = modelAt<TButton>(row, Kind::Button)) {
+      button->pressed();
       return true;
     }
   }
@@ -488,9 +496,8 @@ void MainWindow::onCommand(int id, int code) {
 
 void MainWindow::onScroll(HWND bar, int request, int thumb) {
   if (ProgramWrite::inProgress()) return;
-  const int row = rowOf(bar);
-  if (row < 0 || form::kControls[static_cast<std::size_t>(row)].kind != Kind::ScrollBar) return;
-  auto* model = static_cast<TScrollBar*>(form_.controls()[static_cast<std::size_t>(row)]);
+  auto* model = modelAt<TScrollBar>(rowOf(bar), Kind::ScrollBar);
+  if (model == nullptr) return;
   int position = model->Position();
   switch (request) {
     case SB_LINELEFT:
@@ -528,17 +535,15 @@ void MainWindow::onScroll(HWND bar, int request, int thumb) {
 
 LRESULT MainWindow::onNotify(const NMHDR& header) {
   if (header.code != UDN_DELTAPOS || ProgramWrite::inProgress()) return 0;
-  const int row = controlRow(static_cast<int>(header.idFrom));
-  if (row < 0 || form::kControls[static_cast<std::size_t>(row)].kind != Kind::SpinEdit) return 0;
+  auto* spin = modelAt<TCSpinEdit>(controlRow(static_cast<int>(header.idFrom)), Kind::SpinEdit);
+  if (spin == nullptr) return 0;
   const auto& change = reinterpret_cast<const NMUPDOWN&>(header);
-  static_cast<TCSpinEdit*>(form_.controls()[static_cast<std::size_t>(row)])
-      ->stepped(change.iDelta > 0 ? 1 : -1);
+  spin->stepped(change.iDelta > 0 ? 1 : -1);
   return TRUE;  // the arrows' own position stays: the model wrote the new value
 }
 
 LRESULT MainWindow::onColour(UINT message, HDC dc, HWND child) {
-  const int row = rowOf(child);
-  if (row >= 0 && (form::kControls[static_cast<std::size_t>(row)].look & form::kSilver)) {
+  if (lookAt(rowOf(child)) & form::kSilver) {
     SetBkColor(dc, kSilverColour);
     return reinterpret_cast<LRESULT>(silver_);
   }
@@ -564,10 +569,7 @@ void MainWindow::drawLogo(const DRAWITEMSTRUCT& item) const {
 void MainWindow::onChildClicked(POINT point) {
   // A control that takes the focus on a click only, outside the tab order (the scroll bar).
   HWND child = ChildWindowFromPointEx(window_, point, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
-  const int row = rowOf(child);
-  if (row >= 0 && (form::kControls[static_cast<std::size_t>(row)].look & form::kClickFocus)) {
-    SetFocus(child);
-  }
+  if (lookAt(rowOf(child)) & form::kClickFocus) SetFocus(child);
 }
 
 void MainWindow::onDpiChanged(UINT dpi, const RECT& suggested) {

@@ -71,6 +71,12 @@ class MainWindow {
 
   // The row of the control a child window belongs to (a combo box's field included), or -1.
   int rowOf(HWND child) const;
+  // The model of the control in `row` when it is of that kind; nullptr for no row (-1) or
+  // another kind.
+  template <class Model>
+  Model* modelAt(int row, form::Kind kind) const;
+  // The look of the control in `row`; none for no row (-1).
+  static unsigned lookAt(int row);
   void onCommand(int id, int code);
   void onScroll(HWND bar, int request, int thumb);
   LRESULT onNotify(const NMHDR& header);
