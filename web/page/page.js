@@ -150,6 +150,10 @@
     setText(output, text);
   }
 
+  // The number fields, as the address keeps them.
+  const NUMBER_FIELDS = ['csPINeHarm1low', 'csPINeHarm1high', 'csPINeHarm2low', 'csPINeHarm2high',
+                         'csPINePeriode'];
+
   // The settings as an address: opening it sets every control again.
   function settings() {
     const on = [];
@@ -160,8 +164,7 @@
     params.set('lang', engine.text(language(), 'htmlLang'));
     params.set('type', $('eType').textContent);
     params.set('on', on.join('.'));
-    for (const name of ['csPINeHarm1low', 'csPINeHarm1high', 'csPINeHarm2low', 'csPINeHarm2high',
-                        'csPINePeriode', 'EDateDebut', 'sbProportion']) {
+    for (const name of [...NUMBER_FIELDS, 'EDateDebut', 'sbProportion']) {
       params.set(name, $(name).value);
     }
     for (const name of ['cbCABLAGE', 'cbVersion']) params.set(name, $(name).selectedIndex);
@@ -293,10 +296,13 @@
   function restore(params) {
     const l = wantedLanguage(params);
     if (l !== language()) act('cbLangue', PICKED, l);
-    if (params.has('type')) {
-      for (let i = 0; i < 2 && $('eType').textContent !== params.get('type'); ++i) {
+    // The type button shows each type in turn: pressed until the wanted one shows, or once round.
+    const type = $('eType');
+    if (params.has('type') && type.textContent !== params.get('type')) {
+      const first = type.textContent;
+      do {
         act('bChangerDeType', PRESSED);
-      }
+      } while (type.textContent !== params.get('type') && type.textContent !== first);
     }
     if (params.has('on')) {
       const on = new Set(params.get('on').split('.').map((caption) => `cb${caption}`));
@@ -307,8 +313,7 @@
     for (const name of ['cbCABLAGE', 'cbVersion']) {
       if (params.has(name)) act(name, PICKED, Number(params.get(name)));
     }
-    for (const name of ['csPINeHarm1low', 'csPINeHarm1high', 'csPINeHarm2low',
-                        'csPINeHarm2high', 'csPINePeriode']) {
+    for (const name of NUMBER_FIELDS) {
       if (!params.has(name) || params.get(name) === $(name).value) continue;
       act(name, EDITED, params.get(name));
       act(name, EDITING_ENDED, 'focus');
