@@ -434,9 +434,12 @@ void TForm1::CalculDuree() {
 // Start date
 
 void TForm1::EDateDebutChange(TObject*) {
+  // While the language box holds typed text, the pattern under the field is still the last
+  // language's: the text is read in the order the user sees there.
+  std::optional<lang::Language> order = lang::languageFromIndex(cbLangue->ItemIndex());
+  if (!order) order = textsLanguage_;
   const dates::StartDateReading reading =
-      dates::LireDateDebut(EDateDebut->Text(), lang::languageFromIndex(cbLangue->ItemIndex()),
-                           dates::yearOf(dates::now()));
+      dates::LireDateDebut(EDateDebut->Text(), order, dates::yearOf(dates::now()));
   switch (reading.outcome) {
     case dates::ReadOutcome::Incomplete:
       return;
@@ -463,11 +466,11 @@ void TForm1::bAujourdhuitClick(TObject*) {
 void TForm1::cbLangueChange(TObject*) {
   const int index = cbLangue->ItemIndex();
   if (index != cbLangue->Tag) {
-    // -1 (typed text) or a language the user saw before; not the start-up's first switch, which
-    // comes before any start date has been read.
-    const bool startDateShown = cbLangue->Tag >= -1;
     cbLangue->Tag = index;
     if (const auto language = lang::languageFromIndex(index)) {
+      // The start-up's first switch comes before any start date has been read.
+      const bool startDateShown = textsLanguage_.has_value();
+      textsLanguage_ = language;
       applyTexts(*language);
       replaceItems(cbCABLAGE, kWiringRow, lang::kWiringItemCount, index);
       replaceItems(cbVersion, kFirmwareRow, lang::kFirmwareItemCount, index);

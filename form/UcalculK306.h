@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -141,7 +142,8 @@ class TForm1 : public TForm {
   // Used memory and device type: free blocks.
   void sbProportionChange(TObject* Sender);
   void bChangerDeTypeClick(TObject* Sender);
-  // Start date: read the field; the Today button writes the clock's date and time into it.
+  // Start date: read the field in the order of the date pattern shown; the Today button writes the
+  // clock's date and time into it.
   void EDateDebutChange(TObject* Sender);
   void bAujourdhuitClick(TObject* Sender);
   // Language: translate the window.
@@ -173,6 +175,10 @@ class TForm1 : public TForm {
   // Rewrites a box's `count` items from the rows of Textes from `firstRow` on, in the column of
   // `language`, keeping its selection.
   void replaceItems(TComboBox* box, int firstRow, int count, int language);
+
+  // The language whose texts the window shows, date pattern included: the last one applied, kept
+  // while the language box holds typed text; none before the start-up's first switch.
+  std::optional<lang::Language> textsLanguage_;
 
   std::vector<std::unique_ptr<TControl>> owned_;
   std::vector<TControl*> controls_;  // in the order of form::kControls

@@ -164,10 +164,8 @@ void TCSpinEdit::SetText(const std::string& newText) {
   raiseProgramEvent(OnChange, this);
 }
 
-std::int32_t TCSpinEdit::Value() { return readValue(delivered_); }
-
-std::int32_t TCSpinEdit::readValue(const std::string& input) {
-  if (const auto value = text::readInteger(input)) return *value;
+std::int32_t TCSpinEdit::Value() {
+  if (const auto value = text::readInteger(delivered_)) return *value;
   SetText(std::to_string(MinValue));
   return MinValue;
 }
@@ -185,22 +183,23 @@ void TCSpinEdit::stepped(int steps) {
   if (steps == 0) return;
   // One press is one Increment, whatever step size the toolkit asks for.
   const std::int64_t step = steps > 0 ? Increment : -std::int64_t{Increment};
-  form::runUserEvent([&] { SetValue(std::int64_t{readValue(text())} + step); });
-}
-
-void TCSpinEdit::editingEnded(EditingEnd how) {
   form::runUserEvent([&] {
     deliverTypedText();
-    if (how != EditingEnd::FocusLost) return;
-    const std::int32_t value = Value();
-    if (MinValue != MaxValue && (value < MinValue || value > MaxValue)) SetValue(value);
+    SetValue(std::int64_t{Value()} + step);
   });
 }
 
+void TCSpinEdit::editingEnded(EditingEnd) {
+  form::runUserEvent([&] { deliverTypedText(); });
+}
+
 void TCSpinEdit::deliverTypedText() {
-  if (text() == delivered_) return;
-  delivered_ = text();
-  if (OnChange) OnChange(this);
+  if (text() != delivered_) {
+    delivered_ = text();
+    raiseProgramEvent(OnChange, this);  // inside the user's event, which catches
+  }
+  const std::int32_t value = Value();
+  if (MinValue != MaxValue && (value < MinValue || value > MaxValue)) SetValue(value);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,9 +7,12 @@
 // - a program write of a different text into an edit or a spin edit runs its OnChange at once,
 //   nested, before the write returns; writing the text it already has runs nothing;
 // - the program's own writes into a combo box (its text, items or item index) raise nothing;
-// - a spin edit delivers typed text to OnChange only when editing ends (Enter, or the field losing
-//   the focus), so that a number of several digits arrives whole; until then Value reads the text
-//   delivered last; arrows and program writes deliver at once;
+// - a spin edit holds two texts: the one shown, and the one delivered last to OnChange. Typed
+//   text is shown at once but delivered only when editing ends (Enter, or the field losing the
+//   focus) or an arrow is pressed, so that a number of several digits arrives whole; Value reads
+//   the delivered text. Delivering writes a value outside [MinValue, MaxValue] back clamped, and an
+//   arrow then steps from the delivered value. A program write runs OnChange when its text differs
+//   from either of the two (so a write that lands on typed text still delivers it);
 // - events the user raises run through runUserEvent: whatever their handler throws goes to the
 //   error handler (the front end's standard error box) and the program goes on. Handlers run by
 //   program writes let exceptions pass up to the handler that made the write.
@@ -226,17 +229,16 @@ class TCSpinEdit : public TTextControl {
 
   // Entry point: the user typed; the text is shown, not yet delivered.
   void edited(const std::string& text);
-  // Entry point: an arrow button or the Up/Down key, `steps` up (positive) or down: reads the
-  // number shown, typed or not, and writes it back one Increment further.
+  // Entry point: an arrow button or the Up/Down key, `steps` up (positive) or down: delivers any
+  // typed text as editing's end does, then writes the delivered value back one Increment further.
   void stepped(int steps);
-  // Entry point: Enter delivers the typed text; losing the focus delivers it and writes a value
-  // outside [MinValue, MaxValue] back clamped.
+  // Entry point: Enter or the field losing the focus (both alike) delivers the typed text and
+  // writes a value outside [MinValue, MaxValue] back clamped.
   void editingEnded(EditingEnd how);
 
  private:
-  // The integer in `input`; an unreadable one is replaced by MinValue as Value says.
-  std::int32_t readValue(const std::string& input);
-  // Raises OnChange for text the user typed since the last change event, if any.
+  // Raises OnChange for text the user typed since the last change event, if any, then writes a
+  // delivered value outside [MinValue, MaxValue] back clamped.
   void deliverTypedText();
   std::string delivered_;  // the text as of the last change event or program write
 };

@@ -137,7 +137,7 @@ TEST_F(ControlsTest, HintsShowOnlyWhereTheLayoutShowsThemAndEnabledStatesAlways)
 // ---------------------------------------------------------------------------------------------
 // Spin edit
 
-TEST_F(ControlsTest, SpinTypedTextArrivesOnEnterAndFocusLossClamps) {
+TEST_F(ControlsTest, SpinTypedTextArrivesOnEnterOrFocusLossClamped) {
   TCSpinEdit model("s");
   model.MinValue = 0;
   model.MaxValue = 50;
@@ -154,13 +154,16 @@ TEST_F(ControlsTest, SpinTypedTextArrivesOnEnterAndFocusLossClamps) {
   QTest::keyClicks(spin, "75");
   EXPECT_EQ(model.Text(), "75") << "every keystroke reaches the model";
   EXPECT_TRUE(log.empty()) << "typed text is not delivered keystroke by keystroke";
-  QTest::keyClick(spin, Qt::Key_Return);
-  EXPECT_EQ(log, (std::vector<std::string>{"75"}));
-
-  QTest::mouseClick(other, Qt::LeftButton);  // leaving the field writes the clamped value
-  EXPECT_FALSE(spin->hasFocus());
+  QTest::keyClick(spin, Qt::Key_Return);  // delivers, then writes the clamped value
   EXPECT_EQ(log, (std::vector<std::string>{"75", "50"}));
   EXPECT_EQ(spin->text(), "50");
+
+  QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(spin, "-3");
+  QTest::mouseClick(other, Qt::LeftButton);  // leaving the field delivers too
+  EXPECT_FALSE(spin->hasFocus());
+  EXPECT_EQ(log, (std::vector<std::string>{"75", "50", "-3", "0"}));
+  EXPECT_EQ(spin->text(), "0");
 }
 
 TEST_F(ControlsTest, SpinArrowsKeysAndWheelStepTheModel) {

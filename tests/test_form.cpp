@@ -451,14 +451,36 @@ TEST_F(FormTest, TypingFortyIntoTheHighestRankPassesThroughFourUnharmed) {
   }
 }
 
-TEST_F(FormTest, AHighBoundTypedPast50CountsUntilTheFieldLosesTheFocus) {
-  click(form->cbHarm1);
-  typeIntoSpin(form->csPINeHarm1high, "60");
-  EXPECT_EQ(valuesPerRecord(), 1 + 3 * 61);
-  form->csPINeHarm1high->editingEnded(TCSpinEdit::EditingEnd::FocusLost);
-  EXPECT_EQ(form->csPINeHarm1high->Text(), "50");
-  EXPECT_EQ(peer("csPINeHarm1high").text, "50");
-  EXPECT_EQ(valuesPerRecord(), 1 + 3 * 51);
+// However editing ends, a rank typed outside 0 to 50 is written back clamped before any result
+// is left on screen: no duration is ever shown for ranks the recorder cannot have.
+TEST_F(FormTest, ARankTypedOutsideItsRangeIsClampedWhenEditingEnds) {
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* shown;
+    int valuesPerRecord;
+  };
+  const Case cases[] = {
+      {"csPINeHarm1high", "60", "50", 1 + 3 * 51},
+      {"csPINeHarm1low", "-5", "0", 1 + 3 * 51},
+      {"csPINeHarm1high", "999999999", "50", 1 + 3 * 51},
+      {"csPINeHarm1high", "7", "7", 1 + 3 * 8},
+  };
+  for (const TCSpinEdit::EditingEnd end :
+       {TCSpinEdit::EditingEnd::Enter, TCSpinEdit::EditingEnd::FocusLost}) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.field) + " typed " + c.typed +
+                               (end == TCSpinEdit::EditingEnd::Enter ? ", Enter" : ", left");
+      openForm(kMarch2007);
+      click(form->cbHarm1);
+      auto* field = dynamic_cast<TCSpinEdit*>(form->control(c.field));
+      typeIntoSpin(field, c.typed, end);
+      EXPECT_EQ(field->Text(), c.shown) << what;
+      EXPECT_EQ(peer(c.field).text, c.shown) << what;
+      EXPECT_EQ(valuesPerRecord(), c.valuesPerRecord) << what;
+      EXPECT_EQ(duration(), englishDuration(c.valuesPerRecord)) << what;
+    }
+  }
 }
 
 TEST_F(FormTest, EmptiedBoundsReadAsZeroAndKeepTheOrder) {
@@ -473,13 +495,6 @@ TEST_F(FormTest, EmptiedBoundsReadAsZeroAndKeepTheOrder) {
   EXPECT_EQ(valuesPerRecord(), 1 + 3 * 8);
 }
 
-TEST_F(FormTest, BoundsTypedFarPastTheirRangeDoNotBreakTheResult) {
-  click(form->cbHarm1);
-  typeIntoSpin(form->csPINeHarm1high, "999999999");
-  EXPECT_EQ(valuesPerRecord(), 2147483647);
-  EXPECT_EQ(duration(), "0Days+00:00:00");
-}
-
 // Until Enter or leaving the field delivers it, typed text has passed no handler of its field:
 // whatever another control recomputes in the meantime uses the value delivered last.
 TEST_F(FormTest, TextTypedButNotDeliveredReachesNoResult) {
@@ -491,7 +506,7 @@ TEST_F(FormTest, TextTypedButNotDeliveredReachesNoResult) {
     // The results right after the other control's change, from the values delivered before.
     const char* duration;
     int valuesPerRecord;
-    // Enter then delivers the typed text: snapped (period) or kept as typed (bound).
+    // Enter then delivers the typed text: snapped (period) or clamped (bound).
     const char* shownAfterEnter;
     const char* durationAfterEnter;
     int valuesPerRecordAfterEnter;
@@ -502,7 +517,7 @@ TEST_F(FormTest, TextTypedButNotDeliveredReachesNoResult) {
       {"period, wiring picked", "csPINePeriode", "6", false, "12Days+03:14:04", 1, "20",
        "242Days+16:41:20", 1},
       {"harmonic bound, wiring picked", "csPINeHarm1high", "60", false, "0Days+01:53:04",
-       1 + 3 * 51, "60", "0Days+01:34:55", 1 + 3 * 61},
+       1 + 3 * 51, "50", "0Days+01:53:04", 1 + 3 * 51},
   };
   for (const Case& c : cases) {
     openForm(kMarch2007);
@@ -552,6 +567,34 @@ TEST_F(FormTest, ArrowsWalkThroughTheAllowedPeriodsAndStopAtBothEnds) {
   period->stepped(0);
   EXPECT_EQ(period->Text(), "1");
   EXPECT_EQ(duration(), "unchanged");
+}
+
+// An arrow first delivers what was typed, snapped as any delivered period is, then steps from
+// there: Up never shortens the period and Down never lengthens it.
+TEST_F(FormTest, ArrowsStepFromTheTypedPeriodOnceItIsDelivered) {
+  struct Case {
+    const char* typed;
+    int steps;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"6", 1, "60"},    {"6", -1, "5"},    {"7", 1, "5"},      {"7", -1, "1"},
+      {"2", 1, "20"},    {"21", 1, "120"},  {"61", 1, "300"},   {"", 1, "5"},
+      {"900", 1, "900"}, {"2000", -1, "1"}, {"599", -1, "120"},
+  };
+  for (const Case& c : cases) {
+    const std::string what =
+        std::string("typed \"") + c.typed + (c.steps > 0 ? "\", then Up" : "\", then Down");
+    openForm(kMarch2007);
+    typeText(form->csPINePeriode, c.typed);
+    form->csPINePeriode->stepped(c.steps);
+    EXPECT_EQ(form->csPINePeriode->Text(), c.shown) << what;
+    EXPECT_EQ(peer("csPINePeriode").text, c.shown) << what;
+    EXPECT_EQ(form->csPINePeriode->Value(), std::stoi(c.shown)) << what;
+    EXPECT_EQ(duration(), calc::durationText(calc::recordingSeconds(32, 1, std::stoi(c.shown)),
+                                             lang::Language::English))
+        << what;
+  }
 }
 
 TEST_F(FormTest, TypedPeriodsSnapToAnAllowedOne) {
@@ -794,6 +837,41 @@ TEST_F(FormTest, TypingIntoTheLanguageBoxEmptiesTheResultsUntilTheNextPick) {
   EXPECT_EQ(form->EDateDebut->Text(), "03/05/07 09:04:03");
 }
 
+// While the language box holds typed text, the start field is read in the order of the pattern
+// still shown under it, the last language picked, and a later pick keeps that moment.
+TEST_F(FormTest, WithTypedTextInTheLanguageBoxTheStartIsReadInTheOrderShown) {
+  struct Case {
+    int picked;
+    const char* typed;
+    local_seconds read;
+    const char* inEnglish;  // the field once English is picked again
+  };
+  const Case cases[] = {
+      {1, "03/05/26 09:50:09", local_days{year{2026} / 3 / 5} + 9h + 50min + 9s,
+       "03/05/26 09:50:09"},
+      {1, "12/31/05 23:59:58", local_days{year{2005} / 12 / 31} + 23h + 59min + 58s,
+       "12/31/05 23:59:58"},
+      {0, "03/05/26 09:50:09", local_days{year{2026} / 5 / 3} + 9h + 50min + 9s,
+       "05/03/26 09:50:09"},
+      {2, "31/12/05 23:59:58", local_days{year{2005} / 12 / 31} + 23h + 59min + 58s,
+       "12/31/05 23:59:58"},
+  };
+  for (const Case& c : cases) {
+    openForm(kMarch2007);
+    pick(form->cbLangue, c.picked);
+    const std::string pattern = form->lDateDebutFormat->Caption();
+    typeText(form->cbLangue, "Deu");
+    ASSERT_EQ(form->cbLangue->ItemIndex(), -1);
+    typeText(form->EDateDebut, c.typed);
+    EXPECT_EQ(form->lDateDebutFormat->Caption(), pattern) << c.typed;
+    EXPECT_EQ(form->EDateDebut->Text(), c.typed) << c.typed << ": accepted, not reset";
+    EXPECT_EQ(form->DateDebut, c.read) << c.typed << " under " << pattern;
+    pick(form->cbLangue, 1);
+    EXPECT_EQ(form->EDateDebut->Text(), c.inEnglish) << c.typed << " under " << pattern;
+    EXPECT_EQ(form->DateDebut, c.read) << c.typed;
+  }
+}
+
 TEST_F(FormTest, PickingTheLanguageAlreadyAppliedRewritesNothing) {
   form->lMonitor->SetCaption("sentinel");
   pick(form->cbLangue, 1);
@@ -947,17 +1025,18 @@ TEST_F(ControlsTest, SpinTypedTextArrivesWhenEditingEndsAndFocusLossClamps) {
   spin.edited("7");
   spin.edited("75");
   EXPECT_TRUE(log.empty()) << "typed text is not delivered keystroke by keystroke";
-  spin.editingEnded(TCSpinEdit::EditingEnd::Enter);
-  EXPECT_EQ(log, (std::vector<std::string>{"75"}));
-  spin.editingEnded(TCSpinEdit::EditingEnd::Enter);  // nothing new typed
-  EXPECT_EQ(log.size(), 1u);
-  EXPECT_EQ(spin.Value(), 75);  // not clamped while the field is being edited
-  EXPECT_TRUE(shown.empty()) << "the typed text is the user's: not shown back";
-
-  spin.editingEnded(TCSpinEdit::EditingEnd::FocusLost);  // writes the clamped value
+  spin.editingEnded(TCSpinEdit::EditingEnd::Enter);  // delivers, then writes the clamped value
   EXPECT_EQ(log, (std::vector<std::string>{"75", "50"}));
   EXPECT_EQ(spin.Text(), "50");
   EXPECT_EQ(peer.text, "50");
+  EXPECT_EQ(shown, (std::vector<std::string>{"s: text 50"}))
+      << "the typed text is the user's: only the clamped value is shown back";
+  spin.editingEnded(TCSpinEdit::EditingEnd::FocusLost);  // nothing new typed
+  EXPECT_EQ(log.size(), 2u);
+
+  spin.edited("30");
+  spin.editingEnded(TCSpinEdit::EditingEnd::FocusLost);
+  EXPECT_EQ(log, (std::vector<std::string>{"75", "50", "30"}));
 }
 
 TEST_F(ControlsTest, SpinValueIsTheDeliveredTextUntilTypedTextIsDelivered) {
@@ -972,7 +1051,7 @@ TEST_F(ControlsTest, SpinValueIsTheDeliveredTextUntilTypedTextIsDelivered) {
   spin.editingEnded(TCSpinEdit::EditingEnd::FocusLost);
   EXPECT_EQ(spin.Value(), 7);
 
-  // A step starts from the number shown; landing on the typed text still delivers it.
+  // A step first delivers the typed text, then steps from it (51: 50, no second change).
   spin.edited("50");
   EXPECT_EQ(spin.Value(), 7);
   spin.stepped(1);  // 51: 50

@@ -404,12 +404,14 @@ TEST_F(WindowTest, FortyTypedIntoTheHighestRankAndTabGivesForty) {
                 .value_or("none"));
 }
 
-TEST_F(WindowTest, ABoundTypedPast50IsClampedWhenAClickLeavesTheField) {
+TEST_F(WindowTest, ABoundTypedPast50IsClampedWhenEnterOrAClickEndsEditing) {
   click("cbHarm1");
-  typeIntoSpin("csPINeHarm1high", "60");
-  EXPECT_EQ(valuesPerRecord(), 1 + 3 * 61);
-  QTest::mouseClick(widget("EDateDebut"), Qt::LeftButton);  // leave the field
+  typeIntoSpin("csPINeHarm1high", "60");  // Enter
   EXPECT_EQ(shown("csPINeHarm1high"), "50");
+  EXPECT_EQ(valuesPerRecord(), 1 + 3 * 51);
+  typeText("csPINeHarm1low", "-5");
+  QTest::mouseClick(widget("EDateDebut"), Qt::LeftButton);  // leave the field
+  EXPECT_EQ(shown("csPINeHarm1low"), "0");
   EXPECT_EQ(valuesPerRecord(), 1 + 3 * 51);
 }
 
@@ -477,9 +479,9 @@ TEST_F(WindowTest, AWheelTurnedElsewhereWhileTypingUsesTheDeliveredValue) {
        1,
        "0Days+01:53:04",
        1 + 3 * 51,
-       "60",
-       "0Days+01:34:55",
-       1 + 3 * 61},
+       "50",
+       "0Days+01:53:04",
+       1 + 3 * 51},
   };
   for (const Case& c : cases) {
     openWindow(kMarch2007);
