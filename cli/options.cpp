@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstddef>
 
+#include "calc/capacity.h"
 #include "calc/planning.h"
 #include "dates/startdate.h"
 #include "text/echo.h"
@@ -76,8 +77,11 @@ bool setWiring(std::string_view v, Options& o) {
 bool setFirmware(std::string_view v, Options& o) {
   return setChoice(calc::kFirmwareChoices, v, o.selection.firmware);
 }
+// A whole number like any other (leading zeros included) that is one of the allowed periods.
 bool setPeriod(std::string_view v, Options& o) {
-  return setChoice(calc::kPeriodChoices, v, o.period);
+  const auto seconds = readWhole(v, calc::kAllowedPeriods.front(), calc::kAllowedPeriods.back());
+  if (seconds && calc::isAllowedPeriod(*seconds)) o.period = *seconds;
+  return seconds && calc::isAllowedPeriod(*seconds);
 }
 bool setLang(std::string_view v, Options& o) {
   return setChoice(calc::kLanguageChoices, v, o.language);

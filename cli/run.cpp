@@ -34,10 +34,31 @@ std::string dateError(std::string_view option, std::string_view text, lang::Lang
                    " characters, " + std::string(order));
 }
 
-// The error line for an --until text that does not lie after the start, shown as `startText`.
-std::string untilNotAfterStartError(std::string_view untilText, std::string_view startText) {
+// What a change of the clocks did to the reading of `wallClock`, the pickup or the start, as a
+// clause of an error line; empty when no change of the clocks touches it.
+std::string clockChangeClause(std::string_view which, std::chrono::local_seconds wallClock) {
+  switch (dates::clockChangeAt(wallClock)) {
+    case dates::ClockChange::Skipped:
+      return "; the " + std::string(which) +
+             " falls in the time the clocks skip when they go forward, read with the offset "
+             "before the change";
+    case dates::ClockChange::Repeated:
+      return "; the " + std::string(which) +
+             " falls in the time the clocks repeat when they go back, read as its first "
+             "occurrence";
+    case dates::ClockChange::None:
+      break;
+  }
+  return "";
+}
+
+// The error line for an --until text that does not lie after the start, shown as `startText`,
+// naming the change of the clocks that a pickup or a start in a skipped or repeated time meets.
+std::string untilNotAfterStartError(std::string_view untilText, std::chrono::local_seconds until,
+                                    std::string_view startText, std::chrono::local_seconds start) {
   return errorLine("--until: " + text::inertEcho(untilText) + " does not lie after the start, " +
-                   std::string(startText) + "; expected a later date-time");
+                   std::string(startText) + clockChangeClause("pickup", until) +
+                   clockChangeClause("start", start) + "; expected a later date-time");
 }
 
 // What the recording fills the memory with: values per record and free blocks, the same for
@@ -132,7 +153,8 @@ std::optional<std::string> neededSeconds(const Options& o, std::chrono::local_se
   // a change of the clocks included.
   const std::int64_t elapsed = dates::elapsedBetween(start, until);
   if (until <= start || elapsed <= 0) {
-    return untilNotAfterStartError(*o.untilText, calc::endText(start, 0, o.language).value_or(""));
+    return untilNotAfterStartError(*o.untilText, until,
+                                   calc::endText(start, 0, o.language).value_or(""), start);
   }
   needed = static_cast<std::uint64_t>(elapsed);
   return std::nullopt;

@@ -34,9 +34,19 @@ std::optional<std::int64_t> offsetAt(std::int64_t t) {
 
 }  // namespace
 
-std::optional<std::int64_t> momentOf(std::chrono::local_seconds wallClock) {
-  // The offsets a day before and a day after, taking the wall-clock count for a UTC count: no
-  // time zone changes its offset twice within two days, so the moment lies on one of these two.
+namespace {
+
+// The two moments a wall-clock time can stand for: on the offset a day before and on the offset a
+// day after, taking the wall-clock count for a UTC count (no time zone changes its offset twice
+// within two days, so the moment lies on one of these two), and whether each reads back to it.
+struct Candidates {
+  std::int64_t onBefore;
+  std::int64_t onAfter;
+  bool beforeReadsBack;
+  bool afterReadsBack;
+};
+
+std::optional<Candidates> candidatesFor(std::chrono::local_seconds wallClock) {
   const std::int64_t wall = wallClock.time_since_epoch().count();
   constexpr std::int64_t kDay = 86400;
   const auto before = offsetAt(wall - kDay);
@@ -46,11 +56,27 @@ std::optional<std::int64_t> momentOf(std::chrono::local_seconds wallClock) {
     const auto offset = offsetAt(t);
     return offset && t + *offset == wall;
   };
-  const std::int64_t onBefore = wall - *before;
-  const std::int64_t onAfter = wall - *after;
-  if (readsBack(onBefore) && readsBack(onAfter)) return std::min(onBefore, onAfter);
-  if (readsBack(onAfter) && !readsBack(onBefore)) return onAfter;
-  return onBefore;  // exists on the offset before the change, or does not exist at all
+  return Candidates{wall - *before, wall - *after, readsBack(wall - *before),
+                    readsBack(wall - *after)};
+}
+
+}  // namespace
+
+std::optional<std::int64_t> momentOf(std::chrono::local_seconds wallClock) {
+  const auto c = candidatesFor(wallClock);
+  if (!c) return std::nullopt;
+  if (c->beforeReadsBack && c->afterReadsBack) return std::min(c->onBefore, c->onAfter);
+  if (c->afterReadsBack && !c->beforeReadsBack) return c->onAfter;
+  return c->onBefore;  // exists on the offset before the change, or does not exist at all
+}
+
+ClockChange clockChangeAt(std::chrono::local_seconds wallClock) {
+  const auto c = candidatesFor(wallClock);
+  if (!c) return ClockChange::None;
+  if (!c->beforeReadsBack && !c->afterReadsBack) return ClockChange::Skipped;
+  if (c->beforeReadsBack && c->afterReadsBack && c->onBefore != c->onAfter)
+    return ClockChange::Repeated;
+  return ClockChange::None;
 }
 
 std::int64_t elapsedBetween(std::chrono::local_seconds from, std::chrono::local_seconds to) {

@@ -21,6 +21,11 @@ bool localCalendar(std::time_t t, std::tm& fields);
 // night the clocks jump from 02:00 to 03:00 is the moment the clocks show 03:30.
 std::optional<std::int64_t> momentOf(std::chrono::local_seconds wallClock);
 
+// What a change of the clocks does to a local wall-clock time of the computer's time zone: none,
+// or the time is skipped (the clocks go forward past it) or repeated (they go back over it).
+enum class ClockChange { None, Skipped, Repeated };
+ClockChange clockChangeAt(std::chrono::local_seconds wallClock);
+
 // The seconds that really pass between two local wall-clock times of the computer's time zone:
 // one hour more than their difference across the night the clocks go back, one hour less across
 // the night they go forward. The plain difference where the system cannot say.

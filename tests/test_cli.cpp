@@ -113,6 +113,18 @@ TEST(CliOptions, ReadsEachOptionIntoTheEngineInputs) {
        "blocks=32 used=100 wiring=0 firmware=1 record=Frequence,ARMS harm1=0:50 harm2=1:49:odd "
        "period=900 lang=de start=01/02/03 04:05:06 for-days=- until=- all-periods=no json=no "
        "help=no"},
+      {"leading zeros, read alike by every whole-number option",
+       {"--period", "060", "--used", "005", "--harm1", "00:050", "--harm2", "007:0010:odd"},
+       "blocks=32 used=5 wiring=3 firmware=1 record=Frequence harm1=0:50 harm2=7:10:odd period=60 "
+       "lang=en start=- for-days=- until=- all-periods=no json=no help=no"},
+      {"leading zeros before the longest period",
+       {"--period", "01", "--period", "0900"},
+       "blocks=32 used=0 wiring=3 firmware=1 record=Frequence harm1=off harm2=off period=900 "
+       "lang=en start=- for-days=- until=- all-periods=no json=no help=no"},
+      {"leading zeros before a number of days",
+       {"--for-days", "007"},
+       "blocks=32 used=0 wiring=3 firmware=1 record=Frequence harm1=off harm2=off period=1 "
+       "lang=en start=- for-days=7 until=- all-periods=no json=no help=no"},
       {"no wiring and no firmware; two-phase",
        {"--wiring", "none", "--firmware", "none", "--wiring", "two"},
        "blocks=32 used=0 wiring=1 firmware=none record=Frequence harm1=off harm2=off period=1 "
@@ -293,6 +305,8 @@ TEST(CliOptions, BadInputGivesOneLineNamingTheOption) {
       {"period zero", {"--period", "0"}, "--period", "600 or 900"},
       {"period above 900", {"--period", "901"}, "--period", "600 or 900"},
       {"period with a unit", {"--period", "60s"}, "--period", "600 or 900"},
+      {"period with a sign", {"--period", "+60"}, "--period", "600 or 900"},
+      {"period not allowed, with leading zeros", {"--period", "0061"}, "--period", "600 or 900"},
       {"period missing", {"--period"}, "--period", "600 or 900"},
       {"lang unknown", {"--lang", "it"}, "--lang", "fr, en or de"},
       {"lang in upper case", {"--lang", "EN"}, "--lang", "fr, en or de"},
@@ -381,9 +395,9 @@ TEST(CliOptions, ErrorLinesReadExactly) {
 // ---------------------------------------------------------------------------------------------
 // Echoed text in error lines
 
-// Whether `text` is valid UTF-8 holding no character a terminal acts on and no bidirectional
-// control (which would show the rest of the line reversed), as the C library's own UTF-8 decoder
-// reads it.
+// Whether `text` is valid UTF-8 holding no character a terminal acts on, no bidirectional control
+// (which would show the rest of the line reversed) and none of the invisible format characters
+// that the cases use, as the C library's own UTF-8 decoder reads it.
 std::string whyNotInert(const std::string& text) {
   static const bool localeSet = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
   if (!localeSet) return "no C.UTF-8 locale";
@@ -399,7 +413,9 @@ std::string whyNotInert(const std::string& text) {
     const auto u = static_cast<std::uint32_t>(c);
     if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029 ||
         (u >= 0xD800 && u <= 0xDFFF) || (u >= 0x202A && u <= 0x202E) ||
-        (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F || u == 0x061C)
+        (u >= 0x2066 && u <= 0x206F) || (u >= 0x200B && u <= 0x200F) || u == 0x061C ||
+        u == 0x00AD || (u >= 0x2060 && u <= 0x2064) || u == 0xFEFF ||
+        (u >= 0xE0000 && u <= 0xE007F))
       return "character U+" + std::to_string(u) + " at byte " + std::to_string(p - text.data());
     p += n;
   }
@@ -442,9 +458,18 @@ TEST(CliEcho, HostileTextIsEchoedInert) {
       {"isolates", "\xe2\x81\xa6x\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9",
        "\\u2066x\\u2067\\u2068\\u2069"},
       {"directional marks", "\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c", "\\u200E\\u200F\\u061C"},
-      {"joiner, hyphen and the characters around the isolates, kept",
-       "\xe2\x80\x8d\xe2\x80\x90\xe2\x81\xa5\xe2\x81\xaa\xd8\x9b",
-       "\xe2\x80\x8d\xe2\x80\x90\xe2\x81\xa5\xe2\x81\xaa\xd8\x9b"},
+      {"hyphen, the unassigned U+2065 and the Arabic semicolon, kept",
+       "\xe2\x80\x90\xe2\x81\xa5\xd8\x9b", "\xe2\x80\x90\xe2\x81\xa5\xd8\x9b"},
+      {"zero-width space inside a device type", "K306\xe2\x80\x8b", "K306\\u200B"},
+      {"soft hyphen inside an option's name",
+       "--ty\xc2\xad"
+       "pe",
+       "--ty\\u00ADpe"},
+      {"zero-width non-joiner, joiner and word joiner", "\xe2\x80\x8c\xe2\x80\x8d\xe2\x81\xa0",
+       "\\u200C\\u200D\\u2060"},
+      {"byte-order mark and inhibit symmetric swapping", "\xef\xbb\xbf\xe2\x81\xaa",
+       "\\uFEFF\\u206A"},
+      {"tag characters past U+FFFF", "\xf3\xa0\x80\x81\xf3\xa0\x81\xbf", "\\U000E0001\\U000E007F"},
       {"lone byte FF", "\xff", "\\xFF"},
       {"stray continuation byte",
        "a\x80"
@@ -760,14 +785,41 @@ TEST(CliRun, UntilCountsTheHourTheClocksGainOrLose) {
         2,
         "",
         "k306-capacity: --until: \"29/03/26 02:30:00\" does not lie after the start, 29/03/26 "
-        "03:30:00; expected a later date-time\n"}},
+        "03:30:00; the pickup falls in the time the clocks skip when they go forward, read with "
+        "the offset before the change; expected a later date-time\n"}},
       {"Europe/Paris",
-       {"nor after a start at 03:10, although later on the watch",
+       {"nor after a start at 03:10, although later in real time",
         {"--lang", "fr", "--start", "29/03/26 03:10:00", "--until", "29/03/26 02:30:00"},
         2,
         "",
         "k306-capacity: --until: \"29/03/26 02:30:00\" does not lie after the start, 29/03/26 "
-        "03:10:00; expected a later date-time\n"}},
+        "03:10:00; the pickup falls in the time the clocks skip when they go forward, read with "
+        "the offset before the change; expected a later date-time\n"}},
+      {"Europe/Paris",
+       {"a start in the skipped hour is read as 03:50: a pickup at 03:10 comes before it",
+        {"--lang", "fr", "--start", "29/03/26 02:50:00", "--until", "29/03/26 03:10:00"},
+        2,
+        "",
+        "k306-capacity: --until: \"29/03/26 03:10:00\" does not lie after the start, 29/03/26 "
+        "02:50:00; the start falls in the time the clocks skip when they go forward, read with "
+        "the offset before the change; expected a later date-time\n"}},
+      {"Europe/Paris",
+       {"a pickup in the repeated hour counts as its first occurrence",
+        {"--lang", "fr", "--start", "25/10/26 02:50:00", "--until", "25/10/26 02:10:00"},
+        2,
+        "",
+        "k306-capacity: --until: \"25/10/26 02:10:00\" does not lie after the start, 25/10/26 "
+        "02:50:00; the pickup falls in the time the clocks repeat when they go back, read as its "
+        "first occurrence; the start falls in the time the clocks repeat when they go back, read "
+        "as its first occurrence; expected a later date-time\n"}},
+      {"Australia/Lord_Howe",
+       {"the clocks go forward by half an hour: the skipped 02:10 is 02:40 in real time",
+        {"--lang", "fr", "--start", "04/10/26 02:45:00", "--until", "04/10/26 02:10:00"},
+        2,
+        "",
+        "k306-capacity: --until: \"04/10/26 02:10:00\" does not lie after the start, 04/10/26 "
+        "02:45:00; the pickup falls in the time the clocks skip when they go forward, read with "
+        "the offset before the change; expected a later date-time\n"}},
   };
   for (const Case& c : cases) {
     const TimeZone zone(c.zone);

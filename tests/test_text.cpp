@@ -1,8 +1,14 @@
-// Text helpers: the field integer reader and the user-perceived characters of a typed text.
+// Text helpers: the field integer reader, the user-perceived characters of a typed text and the
+// characters the inert echo escapes.
 #include "text/characters.h"
+#include "text/echo.h"
 #include "text/integer.h"
 
 #include <gtest/gtest.h>
+
+#ifdef K306_TEST_WITH_ICU
+#include <unicode/uchar.h>
+#endif
 
 #include <cstdint>
 #include <optional>
@@ -235,6 +241,29 @@ TEST(SplitCharacters, CodePointRule) {
         "b\xCC\x81",
         "c"}},
   });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Characters the echo escapes
+
+// Exactly the controls, the line and paragraph separators and the format characters (category Cf)
+// of the Unicode version ICU carries, over every code point.
+TEST(MustEscape, EveryControlSeparatorAndFormatCharacterAndNothingElse) {
+#ifndef K306_TEST_WITH_ICU
+  GTEST_SKIP() << "built without ICU";
+#else
+  int mismatches = 0;
+  for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+    const auto category = static_cast<UCharCategory>(u_charType(c));
+    const bool expected = category == U_CONTROL_CHAR || category == U_FORMAT_CHAR ||
+                          category == U_LINE_SEPARATOR || category == U_PARAGRAPH_SEPARATOR;
+    if (text::mustEscape(static_cast<char32_t>(c)) != expected && ++mismatches <= 10) {
+      ADD_FAILURE() << "U+" << std::hex << std::uppercase << c << ": category " << std::dec
+                    << category << (expected ? " not escaped" : " escaped");
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+#endif
 }
 
 }  // namespace

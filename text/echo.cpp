@@ -15,11 +15,44 @@ void appendHex(std::string& out, std::uint32_t value, int digits) {
   for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
 }
 
+// Every range of the characters to escape, in order: the controls, the line and paragraph
+// separators, and the format characters of Unicode 15.
+struct Range {
+  char32_t first;
+  char32_t last;
+};
+constexpr Range kEscaped[] = {
+    {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x0600, 0x0605},
+    {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},
+    {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
+    {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},
+    {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3},
+    {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+};
+
+// The escape of a character that must not be echoed as it is.
+void appendEscape(std::string& out, char32_t c) {
+  const auto value = static_cast<std::uint32_t>(c);
+  if (c < 0x80) {
+    out += "\\x";
+    appendHex(out, value, 2);
+  } else if (c <= 0xFFFF) {
+    out += "\\u";
+    appendHex(out, value, 4);
+  } else {
+    out += "\\U";
+    appendHex(out, value, 8);
+  }
+}
+
 }  // namespace
 
 bool mustEscape(char32_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x061C ||
-         c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+  for (const Range& range : kEscaped) {
+    if (c < range.first) return false;
+    if (c <= range.last) return true;
+  }
+  return false;
 }
 
 std::string inertEcho(std::string_view value, std::size_t shownCharacters) {
@@ -39,8 +72,7 @@ std::string inertEcho(std::string_view value, std::size_t shownCharacters) {
     }
     const char32_t c = decoded->value;
     if (mustEscape(c)) {
-      out += c < 0x80 ? "\\x" : "\\u";
-      appendHex(out, static_cast<std::uint32_t>(c), c < 0x80 ? 2 : 4);
+      appendEscape(out, c);
     } else {
       out += value.substr(i, decoded->length);
     }

@@ -7,16 +7,18 @@
 
 namespace text {
 
-// The characters a terminal or a text viewer may act on, or that break the line: C0 controls and
-// DEL, C1 controls (U+009B starts an escape sequence on many terminals), the line and paragraph
-// separators, and the bidirectional controls (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to
-// U+2069), which make a viewer that applies bidi show the rest of the line reversed.
+// The characters a terminal or a text viewer may act on, that break the line, or that show
+// nothing: C0 controls and DEL, C1 controls (U+009B starts an escape sequence on many terminals),
+// the line and paragraph separators, and the format characters (Unicode's category Cf, as of
+// Unicode 15): the bidirectional controls, which make a viewer that applies bidi show the rest of
+// the line reversed, and the invisible ones (soft hyphen, zero-width space and joiners, word
+// joiner, byte-order mark, tags...), which would make an echoed value look like another.
 bool mustEscape(char32_t c);
 
 // `value` in double quotes, at most `shownCharacters` characters of it followed by "..." when
 // longer. A byte that is not part of well-formed UTF-8 and a character below U+0080 that must be
-// escaped are written \xNN; any other character that must be escaped \uNNNN; everything else as
-// it is.
+// escaped are written \xNN; any other character that must be escaped \uNNNN, or \UNNNNNNNN past
+// U+FFFF; everything else as it is.
 std::string inertEcho(std::string_view value, std::size_t shownCharacters = 60);
 
 }  // namespace text
