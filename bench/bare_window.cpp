@@ -1,7 +1,7 @@
 // The bare window: its plan read from a built window, then rebuilt with plain Qt widgets.
 #include "bench/bare_window.h"
 
-#include "controls/controls.h"
+#include "qt/combobox.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -62,7 +62,7 @@ BareWindowPlan::BareWindowPlan(const QWidget& model)
       e.kind = Kind::Spin;
       e.text = s->text();
       e.value = e.text.toInt();
-      if (const auto* spin = dynamic_cast<const controls::SpinEdit*>(w)) {
+      if (const auto* spin = dynamic_cast<const qt::SpinEdit*>(w)) {
         e.minimum = spin->minimum();
         e.maximum = spin->maximum();
       } else if (const auto* qspin = qobject_cast<const QSpinBox*>(w)) {

@@ -1,10 +1,10 @@
 // The calculator's window on Qt's offscreen platform: one recalculation from a real click on a
 // quantity box, and the window's creation, each against the same work on a bare Qt window of the
 // same widgets, which is the toolkit's floor.
-#include "app/window.h"
 #include "bench/bare_window.h"
 #include "dates/clock.h"
 #include "form/Infodeversion.h"
+#include "qt/mainwindow.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -9,96 +9,21 @@
 #include "form/table.h"
 #include "lang/texts.h"
 
-#include <iterator>
-#include <new>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 const std::string DateParDefaut(dates::kDefaultStartText);
 
 TForm1* Form1 = nullptr;
 
-void* TForm1::operator new(std::size_t size) {
-  void* memory = ::operator new(size);
-  Form1 = static_cast<TForm1*>(memory);
-  return memory;
-}
-
-void TForm1::operator delete(void* memory) noexcept {
-  if (memory == Form1) Form1 = nullptr;
-  ::operator delete(memory);
-}
-
 namespace {
 
-// The twenty quantity boxes, in their order of declaration and of the Tab key: the member, the
-// quantity whose caption it shows, and its click handler.
-struct QuantityBox {
-  TCheckBox* TForm1::*member;
-  calc::Quantity quantity;
-  void (TForm1::*onClick)(TObject*);
-};
-constexpr QuantityBox kQuantityBoxes[] = {
-    {&TForm1::cbFrequence, calc::Frequence, &TForm1::cbFrequenceClick},
-    {&TForm1::cbURMS, calc::URMS, &TForm1::cbURMSClick},
-    {&TForm1::cbUTHD, calc::UTHD, &TForm1::cbUTHDClick},
-    {&TForm1::cbUCF, calc::UCF, &TForm1::cbUCFClick},
-    {&TForm1::cbVRMS, calc::VRMS, &TForm1::cbVRMSClick},
-    {&TForm1::cbVTHD, calc::VTHD, &TForm1::cbVTHDClick},
-    {&TForm1::cbAKF, calc::AKF, &TForm1::cbAKFClick},
-    {&TForm1::cbVUNB, calc::VUNB, &TForm1::cbVUNBClick},
-    {&TForm1::cbVFLK, calc::VFLK, &TForm1::cbVFLKClick},
-    {&TForm1::cbARMS, calc::ARMS, &TForm1::cbARMSClick},
-    {&TForm1::cbATHD, calc::ATHD, &TForm1::cbATHDClick},
-    {&TForm1::cbACF, calc::ACF, &TForm1::cbACFClick},
-    {&TForm1::cbAUNB, calc::AUNB, &TForm1::cbAUNBClick},
-    {&TForm1::cbVKF, calc::VKF, &TForm1::cbVKFClick},
-    {&TForm1::cbW, calc::W, &TForm1::cbWClick},
-    {&TForm1::cbVAR, calc::VAR, &TForm1::cbVARClick},
-    {&TForm1::cbVA, calc::VA, &TForm1::cbVAClick},
-    {&TForm1::cbPF, calc::PF, &TForm1::cbPFClick},
-    {&TForm1::cbDPF, calc::DPF, &TForm1::cbDPFClick},
-    {&TForm1::cbTAN, calc::TAN, &TForm1::cbTANClick},
-};
-static_assert(std::size(kQuantityBoxes) == calc::QuantityCount);
 static_assert(TForm1::kWiringRow + lang::kWiringItemCount <= TForm1::kFirmwareRow);
 static_assert(TForm1::kFirmwareRow + lang::kFirmwareItemCount ==
               std::tuple_size_v<TForm1::TextTable>);
-
-// The texts of the layout, in French, before the start-up sequence translates them.
-constexpr std::pair<const char*, const char*> kLayoutTexts[] = {
-    {"lPeriode", "Période en secondes"},
-    {"lDuree", "durée"},
-    {"lDateDebut", "date de début"},
-    {"lDateFin", "date de fin"},
-    {"lProportion", "proportion dèjà occupée"},
-    {"lTrans", "transitoires"},
-    {"lEcrans", "Ecrans"},
-    {"lAlarmes", "Alarmes"},
-    {"lDateDebutFormat", "jj/mm/aa hh:mn:ss"},
-    {"lMonitor", "Enregistrements"},
-    {"cbHarm1", "Harm1"},
-    {"cbHarm2", "Harm2"},
-    {"cbHarm1OddOnly", "Impaires seulement"},
-    {"cbHarm2OddOnly", "Impaires seulement"},
-    {"eDuree", "10921Jours +07:00:00"},
-    {"EDateDebut", "01/01/01 00:00:00"},
-    {"eDateFin", "00/00/00 23:59:59"},
-    {"bChangerDeType", "Changer de type"},
-    {"eNbTrans", "50"},
-    {"eNbEcrans", "12"},
-    {"bAujourdhuit", "Aujourd'hui ==>"},
-};
-
-// Writes a caption or text of the layout, raising nothing (no handler is bound yet).
-void writeLayoutText(TControl* control, const std::string& text) {
-  if (auto* c = dynamic_cast<TLabel*>(control)) c->SetCaption(text);
-  if (auto* c = dynamic_cast<TCheckBox*>(control)) c->SetCaption(text);
-  if (auto* c = dynamic_cast<TButton*>(control)) c->SetCaption(text);
-  if (auto* c = dynamic_cast<TEdit*>(control)) c->SetText(text);
-  if (auto* c = dynamic_cast<TCSpinEdit*>(control)) c->SetText(text);
-  if (auto* c = dynamic_cast<TComboBox*>(control)) c->SetText(text);
-}
 
 // A spin edit of the layout: its bounds and value.
 void setUpSpinEdit(TCSpinEdit* spin, int min, int max, int value) {
@@ -119,40 +44,33 @@ void setUpListBox(TComboBox* box, std::initializer_list<const char*> items) {
 // Creation
 
 TForm1::TForm1() : TForm("Form1") {
-  Form1 = this;  // already so since the allocation; kept for windows built in place
+  Form1 = this;  // the start-up sequence reads and writes the window through Form1
   applyLayout();
   runStartUpSequence();
 }
 
-TForm1::~TForm1() { Textes.reset(); }
+TForm1::~TForm1() {
+  Textes.reset();
+  if (Form1 == this) Form1 = nullptr;
+}
 
 TNotifyEvent TForm1::bind(Handler handler) {
   return [this, handler](TObject* sender) { (this->*handler)(sender); };
 }
 
-template <class Control>
-Control* TForm1::make(std::string_view name) {
-  auto control = std::make_unique<Control>(std::string(name));
-  Control* made = control.get();
-  owned_.push_back(std::move(control));
-  return made;
-}
-
 TControl* TForm1::control(std::string_view name) {
   if (name == Name()) return this;
-  for (TControl* c : controls_) {
-    if (c->Name() == name) return c;
-  }
-  return nullptr;
+  const form::ControlSpec* spec = form::findControl(name);
+  return spec != nullptr ? controls_[form::rowOf(*spec)] : nullptr;
 }
 
 void TForm1::applyLayout() {
   SetCaption("K306");
   Tag = calc::kBlocksK306;
   createControls();
-  for (const auto& [name, text] : kLayoutTexts) writeLayoutText(control(name), text);
-  for (const QuantityBox& q : kQuantityBoxes) {
-    (this->*q.member)->SetCaption(std::string(calc::quantityCaption(q.quantity)));
+  for (const form::ControlSpec& spec : form::kControls) {
+    if (!spec.designText.empty()) writeText(spec, std::string(spec.designText));
+    if (spec.quantity) writeText(spec, std::string(calc::quantityCaption(*spec.quantity)));
   }
   cbFrequence->SetChecked(true);
   setUpSpinEdit(csPINeHarm1low, 0, 50, 0);
@@ -174,102 +92,48 @@ void TForm1::applyLayout() {
 
 void TForm1::createControls() {
   // Each member from its row of the control table, in the table's order.
+  controls_.reserve(form::kControls.size());
   for (const form::ControlSpec& spec : form::kControls) {
-    const std::string_view name = spec.name;
-    TControl* made = nullptr;
-    switch (spec.kind) {
-      case form::Kind::Label:
-        made = make<TLabel>(name);
-        break;
-      case form::Kind::Image:
-        made = make<TImage>(name);
-        break;
-      case form::Kind::Button:
-        made = make<TButton>(name);
-        break;
-      case form::Kind::CheckBox:
-        made = make<TCheckBox>(name);
-        break;
-      case form::Kind::Edit:
-        made = make<TEdit>(name);
-        break;
-      case form::Kind::SpinEdit:
-        made = make<TCSpinEdit>(name);
-        break;
-      case form::Kind::ComboBox:
-        made = make<TComboBox>(name);
-        break;
-      case form::Kind::ScrollBar:
-        made = make<TScrollBar>(name);
-        break;
-      case form::Kind::ProgressBar:
-        made = make<TProgressBar>(name);
-        break;
-      case form::Kind::Form:
-        break;
-    }
-    controls_.push_back(made);
+    std::visit(
+        [&](auto member) {
+          using Model = std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
+          auto model = std::make_unique<Model>(std::string(spec.name));
+          this->*member = model.get();
+          controls_.push_back(model.get());
+          owned_.push_back(std::move(model));
+        },
+        spec.member);
   }
-  const auto find = [this]<class Control>(Control*& member, const char* name) {
-    member = dynamic_cast<Control*>(control(name));
-  };
-  for (const QuantityBox& q : kQuantityBoxes) {
-    find(this->*q.member, std::string(calc::quantityCaption(q.quantity)).insert(0, "cb").c_str());
-  }
-  find(cbHarm1, "cbHarm1");
-  find(cbHarm2, "cbHarm2");
-  find(csPINeHarm1low, "csPINeHarm1low");
-  find(csPINeHarm1high, "csPINeHarm1high");
-  find(cbHarm1OddOnly, "cbHarm1OddOnly");
-  find(cbCABLAGE, "cbCABLAGE");
-  find(csPINeHarm2low, "csPINeHarm2low");
-  find(csPINeHarm2high, "csPINeHarm2high");
-  find(cbHarm2OddOnly, "cbHarm2OddOnly");
-  find(csPINePeriode, "csPINePeriode");
-  find(lPeriode, "lPeriode");
-  find(eDuree, "eDuree");
-  find(lDuree, "lDuree");
-  find(EDateDebut, "EDateDebut");
-  find(lDateDebut, "lDateDebut");
-  find(eDateFin, "eDateFin");
-  find(lDateFin, "lDateFin");
-  find(sbProportion, "sbProportion");
-  find(lProportion, "lProportion");
-  find(Image1, "Image1");
-  find(cbLangue, "cbLangue");
-  find(bChangerDeType, "bChangerDeType");
-  find(eType, "eType");
-  find(eNbTrans, "eNbTrans");
-  find(lTrans, "lTrans");
-  find(eNbEcrans, "eNbEcrans");
-  find(lEcrans, "lEcrans");
-  find(eNbAlarmes, "eNbAlarmes");
-  find(lAlarmes, "lAlarmes");
-  find(lDateDebutFormat, "lDateDebutFormat");
-  find(pbProportion, "pbProportion");
-  find(lMonitor, "lMonitor");
-  find(bAujourdhuit, "bAujourdhuit");
-  find(cbVersion, "cbVersion");
 }
 
 void TForm1::bindEvents() {
-  for (const QuantityBox& q : kQuantityBoxes) (this->*q.member)->OnClick = bind(q.onClick);
-  cbHarm1->OnClick = bind(&TForm1::cbHarm1Click);
-  cbHarm2->OnClick = bind(&TForm1::cbHarm2Click);
-  cbHarm1OddOnly->OnClick = bind(&TForm1::cbHarm1OddOnlyClick);
-  cbHarm2OddOnly->OnClick = bind(&TForm1::cbHarm2OddOnlyClick);
-  csPINeHarm1low->OnChange = bind(&TForm1::csPINeHarm1lowChange);
-  csPINeHarm1high->OnChange = bind(&TForm1::csPINeHarm1highChange);
-  csPINeHarm2low->OnChange = bind(&TForm1::csPINeHarm2lowChange);
-  csPINeHarm2high->OnChange = bind(&TForm1::csPINeHarm2highChange);
-  cbCABLAGE->OnChange = bind(&TForm1::cbCABLAGEChange);
-  cbLangue->OnChange = bind(&TForm1::cbLangueChange);
-  cbVersion->OnChange = bind(&TForm1::cbVersionChange);
-  csPINePeriode->OnChange = bind(&TForm1::csPINePeriodeChange);
-  EDateDebut->OnChange = bind(&TForm1::EDateDebutChange);
-  sbProportion->OnChange = bind(&TForm1::sbProportionChange);
-  bChangerDeType->OnClick = bind(&TForm1::bChangerDeTypeClick);
-  bAujourdhuit->OnClick = bind(&TForm1::bAujourdhuitClick);
+  // A check box's or a button's click, any other control's change.
+  for (const form::ControlSpec& spec : form::kControls) {
+    if (spec.handler == nullptr) continue;
+    std::visit(
+        [&](auto member) {
+          auto* model = this->*member;
+          if constexpr (requires { model->OnClick; }) {
+            model->OnClick = bind(spec.handler);
+          } else if constexpr (requires { model->OnChange; }) {
+            model->OnChange = bind(spec.handler);
+          }
+        },
+        spec.member);
+  }
+}
+
+void TForm1::writeText(const form::ControlSpec& spec, const std::string& text) {
+  std::visit(
+      [&](auto member) {
+        auto* model = this->*member;
+        if constexpr (requires { model->SetCaption(text); }) {
+          model->SetCaption(text);
+        } else if constexpr (requires { model->SetText(text); }) {
+          model->SetText(text);
+        }
+      },
+      spec.member);
 }
 
 void TForm1::runStartUpSequence() {
@@ -355,8 +219,11 @@ void TForm1::CalculTaille() {
   calc::RecordSelection selection;
   selection.wiring = calc::wiringFromIndex(cbCABLAGE->ItemIndex());
   selection.firmware = calc::firmwareFromIndex(cbVersion->ItemIndex());
-  for (const QuantityBox& q : kQuantityBoxes)
-    selection.quantities[q.quantity] = (this->*q.member)->Checked();
+  for (const form::ControlSpec& spec : form::kControls) {
+    if (spec.quantity)
+      selection.quantities[*spec.quantity] =
+          (this->*std::get<TCheckBox * TForm1::*>(spec.member))->Checked();
+  }
   selection.harm1 = harmonicGroup(cbHarm1, cbHarm1OddOnly, csPINeHarm1low, csPINeHarm1high);
   selection.harm2 = harmonicGroup(cbHarm2, cbHarm2OddOnly, csPINeHarm2low, csPINeHarm2high);
   csPINePeriode->Tag = calc::valuesPerRecord(selection);
@@ -488,9 +355,8 @@ void TForm1::cbLangueChange(TObject*) {
 
 void TForm1::applyTexts(lang::Language language) {
   for (const form::ControlSpec& spec : form::kControls) {
-    TControl* target = control(spec.name);
-    if (spec.text) writeLayoutText(target, lang::text(*spec.text, language));
-    if (spec.hint) target->SetHint(lang::text(*spec.hint, language));
+    if (spec.text) writeText(spec, lang::text(*spec.text, language));
+    if (spec.hint) controls_[form::rowOf(spec)]->SetHint(lang::text(*spec.hint, language));
   }
   const int column = static_cast<int>(language);
   for (int item = 0; item < lang::kWiringItemCount; ++item) {

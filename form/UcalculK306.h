@@ -20,17 +20,17 @@
 // The start date the field falls back to when its text cannot be read.
 extern const std::string DateParDefaut;
 
+namespace form {
+struct ControlSpec;
+}
+
 class TForm1 : public TForm {
  public:
-  // Applies the layout, then runs the start-up sequence. No peer is attached yet: the front end
-  // attaches its peers afterwards, and each shows the state the start-up left.
+  // Names itself Form1, applies the layout, then runs the start-up sequence, which reads and writes
+  // the window's caption and tag through Form1. No peer is attached yet: the front end attaches its
+  // peers afterwards, and each shows the state the start-up left. Destroying it clears Form1.
   TForm1();
   ~TForm1() override;
-
-  // Allocating the window names it Form1 at once, before its constructor runs: the start-up
-  // sequence reads and writes the window's caption and tag through Form1.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* memory) noexcept;
 
   // The control of that name (or the window itself for "Form1"), or nullptr.
   TControl* control(std::string_view name);
@@ -158,15 +158,16 @@ class TForm1 : public TForm {
   using Handler = void (TForm1::*)(TObject* Sender);
   // A control's event bound to one of the window's handlers.
   TNotifyEvent bind(Handler handler);
-  // Creates the model of that kind named `name`, owned by the window.
-  template <class Control>
-  Control* make(std::string_view name);
-
   // The layout, step by step, then the start-up sequence.
   void applyLayout();
+  // Each control's model into its member, from its row of form::kControls.
   void createControls();
+  // Each row's handler to its control's click (check box, button) or change event.
   void bindEvents();
   void runStartUpSequence();
+  // The program's write of a control's caption (label, check box, button) or text (edit, spin
+  // edit, combo box), each with its kind's rule.
+  void writeText(const form::ControlSpec& spec, const std::string& text);
 
   // Keeps low <= high in a harmonic group, the bound just moved yielding; then the record size.
   void keepBoundsInOrder(TCSpinEdit* low, TCSpinEdit* high, bool lowMoved);

@@ -16,18 +16,7 @@ namespace form {
 namespace {
 
 // The peer of a control that no front end shows.
-class SilentPeer final : public Peer {
- public:
-  void showText(const std::string&) override {}
-  void showChecked(bool) override {}
-  void showItems(const std::vector<std::string>&) override {}
-  void showSelection(int) override {}
-  void showPosition(int) override {}
-  void showHint(const std::string&) override {}
-  void showEnabled(bool) override {}
-};
-
-SilentPeer silentPeer;
+Peer silentPeer;
 
 void printError(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
 
@@ -177,6 +166,10 @@ void TCSpinEdit::SetValue(std::int64_t value) {
   SetText(std::to_string(value));
 }
 
+bool TCSpinEdit::acceptsTyping(std::string_view typed) {
+  return typed.find_first_not_of(" +-0123456789$xXabcdefABCDEF") == std::string_view::npos;
+}
+
 void TCSpinEdit::edited(const std::string& newText) { storeText(newText); }
 
 void TCSpinEdit::stepped(int steps) {
@@ -269,6 +262,16 @@ void TScrollBar::moved(int position) {
   // A toolkit that let its bar go past the range is put back.
   if (wanted != position) peer().showPosition(position_);
   if (changed) raiseUserEvent(OnChange, this);
+}
+
+void TScrollBar::stepped(int lines) {
+  moved(static_cast<int>(
+      std::clamp<std::int64_t>(position_ + std::int64_t{lines} * SmallChange, Min, Max)));
+}
+
+void TScrollBar::paged(int pages) {
+  moved(static_cast<int>(
+      std::clamp<std::int64_t>(position_ + std::int64_t{pages} * LargeChange, Min, Max)));
 }
 
 void TScrollBar::showState() const { peer().showPosition(position_); }

@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace form {
@@ -44,21 +46,22 @@ enum class Kind {
 };
 
 // The toolkit side of one control. The model calls it whenever what the user sees changes; a
-// front end implements it for each of its widgets. Texts are UTF-8.
+// front end implements it for each of its widgets, overriding what its kind shows (the rest does
+// nothing). Texts are UTF-8.
 class Peer {
  public:
   virtual ~Peer() = default;
   // The caption (window, label, button, check box) or the text (edit, spin edit, combo box field).
-  virtual void showText(const std::string& text) = 0;
-  virtual void showChecked(bool checked) = 0;
+  virtual void showText(const std::string&) {}
+  virtual void showChecked(bool) {}
   // The whole list of a combo box's items.
-  virtual void showItems(const std::vector<std::string>& items) = 0;
+  virtual void showItems(const std::vector<std::string>&) {}
   // The selected item of a combo box, -1 for none; the field's text comes through showText.
-  virtual void showSelection(int index) = 0;
+  virtual void showSelection(int) {}
   // The position of a scroll bar or a progress bar.
-  virtual void showPosition(int position) = 0;
-  virtual void showHint(const std::string& hint) = 0;
-  virtual void showEnabled(bool enabled) = 0;
+  virtual void showPosition(int) {}
+  virtual void showHint(const std::string&) {}
+  virtual void showEnabled(bool) {}
 };
 
 // Runs work started by a user event. Anything it throws is handed to the error handler, with the
@@ -70,6 +73,20 @@ void runUserEvent(const std::function<void()>& work);
 using ErrorHandler = std::function<void(const std::string& message)>;
 // Replaces the error handler (nullptr puts the default back); returns the one it replaces.
 ErrorHandler replaceErrorHandler(ErrorHandler handler);
+
+// Puts an error handler in force for its own lifetime, then the one before: a front end holds one
+// while its window lives.
+class ScopedErrorHandler {
+ public:
+  explicit ScopedErrorHandler(ErrorHandler handler)
+      : previous_(replaceErrorHandler(std::move(handler))) {}
+  ~ScopedErrorHandler() { replaceErrorHandler(std::move(previous_)); }
+  ScopedErrorHandler(const ScopedErrorHandler&) = delete;
+  ScopedErrorHandler& operator=(const ScopedErrorHandler&) = delete;
+
+ private:
+  ErrorHandler previous_;
+};
 
 }  // namespace form
 
@@ -227,6 +244,11 @@ class TCSpinEdit : public TTextControl {
   // How editing of typed text ended.
   enum class EditingEnd { Enter, FocusLost };
 
+  // Whether typing may leave `text` in the field: digits, signs, blanks and the letters of the
+  // hexadecimal forms the integer reader understands ("$3C", "0x3C"). Every front end refuses a
+  // keystroke that would leave anything else.
+  static bool acceptsTyping(std::string_view text);
+
   // Entry point: the user typed; the text is shown, not yet delivered.
   void edited(const std::string& text);
   // Entry point: an arrow button or the Up/Down key, `steps` up (positive) or down: delivers any
@@ -297,6 +319,10 @@ class TScrollBar : public TControl {
   // Entry point: the user moved the bar to `position` (clamped to [Min, Max]); OnChange when the
   // position changes.
   void moved(int position);
+  // Entry points: the user stepped the bar `lines` small changes, or `pages` large changes, on
+  // (positive) or back from its position, as moved() to the position reached.
+  void stepped(int lines);
+  void paged(int pages);
 
  protected:
   void showState() const override;

@@ -1,8 +1,11 @@
-// The window's 54 controls as every front end creates them: name, kind, rectangle at 96 DPI, tab
-// order, accessible name, the layout's look and the key of the text a language switch writes.
-// No front end types a rectangle, a tab order or a look of its own.
+// The window's 54 controls, each declared once: name, kind, the member of TForm1 that holds it and
+// the handler bound to its event, rectangle at 96 DPI, tab order, the layout's look and text,
+// accessible name, the key of the text a language switch writes and the quantity it records.
+// TForm1 creates and binds its models from it, and every front end its widgets: no front end
+// types a rectangle, a tab order or a look of its own.
 #pragma once
 
+#include "calc/capacity.h"
 #include "form/controls.h"
 #include "lang/texts.h"
 
@@ -10,6 +13,9 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <variant>
+
+class TForm1;
 
 namespace form {
 
@@ -43,12 +49,26 @@ enum Look : unsigned {
 inline constexpr int kFontPixels = 11;
 inline constexpr int kLargeFontPixels = 16;
 
+// The member of TForm1 that holds a control's model, typed by the model's kind.
+using ControlMember =
+    std::variant<TLabel * TForm1::*, TImage * TForm1::*, TButton * TForm1::*, TCheckBox * TForm1::*,
+                 TEdit * TForm1::*, TCSpinEdit * TForm1::*, TComboBox * TForm1::*,
+                 TScrollBar * TForm1::*, TProgressBar * TForm1::*>;
+// A handler of TForm1 bound to a control's event: OnClick of a check box or a button, OnChange of
+// the others.
+using ControlHandler = void (TForm1::*)(TObject* Sender);
+
+// One control, declared once: everything the form binds and every front end creates it from.
 struct ControlSpec {
   std::string_view name;
   Kind kind;
+  ControlMember member;
+  ControlHandler handler;  // nullptr: no event of the control is handled
   Rect rect;
   int tabOrder;  // -1: never in the tab order (labels and the picture)
   unsigned look;
+  // The layout's own caption or text (French, seen only before start-up translates it).
+  std::string_view designText{};
   // Where a neighbouring label names the control for a screen reader: that label's name;
   // otherwise accessibleName is the fixed name a screen reader reads (empty: its own caption).
   std::string_view labelledBy{};
@@ -56,7 +76,15 @@ struct ControlSpec {
   // The caption (or text) a language switch writes into the control, if any, and its hint.
   std::optional<lang::Text> text{};
   std::optional<lang::Text> hint{};
+  // The quantity a check box records, whose caption it shows.
+  std::optional<calc::Quantity> quantity{};
 };
+
+// Whether the Tab key stops at the control: it has a place in the tab order and takes the focus
+// from the keyboard (not only on a click, and not never).
+constexpr bool isTabStop(const ControlSpec& spec) {
+  return spec.tabOrder >= 0 && (spec.look & (kClickFocus | kNoFocus)) == 0;
+}
 
 inline constexpr int kControlCount = 54;
 

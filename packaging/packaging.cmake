@@ -4,7 +4,7 @@
 # desktop entry, the AppStream metainfo, the hicolor icons, k306-capacity's manual page and its
 # bash completion in P/share. `cpack -G DEB` in the build directory turns the same install tree,
 # rooted at /usr, into calcul-k306_<version>_<arch>.deb. The programs' install rules live beside
-# them in app/ and cli/ (the manual page and completion with k306-capacity); the desktop files'
+# them in qt/ and cli/ (the manual page and completion with k306-capacity); the desktop files'
 # rules in resources/install.cmake.
 
 include(${PROJECT_SOURCE_DIR}/resources/install.cmake)

@@ -2,7 +2,7 @@
 // a screen reader is shown.
 #pragma once
 
-#include "controls/controls.h"
+#include "qt/combobox.h"
 
 #include <QAbstractSpinBox>
 #include <QAccessible>

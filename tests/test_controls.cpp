@@ -1,428 +1,469 @@
-// The window's Qt widgets over their models, driven by real key and mouse events on the offscreen
-// platform: what the user does reaches the model's entry points, what the model shows reaches the
-// widget, and the program's own writes never come back as the user's. The rules themselves are
-// tested without any toolkit in test_form.cpp.
-#include "controls/controls.h"
-#include "qt_input.h"
+// The control models' event rules on controls of their own, without any toolkit, and the one
+// vocabulary of user actions that every front end hands them. Part of the form's tests program:
+// the same source runs on Linux, on Windows and in WebAssembly.
+#include "form/actions.h"
+#include "form/controls.h"
+#include "form/table.h"
 
-#include <QAbstractItemView>
-#include <QAccessible>
-#include <QApplication>
-#include <QHelpEvent>
-#include <QLineEdit>
-#include <QTest>
-#include <QToolTip>
+#include "recording_peer.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <memory>
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A shown, active window holding the widgets under test, so that focus and clicks behave.
 class ControlsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    window = std::make_unique<QWidget>();
-    window->resize(400, 300);
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  }
-  // A widget of type Widget showing `model`, attached to it.
-  template <class Widget, class Model>
-  Widget* add(Model* model, int left, int top, int width, int height) {
-    auto* widget = new Widget(model, window.get());
-    widget->setGeometry(left, top, width, height);
-    widget->show();
-    widget->attach();
-    return widget;
-  }
-  std::unique_ptr<QWidget> window;
+  void TearDown() override { form::replaceErrorHandler(nullptr); }
   std::vector<std::string> log;
+  std::vector<std::string> shown;
 };
 
-std::string str(const QString& text) { return text.toStdString(); }
+TEST_F(ControlsTest, EditProgramWriteRunsChangeNestedAndOnlyWhenTextDiffers) {
+  TEdit edit("e");
+  RecordingPeer peer("e", &shown);
+  edit.attach(&peer);
+  edit.OnChange = [&](TObject* sender) {
+    EXPECT_EQ(sender, &edit);
+    log.push_back("change:" + edit.Text());
+  };
+  edit.SetText("abc");
+  log.push_back("returned");
+  edit.SetText("abc");  // same text: nothing
+  EXPECT_EQ(log, (std::vector<std::string>{"change:abc", "returned"}));
+  EXPECT_EQ(peer.text, "abc");
+}
 
-// ---------------------------------------------------------------------------------------------
-// Edit, check box, button
-
-TEST_F(ControlsTest, EditTypingReachesTheModelAtEveryKeystrokeButNotWhenReadOnly) {
-  TEdit model("e");
-  auto* edit = add<controls::Edit>(&model, 0, 0, 100, 21);
-  model.OnChange = [&](TObject*) { log.push_back(model.Text()); };
-  edit->setFocus();
-  QTest::keyClicks(edit, "12");
-  QTest::keyClick(edit, Qt::Key_Backspace);
+TEST_F(ControlsTest, EditUserEditsRunChangeWithoutBeingShownBack) {
+  TEdit edit("e");
+  RecordingPeer peer("e", &shown);
+  edit.attach(&peer);
+  shown.clear();
+  edit.OnChange = [&](TObject*) { log.push_back(edit.Text()); };
+  for (const char* typed : {"1", "12", "1", "1"}) edit.edited(typed);
   EXPECT_EQ(log, (std::vector<std::string>{"1", "12", "1"}));
+  EXPECT_TRUE(shown.empty());
+}
 
+TEST_F(ControlsTest, NestedWritesRunInsideTheWriteThatCausesThem) {
+  TEdit first("first");
+  TEdit second("second");
+  RecordingPeer firstPeer("first", &log);
+  RecordingPeer secondPeer("second", &log);
+  first.attach(&firstPeer);
+  second.attach(&secondPeer);
   log.clear();
-  edit->setReadOnly(true);
-  QTest::keyClicks(edit, "9");
-  EXPECT_TRUE(log.empty());
-  EXPECT_EQ(model.Text(), "1");
-}
-
-TEST_F(ControlsTest, AProgramWriteIsShownAndRunsChangeOnce) {
-  TEdit model("e");
-  auto* edit = add<controls::Edit>(&model, 0, 0, 100, 21);
-  model.OnChange = [&](TObject*) { log.push_back(str(edit->text())); };
-  model.SetText("abc");
-  EXPECT_EQ(edit->text(), "abc");
-  EXPECT_EQ(log, std::vector<std::string>{"abc"}) << "Qt's textChanged is not the user's edit";
-}
-
-TEST_F(ControlsTest, CheckBoxClickAndSpaceToggleBeforeTheModelHearsOfIt) {
-  TCheckBox model("b");
-  model.SetCaption("URMS");
-  auto* box = add<controls::CheckBox>(&model, 0, 0, 81, 17);
-  EXPECT_EQ(box->text(), "URMS");
-  model.OnClick = [&](TObject*) { log.push_back(model.Checked() ? "ticked" : "clear"); };
-  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 8));
-  box->setFocus();
-  QTest::keyClick(box, Qt::Key_Space);
-  EXPECT_EQ(log, (std::vector<std::string>{"ticked", "clear"}));
-  model.SetChecked(true);  // the layout's state: shown, nothing raised
-  EXPECT_TRUE(box->isChecked());
-  EXPECT_EQ(log.size(), 2u);
-}
-
-TEST_F(ControlsTest, ButtonPressedByMouseSpaceAndEnter) {
-  TButton model("b");
-  auto* button = add<controls::Button>(&model, 0, 0, 99, 25);
-  int clicks = 0;
-  model.OnClick = [&](TObject* sender) {
-    EXPECT_EQ(sender, &model);
-    ++clicks;
+  first.OnChange = [&](TObject*) {
+    log.push_back("first in");
+    second.SetText(first.Text() + "!");
+    log.push_back("first out");
   };
-  QTest::mouseClick(button, Qt::LeftButton);
-  button->setFocus();
-  QTest::keyClick(button, Qt::Key_Space);
-  QTest::keyClick(button, Qt::Key_Return);
-  QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
-  EXPECT_EQ(clicks, 4);
-  QTest::keyClick(button, Qt::Key_Return, Qt::ControlModifier);  // not a press of the button
-  EXPECT_EQ(clicks, 4);
+  second.OnChange = [&](TObject*) { log.push_back("second " + second.Text()); };
+  first.edited("a");
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"first in", "second: text a!", "second a!", "first out"}));
 }
 
-TEST_F(ControlsTest, AutoSizedLabelFollowsItsCaptionFromAFixedLeftEdge) {
-  TLabel model("l");
-  auto* label = add<controls::Label>(&model, 296, 56, 91, 13);
-  label->autoSize = true;
-  model.SetCaption("M");
-  const int narrow = label->width();
-  model.SetCaption("Enregistrements");
-  EXPECT_EQ(label->text(), "Enregistrements");
-  EXPECT_GT(label->width(), narrow);
-  EXPECT_EQ(label->x(), 296);
+TEST_F(ControlsTest, SpinValueReadsTheIntegerRuleWithoutClamping) {
+  struct Case {
+    const char* text;
+    int expected;
+  };
+  const Case cases[] = {
+      {"2000", 2000}, {"  42", 42},
+      {"-7", -7},     {"+8", 8},
+      {"$1F", 31},    {"x10", 16},
+      {"0X1a", 26},   {"2147483647", 2147483647},
+      {"0", 0},       {"-2147483648", -2147483647 - 1},
+  };
+  TCSpinEdit spin("s");
+  spin.MinValue = 1;
+  spin.MaxValue = 900;
+  int changes = 0;
+  spin.OnChange = [&](TObject*) { ++changes; };
+  for (const Case& c : cases) {
+    spin.SetText(c.text);
+    changes = 0;
+    EXPECT_EQ(spin.Value(), c.expected) << c.text;
+    EXPECT_EQ(changes, 0) << c.text;
+    EXPECT_EQ(spin.Text(), c.text);
+  }
 }
 
-TEST_F(ControlsTest, HintsShowOnlyWhereTheLayoutShowsThemAndEnabledStatesAlways) {
-  TLabel shows("shows");
-  TLabel silent("silent");
-  auto* showing = add<controls::Label>(&shows, 0, 0, 50, 13);
-  auto* quiet = add<controls::Label>(&silent, 0, 20, 50, 13);
-  showing->setShowsHint(true);
-  shows.SetHint("language");
-  silent.SetHint("language");
-  silent.SetEnabled(false);
-  EXPECT_EQ(showing->toolTip(), "language");
-  EXPECT_EQ(quiet->toolTip(), "");
-  EXPECT_FALSE(quiet->isEnabled());
+TEST_F(ControlsTest, SpinUnreadableTextBecomesMinValueWithOneNestedChange) {
+  TCSpinEdit spin("s");
+  RecordingPeer peer("s", &shown);
+  spin.attach(&peer);
+  spin.MinValue = 1;
+  spin.MaxValue = 900;
+  for (const char* text : {"", "-", "+", "12a", "1 2", "0x", "2147483648", "3 "}) {
+    spin.SetText("5");
+    spin.SetText(text);
+    std::vector<std::string> seen;
+    bool reading = false;
+    spin.OnChange = [&](TObject*) {
+      EXPECT_TRUE(reading) << text;  // runs inside the read
+      seen.push_back(spin.Text());
+    };
+    reading = true;
+    EXPECT_EQ(spin.Value(), 1) << text;
+    reading = false;
+    EXPECT_EQ(seen, std::vector<std::string>{"1"}) << text;
+    EXPECT_EQ(spin.Text(), "1") << text;
+    EXPECT_EQ(peer.text, "1") << text;
+    spin.OnChange = nullptr;
+  }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Spin edit
+TEST_F(ControlsTest, SpinValueWriteClampsUnlessTheBoundsAreEqual) {
+  TCSpinEdit spin("s");
+  spin.MinValue = 0;
+  spin.MaxValue = 50;
+  spin.SetValue(75);
+  EXPECT_EQ(spin.Text(), "50");
+  spin.SetValue(-3);
+  EXPECT_EQ(spin.Text(), "0");
+  spin.MinValue = spin.MaxValue = 7;
+  spin.SetValue(1234);
+  EXPECT_EQ(spin.Text(), "1234");
+  spin.SetValue(std::int64_t{1} << 40);
+  EXPECT_EQ(spin.Text(), "2147483647");
+}
 
-TEST_F(ControlsTest, SpinTypedTextArrivesOnEnterOrFocusLossClamped) {
-  TCSpinEdit model("s");
-  model.MinValue = 0;
-  model.MaxValue = 50;
-  model.SetText("10");
-  auto* spin = add<controls::SpinEdit>(&model, 0, 0, 60, 22);
-  TEdit otherModel("o");
-  auto* other = add<controls::Edit>(&otherModel, 0, 40, 60, 22);
-  EXPECT_EQ(spin->text(), "10");
-  EXPECT_EQ(spin->minimum(), 0);
-  EXPECT_EQ(spin->maximum(), 50);
-  model.OnChange = [&](TObject*) { log.push_back(model.Text()); };
-  spin->setFocus();
-  QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(spin, "75");
-  EXPECT_EQ(model.Text(), "75") << "every keystroke reaches the model";
+TEST_F(ControlsTest, SpinStepsStopAtTheBoundsSilently) {
+  TCSpinEdit spin("s");
+  RecordingPeer peer("s", &shown);
+  spin.attach(&peer);
+  spin.MinValue = 1;
+  spin.MaxValue = 3;
+  spin.SetText("2");
+  spin.OnChange = [&](TObject*) { log.push_back(spin.Text()); };
+  for (const int steps : {1, 1, -1, -1, -1, 1}) spin.stepped(steps);  // 4 and 0 clamp: nothing
+  EXPECT_EQ(log, (std::vector<std::string>{"3", "2", "1", "2"}));
+  EXPECT_EQ(peer.text, "2");
+}
+
+TEST_F(ControlsTest, SpinTypedTextArrivesClampedWhenEditingEnds) {
+  TCSpinEdit spin("s");
+  RecordingPeer peer("s", &shown);
+  spin.attach(&peer);
+  spin.MinValue = 0;
+  spin.MaxValue = 50;
+  spin.SetText("10");
+  spin.OnChange = [&](TObject*) { log.push_back(spin.Text()); };
+  shown.clear();
+  spin.edited("7");
+  spin.edited("75");
   EXPECT_TRUE(log.empty()) << "typed text is not delivered keystroke by keystroke";
-  QTest::keyClick(spin, Qt::Key_Return);  // delivers, then writes the clamped value
+  spin.editingEnded(TCSpinEdit::EditingEnd::Enter);  // delivers, then writes the clamped value
   EXPECT_EQ(log, (std::vector<std::string>{"75", "50"}));
-  EXPECT_EQ(spin->text(), "50");
+  EXPECT_EQ(spin.Text(), "50");
+  EXPECT_EQ(peer.text, "50");
+  EXPECT_EQ(shown, (std::vector<std::string>{"s: text 50"}))
+      << "the typed text is the user's: only the clamped value is shown back";
+  spin.editingEnded(TCSpinEdit::EditingEnd::FocusLost);  // nothing new typed
+  EXPECT_EQ(log.size(), 2u);
 
-  QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(spin, "-3");
-  QTest::mouseClick(other, Qt::LeftButton);  // leaving the field delivers too
-  EXPECT_FALSE(spin->hasFocus());
-  EXPECT_EQ(log, (std::vector<std::string>{"75", "50", "-3", "0"}));
-  EXPECT_EQ(spin->text(), "0");
+  spin.edited("30");
+  spin.editingEnded(TCSpinEdit::EditingEnd::FocusLost);
+  EXPECT_EQ(log, (std::vector<std::string>{"75", "50", "30"}));
 }
 
-TEST_F(ControlsTest, SpinArrowsKeysAndWheelStepTheModel) {
-  TCSpinEdit model("s");
-  model.MinValue = 1;
-  model.MaxValue = 900;
-  model.Increment = 2;
-  model.SetText("5");
-  auto* spin = add<controls::SpinEdit>(&model, 0, 0, 60, 22);
-  QTest::mouseClick(spin, Qt::LeftButton, {}, arrowPoint(spin, QStyle::SC_SpinBoxUp));
-  EXPECT_EQ(spin->text(), "7");
-  spin->setFocus();
-  QTest::keyClick(spin, Qt::Key_Down);
-  QTest::keyClick(spin, Qt::Key_PageUp);  // a page is one Increment too
-  EXPECT_EQ(spin->text(), "7");
-  turnWheel(window.get(), spin->geometry().center(), 1);
-  EXPECT_EQ(spin->text(), "9");
-  EXPECT_EQ(model.Text(), "9");
-  QTest::mouseClick(spin, Qt::LeftButton, {}, arrowPoint(spin, QStyle::SC_SpinBoxDown));
-  EXPECT_EQ(model.Text(), "7");
+TEST_F(ControlsTest, SpinValueIsTheDeliveredTextUntilTypedTextIsDelivered) {
+  TCSpinEdit spin("s");
+  spin.MinValue = 0;
+  spin.MaxValue = 50;
+  spin.SetText("10");
+  spin.OnChange = [&](TObject*) { log.push_back(std::to_string(spin.Value())); };
+  spin.edited("7");
+  EXPECT_EQ(spin.Text(), "7");
+  EXPECT_EQ(spin.Value(), 10) << "what another handler reads while the field is being edited";
+  spin.editingEnded(TCSpinEdit::EditingEnd::FocusLost);
+  EXPECT_EQ(spin.Value(), 7);
+
+  // A step first delivers the typed text, then steps from it (51: 50, no second change).
+  spin.edited("50");
+  EXPECT_EQ(spin.Value(), 7);
+  spin.stepped(1);  // 51: 50
+  EXPECT_EQ(spin.Value(), 50);
+  EXPECT_EQ(log, (std::vector<std::string>{"7", "50"}));
 }
 
-TEST_F(ControlsTest, SpinRefusesLettersOutsideTheIntegerForms) {
-  TCSpinEdit model("s");
-  auto* spin = add<controls::SpinEdit>(&model, 0, 0, 60, 22);
-  spin->setFocus();
-  QTest::keyClicks(spin, "1g-$fz");
-  EXPECT_EQ(spin->text(), "1-$f");
-  EXPECT_EQ(model.Text(), "1-$f");
+TEST_F(ControlsTest, ComboProgramWritesRaiseNothing) {
+  TComboBox combo("c");
+  RecordingPeer peer("c", &shown);
+  combo.attach(&peer);
+  int changes = 0;
+  combo.OnChange = [&](TObject*) { ++changes; };
+  combo.SetItem(0, "a");  // append to an empty list
+  combo.SetItem(1, "b");
+  combo.SetItem(2, "c");
+  EXPECT_THROW(combo.SetItem(4, "e"), std::out_of_range);
+  EXPECT_THROW(combo.SetItem(-1, "e"), std::out_of_range);
+  combo.SetItemIndex(1);
+  EXPECT_EQ(combo.Text(), "b");
+  EXPECT_EQ(peer.selection, 1);
+  combo.SetItem(2, "C");  // another item: the selection stays
+  EXPECT_EQ(combo.ItemIndex(), 1);
+  EXPECT_EQ(combo.Text(), "b");
+  combo.SetItem(1, "B");  // the selected item: no item is selected, the field keeps its text
+  EXPECT_EQ(combo.ItemIndex(), -1);
+  EXPECT_EQ(peer.selection, -1);
+  EXPECT_EQ(combo.Text(), "b");
+  EXPECT_EQ(peer.text, "b");
+  EXPECT_EQ(combo.Items(), (std::vector<std::string>{"a", "B", "C"}));
+  EXPECT_EQ(peer.items, combo.Items());
+  combo.SetItemIndex(7);  // outside the list: none
+  EXPECT_EQ(combo.ItemIndex(), -1);
+  combo.SetItemIndex(2);
+  combo.SetText("written by the program");
+  EXPECT_EQ(peer.text, "written by the program");
+  EXPECT_EQ(changes, 0) << "program writes into a combo box raise nothing";
+}
+
+TEST_F(ControlsTest, ComboPicksAndEditsRaiseChangeWithTheirIndexAndText) {
+  TComboBox combo("c");
+  RecordingPeer peer("c", &shown);
+  combo.attach(&peer);
+  for (int i = 0; i < 3; ++i) combo.SetItem(i, "item " + std::to_string(i));
+  combo.SetItemIndex(0);
+  shown.clear();
+  combo.OnChange = [&](TObject*) {
+    log.push_back(std::to_string(combo.ItemIndex()) + ":" + combo.Text());
+  };
+  combo.picked(2);
+  combo.edited("D");
+  combo.edited("De");
+  combo.picked(3);  // no such item: nothing
+  combo.picked(0);
+  EXPECT_EQ(log, (std::vector<std::string>{"2:item 2", "-1:D", "-1:De", "0:item 0"}));
+  EXPECT_EQ(combo.ItemCount(), 3) << "typed text is never inserted as an item";
+  EXPECT_TRUE(shown.empty()) << "what the user did is not shown back";
+}
+
+TEST_F(ControlsTest, CheckBoxTogglesBeforeRaisingClick) {
+  TCheckBox box("b");
+  box.OnClick = [&](TObject* sender) {
+    EXPECT_EQ(sender, &box);
+    log.push_back(box.Checked() ? "ticked" : "clear");
+  };
+  box.toggled(true);
+  box.toggled(false);
+  box.SetChecked(true);  // the layout's state: nothing raised
+  EXPECT_EQ(log, (std::vector<std::string>{"ticked", "clear"}));
+}
+
+TEST_F(ControlsTest, ScrollBarRaisesChangeOnlyWhenThePositionChanges) {
+  TScrollBar bar("b");
+  RecordingPeer peer("b", &shown);
+  bar.attach(&peer);
+  bar.OnChange = [&](TObject*) { log.push_back(std::to_string(bar.Position())); };
+  for (const int position : {1, 11, 100, 100, 300}) bar.moved(position);
+  bar.SetPosition(100);  // program write of the same position: nothing
+  bar.SetPosition(250);  // clamped to 100: nothing
+  bar.SetPosition(40);
+  bar.SetPosition(-5);
+  EXPECT_EQ(log, (std::vector<std::string>{"1", "11", "100", "40", "0"}));
+  EXPECT_EQ(peer.position, 0);
+}
+
+TEST_F(ControlsTest, ScrollBarStepsAndPagesMoveFromItsPositionWithinItsRange) {
+  TScrollBar bar("sb");
+  RecordingPeer peer("sb", &shown);
+  bar.attach(&peer);
+  bar.OnChange = [&](TObject*) { log.push_back(std::to_string(bar.Position())); };
+  bar.stepped(1);
+  bar.paged(2);
+  bar.stepped(-3);
+  bar.paged(20);   // 118: the end
+  bar.stepped(1);  // already there: nothing
+  bar.paged(-1);
+  bar.paged(-2147483647);  // far past the start, without overflow
+  bar.stepped(-1);
+  EXPECT_EQ(log, (std::vector<std::string>{"1", "21", "18", "100", "90", "0"}));
+  EXPECT_EQ(bar.Position(), 0);
+}
+
+TEST(SpinTyping, OneGrammarForEveryFrontEnd) {
+  struct Case {
+    const char* typed;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"", true},     {"60", true},        {"-5", true},        {" 12 ", true},
+      {"+7", true},   {"$3C", true},       {"0x3C", true},      {"0XfF", true},
+      {"abc", true},  {"1.5", false},      {"12,5", false},     {"60s", false},
+      {"g", false},   {"\xc3\xa9", false}, {"\xd9\xa3", false},  // Arabic-Indic digit three
+      {"\t1", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TCSpinEdit::acceptsTyping(c.typed), c.accepted) << c.typed;
+}
+
+TEST(ErrorHandler, AScopedHandlerPutsTheOneBeforeBack) {
+  std::vector<std::string> outer;
+  std::vector<std::string> inner;
+  form::ScopedErrorHandler keepOuter([&](const std::string& m) { outer.push_back(m); });
+  {
+    form::ScopedErrorHandler keepInner([&](const std::string& m) { inner.push_back(m); });
+    form::runUserEvent([] { throw std::runtime_error("first"); });
+  }
+  form::runUserEvent([] { throw std::runtime_error("second"); });
+  EXPECT_EQ(inner, std::vector<std::string>{"first"});
+  EXPECT_EQ(outer, std::vector<std::string>{"second"});
 }
 
 // ---------------------------------------------------------------------------------------------
-// Combo box
+// The vocabulary of user actions
 
-TEST_F(ControlsTest, ComboShowsTheModelsItemsSelectionAndTextAsTheModelHasThem) {
-  TComboBox model("c");
-  auto* combo = add<controls::ComboBox>(&model, 0, 0, 145, 21);
-  model.SetItem(0, "a");
-  model.SetItem(1, "b");
-  model.SetItem(2, "c");
-  EXPECT_EQ(combo->count(), 3);
-  EXPECT_EQ(combo->lineEdit()->text(), "") << "Qt's first current item does not fill the field";
-  model.SetItemIndex(1);
-  EXPECT_EQ(combo->lineEdit()->text(), "b");
-  EXPECT_EQ(combo->selectedItem(), 1);
-  model.SetItem(1, "B");  // the selected item: no item selected, the field keeps its text
-  EXPECT_EQ(combo->itemText(1), "B");
-  EXPECT_EQ(combo->lineEdit()->text(), "b");
-  EXPECT_EQ(combo->selectedItem(), -1);
-  model.SetItemIndex(2);
-  model.SetText("written by the program, wider than the field");
-  EXPECT_EQ(combo->lineEdit()->cursorPosition(), 0) << "the field shows the text's beginning";
-
-  // A widget attached later shows the same.
-  auto* late = add<controls::ComboBox>(&model, 0, 40, 145, 21);
-  EXPECT_EQ(late->count(), 3);
-  EXPECT_EQ(late->itemText(1), "B");
-  EXPECT_EQ(late->selectedItem(), 2);
-  EXPECT_EQ(late->lineEdit()->text(), "written by the program, wider than the field");
-}
-
-TEST_F(ControlsTest, ComboPickingAnItemReachesTheModelWithItsIndexAndText) {
-  TComboBox model("c");
-  for (int i = 0; i < 3; ++i) model.SetItem(i, "item " + std::to_string(i));
-  auto* combo = add<controls::ComboBox>(&model, 0, 0, 145, 21);
-  model.OnChange = [&](TObject*) {
-    log.push_back(std::to_string(model.ItemIndex()) + ":" + model.Text());
-  };
-  combo->showPopup();
-  QAbstractItemView* view = combo->view();
-  ASSERT_TRUE(view->isVisible());
-  const QRect item2 = view->visualRect(view->model()->index(2, 0));
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item2.center());
-  EXPECT_EQ(log, (std::vector<std::string>{"2:item 2"}));
-  EXPECT_EQ(item2.height(), 13);
-}
-
-TEST_F(ControlsTest, ComboTypingSelectsNoItemAndIsNeitherInsertedNorCompleted) {
-  TComboBox model("c");
-  model.SetItem(0, "English");
-  model.SetItem(1, "Deutsch");
-  model.SetItemIndex(0);
-  auto* combo = add<controls::ComboBox>(&model, 0, 0, 145, 21);
-  model.OnChange = [&](TObject*) {
-    log.push_back(std::to_string(model.ItemIndex()) + ":" + model.Text());
-  };
-  combo->lineEdit()->setFocus();
-  combo->lineEdit()->selectAll();
-  QTest::keyClicks(combo->lineEdit(), "De");
-  EXPECT_EQ(log, (std::vector<std::string>{"-1:D", "-1:De"}));
-  QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
-  EXPECT_EQ(combo->count(), 2) << "typed text is never inserted as an item";
-  EXPECT_EQ(combo->lineEdit()->text(), "De") << "no completion of typed text";
-  EXPECT_EQ(model.ItemCount(), 2);
-}
-
-TEST_F(ControlsTest, ComboShowsItsListAndItemsToScreenReaders) {
-  TComboBox model("c");
-  auto* combo = add<controls::ComboBox>(&model, 0, 0, 145, 21);
-  combo->setAccessibleName("language");
-  for (const char* item : {"Français", "English", "Deutsch"})
-    model.SetItem(model.ItemCount(), item);
-  const std::vector<std::string> names = {"Français", "English", "Deutsch"};
-  AccessibleItems items = walkAccessibleList(combo);
-  EXPECT_EQ(items.names, names);
-  EXPECT_EQ(items.selectedCount, 0);
-
-  model.SetItemIndex(2);
-  QAccessibleInterface* box = QAccessible::queryAccessibleInterface(combo);
-  EXPECT_EQ(box->text(QAccessible::Name), "language");
-  EXPECT_EQ(box->text(QAccessible::Value), "Deutsch");
-  items = walkAccessibleList(combo);
-  EXPECT_EQ(items.selected, 2);  // "Deutsch, 3 of 3"
-  EXPECT_EQ(items.selectedCount, 1);
-
-  // Picking with the mouse, typing and renaming the selected item keep the tree in step.
-  combo->showPopup();
-  QAbstractItemView* view = combo->view();
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                    view->visualRect(view->model()->index(0, 0)).center());
-  EXPECT_EQ(walkAccessibleList(combo).selected, 0);
-  combo->lineEdit()->setFocus();
-  QTest::keyClicks(combo->lineEdit(), "x");
-  EXPECT_EQ(walkAccessibleList(combo).selectedCount, 0);
-  model.SetItemIndex(1);
-  model.SetItem(1, "Englisch");
-  items = walkAccessibleList(combo);
-  EXPECT_EQ(items.names[1], "Englisch");
-  EXPECT_EQ(items.selectedCount, 0);
-}
-
-// The open list as a screen reader follows it: the highlighted item is the one focused and
-// selected, however often the reader walks the tree from the box; closing the list marks the
-// selected item again, the one picked by Enter or the one kept by Escape.
-TEST_F(ControlsTest, ComboOpenListMarksTheHighlightedItemAsTheArrowKeysMoveIt) {
-  TComboBox model("c");
-  auto* combo = add<controls::ComboBox>(&model, 0, 0, 145, 21);
-  for (const char* item :
-       {"Single-phase", "Two-phase", "Three-phase 3 wire", "Three-phase 4 wire"}) {
-    model.SetItem(model.ItemCount(), item);
+TEST(Actions, NamesReadBackAndUnknownNamesAreNone) {
+  for (const form::Action action :
+       {form::Action::Toggle, form::Action::Edit, form::Action::Pick, form::Action::Step,
+        form::Action::Page, form::Action::EndEditing, form::Action::Move, form::Action::Press}) {
+    EXPECT_FALSE(form::actionName(action).empty());
+    EXPECT_EQ(form::actionNamed(form::actionName(action)), action) << form::actionName(action);
   }
-  model.SetItemIndex(3);
-  combo->lineEdit()->setFocus();
-  struct Walk {
-    std::vector<Qt::Key> keys;
-    Qt::Key close;
-    int itemIndexAfter;
+  EXPECT_EQ(form::actionNamed("Toggle"), std::nullopt);
+  EXPECT_EQ(form::actionNamed(""), std::nullopt);
+  EXPECT_EQ(form::actionNamed("end editing"), std::nullopt);
+}
+
+// Each action reaches the entry point of the kinds that have it, and no other kind takes it.
+TEST(Actions, EachActionReachesItsKindsEntryPointOnly) {
+  TCheckBox box("c");
+  TButton button("b");
+  TEdit edit("e");
+  TCSpinEdit spin("s");
+  TComboBox combo("cb");
+  TScrollBar bar("sb");
+  TLabel label("l");
+  TProgressBar progress("pb");
+  std::vector<std::string> heard;
+  const auto hear = [&](const std::string& what) {
+    return [&heard, what](TObject*) { heard.push_back(what); };
   };
-  const std::vector<Walk> walks = {
-      {{Qt::Key_Up, Qt::Key_Up}, Qt::Key_Escape, 3},
-      {{Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down}, Qt::Key_Return, 1},
-      {{Qt::Key_Down, Qt::Key_Down}, Qt::Key_Escape, 1},
-  };
-  for (const Walk& walk : walks) {
-    int highlighted = model.ItemIndex();
-    QTest::keyClick(combo->lineEdit(), Qt::Key_F4);
-    ASSERT_TRUE(combo->view()->isVisible()) << "F4 opens the list";
-    for (const Qt::Key key : walk.keys) {
-      QTest::keyClick(combo->view(), key);
-      highlighted = std::clamp(highlighted + (key == Qt::Key_Down ? 1 : -1), 0, 3);
-      for (int reading = 0; reading < 2; ++reading) {
-        const AccessibleItems items = walkAccessibleList(combo);
-        EXPECT_EQ(items.selected, highlighted) << "reading " << reading;
-        EXPECT_EQ(items.selectedCount, 1);
-        EXPECT_EQ(items.focused, highlighted) << "reading " << reading;
-        EXPECT_EQ(items.focusedCount, 1);
-      }
-    }
-    QTest::keyClick(combo->view(), walk.close);
-    ASSERT_FALSE(combo->view()->isVisible());
-    EXPECT_EQ(model.ItemIndex(), walk.itemIndexAfter);
-    EXPECT_EQ(model.Text(), model.Item(walk.itemIndexAfter));
-    EXPECT_EQ(combo->lineEdit()->text(), combo->itemText(walk.itemIndexAfter));
-    const AccessibleItems items = walkAccessibleList(combo);
-    EXPECT_EQ(items.selected, walk.itemIndexAfter);
-    EXPECT_EQ(items.selectedCount, 1);
-    EXPECT_EQ(items.focused, walk.itemIndexAfter);
+  box.OnClick = hear("click c");
+  button.OnClick = hear("click b");
+  edit.OnChange = hear("change e");
+  spin.OnChange = hear("change s");
+  combo.OnChange = hear("change cb");
+  bar.OnChange = hear("change sb");
+  spin.MaxValue = 50;
+  spin.SetText("10");
+  combo.SetItem(0, "a");
+  combo.SetItem(1, "b");
+  heard.clear();
+
+  using form::Action;
+  EXPECT_TRUE(form::deliver(box, Action::Toggle, {}, 1));
+  EXPECT_TRUE(box.Checked());
+  EXPECT_TRUE(form::deliver(button, Action::Press));
+  EXPECT_TRUE(form::deliver(edit, Action::Edit, "x"));
+  EXPECT_EQ(edit.Text(), "x");
+  EXPECT_TRUE(form::deliver(spin, Action::Edit, "70"));
+  EXPECT_TRUE(form::deliver(spin, Action::EndEditing));
+  EXPECT_EQ(spin.Text(), "50");
+  EXPECT_TRUE(form::deliver(spin, Action::Step, {}, -1));
+  EXPECT_TRUE(form::deliver(spin, Action::Page, {}, -1));  // one step a page
+  EXPECT_EQ(spin.Text(), "48");
+  EXPECT_TRUE(form::deliver(combo, Action::Pick, {}, 1));
+  EXPECT_EQ(combo.ItemIndex(), 1);
+  EXPECT_TRUE(form::deliver(combo, Action::Edit, "z"));
+  EXPECT_EQ(combo.ItemIndex(), -1);
+  EXPECT_TRUE(form::deliver(bar, Action::Move, {}, 30));
+  EXPECT_TRUE(form::deliver(bar, Action::Step, {}, 1));
+  EXPECT_TRUE(form::deliver(bar, Action::Page, {}, -1));
+  EXPECT_EQ(bar.Position(), 21);
+  EXPECT_EQ(heard, (std::vector<std::string>{"click c", "click b", "change e", "change s",
+                                             "change s", "change s", "change s", "change cb",
+                                             "change cb", "change sb", "change sb", "change sb"}));
+
+  heard.clear();
+  EXPECT_FALSE(form::deliver(box, Action::Press));
+  EXPECT_FALSE(form::deliver(button, Action::Toggle, {}, 1));
+  EXPECT_FALSE(form::deliver(edit, Action::Step, {}, 1));
+  EXPECT_FALSE(form::deliver(spin, Action::Pick, {}, 1));
+  EXPECT_FALSE(form::deliver(combo, Action::Step, {}, 1));
+  EXPECT_FALSE(form::deliver(bar, Action::Edit, "5"));
+  EXPECT_FALSE(form::deliver(label, Action::Edit, "5"));
+  EXPECT_FALSE(form::deliver(progress, Action::Move, {}, 5));
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(progress.Position(), 0);
+}
+
+// The Tab key stops at every control with a place in the tab order that takes the focus from the
+// keyboard: not at the scroll bar (a click only), the progress bar, the labels or the picture.
+TEST(ControlTable, TabStops) {
+  int stops = 0;
+  for (const form::ControlSpec& spec : form::kControls) {
+    const bool expected =
+        spec.tabOrder >= 0 && spec.name != "sbProportion" && spec.name != "pbProportion";
+    EXPECT_EQ(form::isTabStop(spec), expected) << spec.name;
+    stops += form::isTabStop(spec) ? 1 : 0;
   }
+  EXPECT_EQ(stops, 41);
 }
 
-// What the pointer resting on the box's field shows.
-QString hoverText(QComboBox* combo) {
-  QToolTip::hideText();
-  QLineEdit* field = combo->lineEdit();
-  QHelpEvent hover(QEvent::ToolTip, field->rect().center(),
-                   field->mapToGlobal(field->rect().center()));
-  QApplication::instance()->notify(field, &hover);
-  return QToolTip::isVisible() ? QToolTip::text() : QString();
-}
-
-TEST_F(ControlsTest, ComboTooltipIsItsHintOrElseItsWholeText) {
-  TComboBox model("c");
-  auto* combo = add<controls::ComboBox>(&model, 0, 0, 145, 21);
-  combo->setShowsHint(true);
-  model.SetItem(0, "Versionen 1.4 oder frühere und noch etwas mehr");
-  EXPECT_EQ(hoverText(combo), "") << "no text, no tooltip";
-  model.SetItemIndex(0);
-  EXPECT_EQ(hoverText(combo), "Versionen 1.4 oder frühere und noch etwas mehr");
-  const int stretch = combo->lineEdit()->font().stretch();
-  EXPECT_GE(stretch, 75) << "condensed at most to three quarters";
-  EXPECT_LT(stretch, 100) << "a text this long is condensed";
-  model.SetHint("language");
-  EXPECT_EQ(hoverText(combo), "language");
+TEST_F(ControlsTest, TagsHintsAndEnabledStatesBelongToEveryControl) {
+  TLabel label("l");
+  RecordingPeer peer("l", &shown);
+  label.attach(&peer);
+  label.Tag = -2;
+  label.SetHint("language");
+  label.SetEnabled(false);
+  EXPECT_EQ(label.Tag, -2);
+  EXPECT_EQ(peer.hint, "language");
+  EXPECT_FALSE(peer.enabled);
+  EXPECT_EQ(shown, (std::vector<std::string>{"l: text ", "l: hint ", "l: enabled",
+                                             "l: hint language", "l: disabled"}));
 }
 
 // ---------------------------------------------------------------------------------------------
-// Scroll bar
+// Errors inside handlers
 
-TEST_F(ControlsTest, ScrollBarKeysAndArrowReachTheModelButItsOwnWritesDoNot) {
-  TScrollBar model("b");
-  auto* bar = add<controls::ScrollBar>(&model, 0, 0, 233, 16);
-  model.OnChange = [&](TObject*) { log.push_back(std::to_string(model.Position())); };
-  bar->setFocus();
-  QTest::keyClick(bar, Qt::Key_Right);     // small step, onwards
-  QTest::keyClick(bar, Qt::Key_PageDown);  // large step
-  QTest::keyClick(bar, Qt::Key_Left);
-  QTest::keyClick(bar, Qt::Key_End);
-  QTest::keyClick(bar, Qt::Key_Right);  // at the end: no change, no event
-  model.SetPosition(40);                // shown, and its one change event is the program's
-  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(226, 8));  // the right arrow
-  EXPECT_EQ(log, (std::vector<std::string>{"1", "11", "10", "100", "40", "41"}));
-  EXPECT_EQ(bar->value(), 41);
-  EXPECT_EQ(bar->pageStep(), 10);
-}
+TEST_F(ControlsTest, AnExceptionInAUserEventGoesToTheErrorHandlerAndTheProgramGoesOn) {
+  std::vector<std::string> errors;
+  form::replaceErrorHandler([&](const std::string& message) { errors.push_back(message); });
+  TButton button("b");
+  TEdit edit("e");
+  edit.OnChange = [&](TObject*) { throw std::runtime_error("nested failure"); };
+  int after = 0;
+  button.OnClick = [&](TObject*) {
+    log.push_back("before");
+    edit.SetText("x");  // the nested handler throws through this write...
+    ++after;            // ...so the rest of the outer handler does not run
+  };
+  button.pressed();
+  EXPECT_EQ(errors, std::vector<std::string>{"nested failure"});
+  EXPECT_EQ(after, 0);
 
-TEST_F(ControlsTest, ProgressBarShowsThePosition) {
-  TProgressBar model("p");
-  auto* bar = add<controls::ProgressBar>(&model, 0, 0, 201, 16);
-  model.SetPosition(64);
-  EXPECT_EQ(bar->value(), 64);
-  EXPECT_FALSE(bar->isTextVisible());
-  EXPECT_EQ(bar->focusPolicy(), Qt::NoFocus);
-}
+  edit.OnChange = nullptr;  // the program goes on: the next press runs normally
+  edit.SetText("");
+  button.pressed();
+  EXPECT_EQ(after, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"before", "before"}));
 
-// ---------------------------------------------------------------------------------------------
-
-TEST_F(ControlsTest, DetachedWidgetsReachNoModel) {
-  TCSpinEdit spinModel("s");
-  spinModel.MaxValue = 50;
-  TEdit otherModel("o");
-  TCheckBox boxModel("b");
-  auto* spin = add<controls::SpinEdit>(&spinModel, 0, 0, 60, 22);
-  auto* other = add<controls::Edit>(&otherModel, 0, 40, 60, 22);
-  auto* box = add<controls::CheckBox>(&boxModel, 0, 80, 81, 17);
-  int runs = 0;
-  spinModel.OnChange = [&](TObject*) { ++runs; };
-  boxModel.OnClick = [&](TObject*) { ++runs; };
-  spin->setFocus();
-  QTest::keyClicks(spin, "99");
-  for (controls::WidgetPeer* peer :
-       std::initializer_list<controls::WidgetPeer*>{spin, other, box}) {
-    peer->detach();
-  }
-  QTest::mouseClick(other, Qt::LeftButton);  // leaving the field
-  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 8));
-  spinModel.SetText("7");  // no longer shown
-  EXPECT_EQ(spin->text(), "99");
-  EXPECT_EQ(runs, 1) << "only the program's own write";
-  EXPECT_FALSE(boxModel.Checked());
+  // Anything thrown, from every kind of user event.
+  TCheckBox box("c");
+  box.OnClick = [](TObject*) { throw 42; };
+  box.toggled(true);
+  EXPECT_TRUE(box.Checked());
+  TCSpinEdit spin("s");
+  spin.OnChange = [](TObject*) { throw std::logic_error("spin"); };
+  spin.edited("3");
+  spin.editingEnded(TCSpinEdit::EditingEnd::Enter);
+  spin.stepped(1);
+  TScrollBar bar("sb");
+  bar.OnChange = [](TObject*) { throw std::logic_error("bar"); };
+  bar.moved(5);
+  TComboBox combo("cb");
+  combo.OnChange = [](TObject*) { throw std::logic_error("combo"); };
+  combo.edited("x");
+  EXPECT_EQ(errors, (std::vector<std::string>{"nested failure", "Unexpected error.", "spin", "spin",
+                                              "bar", "combo"}));
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // The calculator's Qt window end to end: it is built from the control table and shows the form's
 // state, and real clicks, keys, wheel turns and picks on its widgets reach the form and change
 // what the user sees. The form's rules are tested without any toolkit in test_form.cpp.
-#include "app/window.h"
 #include "calc/capacity.h"
 #include "dates/clock.h"
 #include "form/table.h"
 #include "lang/language.h"
+#include "qt/mainwindow.h"
 #include "qt_input.h"
 
 #include <QAbstractItemView>
@@ -152,7 +152,7 @@ TEST_F(WindowTest, OpensShowingTheFormsStartUpState) {
       EXPECT_EQ(qobject_cast<QCheckBox*>(w)->isChecked(), c->Checked()) << name;
     }
     if (auto* c = dynamic_cast<TComboBox*>(control)) {
-      auto* box = dynamic_cast<controls::ComboBox*>(w);
+      auto* box = dynamic_cast<qt::ComboBox*>(w);
       EXPECT_EQ(shown(name), c->Text()) << name;
       EXPECT_EQ(box->selectedItem(), c->ItemIndex()) << name;
       EXPECT_EQ(box->currentIndex(), c->ItemIndex()) << name;
@@ -432,8 +432,8 @@ TEST_F(WindowTest, ArrowsAndArrowKeysOnTheBoundsStepTheForm) {
 }
 
 // Until Enter or leaving the field delivers it, typed text has passed no handler of its field.
-// A wheel turned over the scroll bar leaves the focus where it is; so does one over a drop-down
-// list of a window that is not the active one.
+// A wheel turned over the scroll bar leaves the focus where it is. Another window taking over
+// delivers the typed text before a wheel turned over a drop-down list of the inactive window.
 TEST_F(WindowTest, AWheelTurnedElsewhereWhileTypingUsesTheDeliveredValue) {
   struct Case {
     const char* what;
@@ -494,9 +494,16 @@ TEST_F(WindowTest, AWheelTurnedElsewhereWhileTypingUsesTheDeliveredValue) {
       ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     }
     turnWheel(window, c.wheelAt, c.notches);
-    EXPECT_EQ(shown(c.field), c.typed) << c.what << ": the field keeps what was typed";
-    EXPECT_EQ(duration(), c.duration) << c.what;
-    EXPECT_EQ(valuesPerRecord(), c.valuesPerRecord) << c.what;
+    if (c.windowActive) {
+      EXPECT_EQ(shown(c.field), c.typed) << c.what << ": the field keeps what was typed";
+      EXPECT_EQ(duration(), c.duration) << c.what;
+      EXPECT_EQ(valuesPerRecord(), c.valuesPerRecord) << c.what;
+    } else {
+      // Another window taking over ended editing, as leaving the field does.
+      EXPECT_EQ(shown(c.field), c.shownAfterEnter) << c.what;
+      EXPECT_EQ(duration(), c.durationAfterEnter) << c.what;
+      EXPECT_EQ(valuesPerRecord(), c.valuesPerRecordAfterEnter) << c.what;
+    }
     QTest::keyClick(widget(c.field), Qt::Key_Return);
     EXPECT_EQ(shown(c.field), c.shownAfterEnter) << c.what;
     EXPECT_EQ(duration(), c.durationAfterEnter) << c.what;

@@ -1,18 +1,18 @@
-// The window's widgets in Qt 6. Each one is a real Qt widget that shows one control model of form/
-// (it is that model's form::Peer) and hands the user's actions to the model's entry points; the
-// event rules themselves live in the models. What stays here is Qt's own: the spin edit's
-// accepted characters, Enter pressing a button, the scroll bar's Right and Left keys, the combo
-// box's condensed text, tooltip, item height and the interface it shows screen readers.
+// The window's widgets in Qt 6 (the combo box has a file pair of its own). Each one is a real Qt
+// widget that shows one control model of form/ (it is that model's form::Peer) and turns the
+// user's actions into the form's vocabulary (form::deliver); the event rules themselves live in
+// the models. What stays here is Qt's own: Enter pressing a button, the scroll bar's Right and Left
+// keys, the fonts and the silver of the layout.
 //
 // A widget writes what its model shows without raising anything back: Qt's notifications of the
 // program's own writes (setText, setChecked, setValue...) are not the user's, and reach no model.
 #pragma once
 
+#include "form/actions.h"
 #include "form/controls.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace controls {
+namespace qt {
 
 // "MS Sans Serif" of the layout: the closest sans-serif face at hand, sized in pixels.
 QFont windowFont(int pixels, bool bold = false);
@@ -33,17 +33,15 @@ QFont windowFont(int pixels, bool bold = false);
 // Gives a field or list the silver background of the layout.
 void paintSilver(QWidget* widget);
 
+// A model's UTF-8 text as Qt holds it.
+QString fromUtf8(const std::string& text);
+
 // The Qt side of one control model: by default it shows the model's hint (when the layout shows
 // hints for it) and enabled state; each widget shows the rest of its kind's state.
 class WidgetPeer : public form::Peer {
  public:
   WidgetPeer(QWidget* widget, TControl* control) : widget_(widget), control_(control) {}
 
-  void showText(const std::string&) override {}
-  void showChecked(bool) override {}
-  void showItems(const std::vector<std::string>&) override {}
-  void showSelection(int) override {}
-  void showPosition(int) override {}
   void showHint(const std::string& hint) override;
   void showEnabled(bool enabled) override;
 
@@ -63,6 +61,8 @@ class WidgetPeer : public form::Peer {
   Model* control() const {
     return static_cast<Model*>(control_);
   }
+  // Hands what the user did to the model, while one is attached.
+  void deliver(form::Action action, const std::string& text = {}, int number = 0) const;
 
  private:
   QWidget* widget_;
@@ -109,9 +109,9 @@ class Edit : public QLineEdit, public WidgetPeer {
   void showText(const std::string& text) override;
 };
 
-// A field with up and down arrows that accepts the characters of the integer forms. Typed text,
-// the arrows and the Up/Down/Page keys, Enter and the field losing the focus go to the model,
-// which decides what each of them delivers.
+// A field with up and down arrows that lets through only what the model accepts as typing. Typed
+// text, the arrows and the Up/Down/Page keys, Enter and the field losing the focus (or its window
+// the activation) go to the model, which decides what each of them delivers.
 class SpinEdit : public QAbstractSpinBox, public WidgetPeer {
  public:
   SpinEdit(TCSpinEdit* model, QWidget* parent);
@@ -129,44 +129,6 @@ class SpinEdit : public QAbstractSpinBox, public WidgetPeer {
   void fixup(QString& input) const override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
-};
-
-// A drop-down list with an editable text field. Picking an item or editing the field goes to the
-// model; typed text is never inserted as an item nor completed. A text wider than the field is
-// drawn in a font condensed just enough for it to fit whole (down to three quarters of its
-// width); a box without a hint of its own shows its whole text as tooltip.
-class ComboBox : public QComboBox, public WidgetPeer {
- public:
-  ComboBox(TComboBox* model, QWidget* parent);
-  void showText(const std::string& text) override;
-  void showItems(const std::vector<std::string>& items) override;
-  void showSelection(int index) override;
-
-  // The selected item as the model has it (-1: none); Qt's own current index may differ.
-  int selectedItem() const { return itemIndex_; }
-  // Marks the selected item (or none) in the closed drop-down list, as a screen reader reads it.
-  // The open list keeps marking the item it highlights.
-  void markSelectedItemInList();
-
- protected:
-  bool event(QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-
- private:
-  // Qt's line edit keeps this many pixels free on each side of its text.
-  static constexpr int kLineEditInnerMargin = 2;
-  static constexpr int kNarrowestStretch = 75;
-
-  // Selects item `index` (-1: none).
-  void selectItem(int index);
-  // Writes the field's text as the program does: its beginning shown, raising nothing.
-  void writeFieldText(const QString& text);
-  // The width the field's text may take.
-  int textRoom() const;
-  // Gives the field the box's font, condensed if needed so that its whole text fits.
-  void fitText();
-
-  int itemIndex_ = -1;
 };
 
 // A horizontal scroll bar: small step 1, large step 10. Right, like Page Down, moves on.
@@ -188,4 +150,4 @@ class ProgressBar : public QProgressBar, public WidgetPeer {
   void showPosition(int position) override;
 };
 
-}  // namespace controls
+}  // namespace qt

@@ -3,8 +3,8 @@
 // rule of its own: the models decide, the widgets show them and report what the user does.
 #pragma once
 
-#include "controls/controls.h"
 #include "form/UcalculK306.h"
+#include "qt/widgets.h"
 
 #include <QWidget>
 
@@ -13,11 +13,15 @@
 #include <string_view>
 #include <vector>
 
+namespace form {
+struct ControlSpec;
+}
+
 class MainWindow : public QWidget, public form::Peer {
  public:
   // Creates Form1, whose start-up sequence runs first, then the widgets of the 54 controls, each
-  // showing the state its model was left in. Errors of user events are shown in the standard
-  // error box, captioned with the application's name.
+  // showing the state its model was left in. While the window lives, errors of user events are
+  // shown in the standard error box, captioned with the application's name.
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
   MainWindow(const MainWindow&) = delete;
@@ -34,22 +38,21 @@ class MainWindow : public QWidget, public form::Peer {
 
   // The window's own model, the form: its caption is the title.
   void showText(const std::string& text) override;
-  void showChecked(bool) override {}
-  void showItems(const std::vector<std::string>&) override {}
-  void showSelection(int) override {}
-  void showPosition(int) override {}
-  void showHint(const std::string&) override {}
   void showEnabled(bool enabled) override { setEnabled(enabled); }
 
  private:
   void setUpWindow();
   // One widget per row of the table, in its order: placed, named and given the row's look.
   void createWidgets();
+  // The widget of a row's kind over its model, with what its kind takes of the row's look.
+  QWidget* createWidget(const form::ControlSpec& spec, TControl* model);
   // Labels name their fields for screen readers; fixed names stand where there is no label.
   void nameForScreenReaders();
   void orderTabKey();
+  void attachPeers();
 
+  form::ScopedErrorHandler errorHandler_;
   std::unique_ptr<TForm1> form_;
-  std::vector<QWidget*> widgets_;             // in the order of form::kControls
-  std::vector<controls::WidgetPeer*> peers_;  // the same widgets as peers
+  std::vector<QWidget*> widgets_;       // in the order of form::kControls
+  std::vector<qt::WidgetPeer*> peers_;  // the same widgets as peers
 };

@@ -1,178 +1,20 @@
-// The window's widgets over Qt 6 (see controls.h).
-#include "controls/controls.h"
+// The window's combo box over Qt 6 (see combobox.h).
+#include "qt/combobox.h"
+
+#include "form/actions.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
-#include <QFocusEvent>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
-#include <QPalette>
+#include <QLineEdit>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
 #include <algorithm>
 
-namespace controls {
-
-namespace {
-
-const QColor kSilver(192, 192, 192);
-
-QString fromUtf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
-QFont windowFont(int pixels, bool bold) {
-  QFont font;
-  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                    QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
-
-void paintSilver(QWidget* widget) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Base, kSilver);
-  widget->setPalette(palette);
-}
-
-// ---------------------------------------------------------------------------------------------
-
-void WidgetPeer::showHint(const std::string& hint) {
-  if (showsHint_) widget_->setToolTip(fromUtf8(hint));
-}
-
-void WidgetPeer::showEnabled(bool enabled) { widget_->setEnabled(enabled); }
-
-void WidgetPeer::detach() {
-  if (control_ == nullptr) return;
-  control_->attach(nullptr);
-  control_ = nullptr;
-}
-
-// ---------------------------------------------------------------------------------------------
-
-Label::Label(TLabel* model, QWidget* parent) : QLabel(parent), WidgetPeer(this, model) {}
-
-void Label::showText(const std::string& text) {
-  setText(fromUtf8(text));
-  if (autoSize) resize(sizeHint().width(), height());
-}
-
-Image::Image(TImage* model, QWidget* parent) : QLabel(parent), WidgetPeer(this, model) {
-  setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  setScaledContents(false);
-}
-
-// ---------------------------------------------------------------------------------------------
-
-Button::Button(TButton* model, QWidget* parent) : QPushButton(parent), WidgetPeer(this, model) {
-  connect(this, &QPushButton::clicked, this, [this] {
-    if (auto* button = this->control<TButton>()) button->pressed();
-  });
-}
-
-void Button::showText(const std::string& text) { setText(fromUtf8(text)); }
-
-void Button::keyPressEvent(QKeyEvent* event) {
-  // Qt presses a button on Enter only in dialogs; Windows and GTK users expect it everywhere.
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-      (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-    click();
-    return;
-  }
-  QPushButton::keyPressEvent(event);
-}
-
-CheckBox::CheckBox(TCheckBox* model, QWidget* parent) : QCheckBox(parent), WidgetPeer(this, model) {
-  // clicked() comes only from the user (mouse or space bar), after the box has toggled.
-  connect(this, &QCheckBox::clicked, this, [this](bool checked) {
-    if (auto* box = this->control<TCheckBox>()) box->toggled(checked);
-  });
-}
-
-void CheckBox::showText(const std::string& text) { setText(fromUtf8(text)); }
-
-void CheckBox::showChecked(bool checked) { setChecked(checked); }
-
-// ---------------------------------------------------------------------------------------------
-
-Edit::Edit(TEdit* model, QWidget* parent) : QLineEdit(parent), WidgetPeer(this, model) {
-  // textEdited() is raised by the user's edits only, not by setText.
-  connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (auto* edit = this->control<TEdit>()) edit->edited(text.toStdString());
-  });
-}
-
-void Edit::showText(const std::string& text) { setText(fromUtf8(text)); }
-
-// ---------------------------------------------------------------------------------------------
-
-SpinEdit::SpinEdit(TCSpinEdit* model, QWidget* parent)
-    : QAbstractSpinBox(parent), WidgetPeer(this, model) {
-  setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-  setAccelerated(false);
-  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (auto* spin = this->control<TCSpinEdit>()) spin->edited(text.toStdString());
-  });
-}
-
-void SpinEdit::showText(const std::string& text) { lineEdit()->setText(fromUtf8(text)); }
-
-int SpinEdit::minimum() const {
-  const auto* spin = control<TCSpinEdit>();
-  return spin != nullptr ? spin->MinValue : 0;
-}
-
-int SpinEdit::maximum() const {
-  const auto* spin = control<TCSpinEdit>();
-  return spin != nullptr ? spin->MaxValue : 0;
-}
-
-void SpinEdit::stepBy(int steps) {
-  if (auto* spin = control<TCSpinEdit>()) spin->stepped(steps);
-}
-
-QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
-  // Always enabled: at a bound a step writes the same clamped text, which changes nothing.
-  return StepUpEnabled | StepDownEnabled;
-}
-
-QValidator::State SpinEdit::validate(QString& input, int&) const {
-  // Digits, signs, blanks and the hexadecimal forms the integer reader understands.
-  static const QString allowed = QStringLiteral(" +-0123456789$xXabcdefABCDEF");
-  for (const QChar c : input) {
-    if (!allowed.contains(c)) return QValidator::Invalid;
-  }
-  return QValidator::Acceptable;
-}
-
-void SpinEdit::fixup(QString&) const {}  // the text is kept as typed
-
-void SpinEdit::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    if (auto* spin = control<TCSpinEdit>()) spin->editingEnded(TCSpinEdit::EditingEnd::Enter);
-  }
-  QAbstractSpinBox::keyPressEvent(event);
-}
-
-void SpinEdit::focusOutEvent(QFocusEvent* event) {
-  QAbstractSpinBox::focusOutEvent(event);
-  // A context menu or another window taking over leaves the field still being edited.
-  if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
-    return;
-  }
-  if (auto* spin = control<TCSpinEdit>()) spin->editingEnded(TCSpinEdit::EditingEnd::FocusLost);
-}
-
-// ---------------------------------------------------------------------------------------------
+namespace qt {
 
 namespace {
 
@@ -282,11 +124,11 @@ ComboBox::ComboBox(TComboBox* model, QWidget* parent) : QComboBox(parent), Widge
   // activated() and textEdited() come from the user only; the program's writes raise neither.
   connect(this, &QComboBox::activated, this, [this](int index) {
     selectItem(index);
-    if (auto* box = this->control<TComboBox>()) box->picked(index);
+    deliver(form::Action::Pick, {}, index);
   });
   connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
     selectItem(-1);
-    if (auto* box = this->control<TComboBox>()) box->edited(text.toStdString());
+    deliver(form::Action::Edit, text.toStdString());
   });
   connect(lineEdit(), &QLineEdit::textChanged, this, [this] { fitText(); });
 }
@@ -405,43 +247,4 @@ void ComboBox::resizeEvent(QResizeEvent* event) {
   fitText();
 }
 
-// ---------------------------------------------------------------------------------------------
-
-ScrollBar::ScrollBar(TScrollBar* model, QWidget* parent)
-    : QScrollBar(Qt::Horizontal, parent), WidgetPeer(this, model) {
-  setRange(TScrollBar::Min, TScrollBar::Max);
-  setSingleStep(TScrollBar::SmallChange);
-  setPageStep(TScrollBar::LargeChange);
-  // Every move of the user (keys, arrows, track, thumb, wheel) ends in valueChanged(); so do the
-  // model's own writes, which are not passed back.
-  connect(this, &QScrollBar::valueChanged, this, [this](int position) {
-    if (showing_) return;
-    if (auto* bar = this->control<TScrollBar>()) bar->moved(position);
-  });
-}
-
-void ScrollBar::showPosition(int position) {
-  showing_ = true;
-  setValue(position);
-  showing_ = false;
-}
-
-void ScrollBar::keyPressEvent(QKeyEvent* event) {
-  // Qt's scroll bar sends Right towards the minimum; here Right, like Page Down, moves on.
-  if (event->key() == Qt::Key_Right || event->key() == Qt::Key_Left) {
-    triggerAction(event->key() == Qt::Key_Right ? SliderSingleStepAdd : SliderSingleStepSub);
-    return;
-  }
-  QScrollBar::keyPressEvent(event);
-}
-
-ProgressBar::ProgressBar(TProgressBar* model, QWidget* parent)
-    : QProgressBar(parent), WidgetPeer(this, model) {
-  setRange(TProgressBar::Min, TProgressBar::Max);
-  setTextVisible(false);
-  setFocusPolicy(Qt::NoFocus);
-}
-
-void ProgressBar::showPosition(int position) { setValue(position); }
-
-}  // namespace controls
+}  // namespace qt

@@ -1,7 +1,8 @@
 // The calculator's window in Qt 6: widgets from the control table, each showing its model.
-#include "app/window.h"
+#include "qt/mainwindow.h"
 
 #include "form/table.h"
+#include "qt/combobox.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -31,21 +32,19 @@ Widget* make(TControl* model, QWidget* parent) {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
-  form::replaceErrorHandler(showError);
-  form_.reset(new TForm1);  // the allocation names it Form1
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent), errorHandler_(showError), form_(std::make_unique<TForm1>()) {
   setUpWindow();
   createWidgets();
   nameForScreenReaders();
   orderTabKey();
-  form_->attach(this);
-  for (controls::WidgetPeer* peer : peers_) peer->attach();
+  attachPeers();
 }
 
 MainWindow::~MainWindow() {
   // The widgets are destroyed after this body, with the base class; closing the window on the way
   // may still move the focus. No model may hear of it then.
-  for (controls::WidgetPeer* peer : peers_) peer->detach();
+  for (qt::WidgetPeer* peer : peers_) peer->detach();
   form_->attach(nullptr);
 }
 
@@ -54,13 +53,13 @@ QWidget* MainWindow::widget(std::string_view name) const {
   return spec != nullptr ? widgets_[form::rowOf(*spec)] : nullptr;
 }
 
-void MainWindow::showText(const std::string& text) { setWindowTitle(QString::fromStdString(text)); }
+void MainWindow::showText(const std::string& text) { setWindowTitle(qt::fromUtf8(text)); }
 
 void MainWindow::setUpWindow() {
   Q_INIT_RESOURCE(pictures);  // the icon and logo live in this static library
   setObjectName(latin1(form_->Name()));
   resize(form::kClientWidth, form::kClientHeight);
-  setFont(controls::windowFont(form::kFontPixels));
+  setFont(qt::windowFont(form::kFontPixels));
   const QPixmap icon32(QStringLiteral(":/icon32.png"));
   if (!icon32.isNull()) {
     QIcon icon(icon32);
@@ -70,74 +69,62 @@ void MainWindow::setUpWindow() {
 }
 
 void MainWindow::createWidgets() {
-  using controls::WidgetPeer;
   widgets_.reserve(form::kControls.size());
   peers_.reserve(form::kControls.size());
   const std::vector<TControl*>& models = form_->controls();
-  for (std::size_t row = 0; row < form::kControls.size(); ++row) {
-    const form::ControlSpec& spec = form::kControls[row];
-    TControl* model = models[row];
-    QWidget* widget = nullptr;
-    WidgetPeer* peer = nullptr;
-    const auto keep = [&](auto* made) {
-      widget = made;
-      peer = made;
-    };
-    switch (spec.kind) {
-      case form::Kind::Label: {
-        auto* label = make<controls::Label, TLabel>(model, this);
-        if (spec.look & form::kCentred) label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->autoSize = (spec.look & form::kAutoSize) != 0;
-        keep(label);
-        break;
-      }
-      case form::Kind::Image: {
-        auto* image = make<controls::Image, TImage>(model, this);
-        image->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
-        keep(image);
-        break;
-      }
-      case form::Kind::Button:
-        keep(make<controls::Button, TButton>(model, this));
-        break;
-      case form::Kind::CheckBox:
-        keep(make<controls::CheckBox, TCheckBox>(model, this));
-        break;
-      case form::Kind::Edit: {
-        auto* edit = make<controls::Edit, TEdit>(model, this);
-        edit->setReadOnly((spec.look & form::kReadOnly) != 0);
-        keep(edit);
-        break;
-      }
-      case form::Kind::SpinEdit:
-        keep(make<controls::SpinEdit, TCSpinEdit>(model, this));
-        break;
-      case form::Kind::ComboBox:
-        keep(make<controls::ComboBox, TComboBox>(model, this));
-        break;
-      case form::Kind::ScrollBar:
-        keep(make<controls::ScrollBar, TScrollBar>(model, this));
-        break;
-      case form::Kind::ProgressBar:
-        keep(make<controls::ProgressBar, TProgressBar>(model, this));
-        break;
-      case form::Kind::Form:
-        break;
-    }
+  for (const form::ControlSpec& spec : form::kControls) {
+    QWidget* widget = createWidget(spec, models[form::rowOf(spec)]);
     widget->setObjectName(latin1(spec.name));
     widget->setGeometry(spec.rect.left, spec.rect.top, spec.rect.width, spec.rect.height);
     if (spec.look & form::kLargeBold) {
-      widget->setFont(controls::windowFont(form::kLargeFontPixels, true));
+      widget->setFont(qt::windowFont(form::kLargeFontPixels, true));
     } else if (spec.look & form::kBold) {
-      widget->setFont(controls::windowFont(form::kFontPixels, true));
+      widget->setFont(qt::windowFont(form::kFontPixels, true));
     }
-    if (spec.look & form::kSilver) controls::paintSilver(widget);
+    if (spec.look & form::kSilver) qt::paintSilver(widget);
     if (spec.look & form::kClickFocus) widget->setFocusPolicy(Qt::ClickFocus);
     if (spec.look & form::kNoFocus) widget->setFocusPolicy(Qt::NoFocus);
+    auto* peer = dynamic_cast<qt::WidgetPeer*>(widget);
     peer->setShowsHint((spec.look & form::kShowsHint) != 0);
     widgets_.push_back(widget);
     peers_.push_back(peer);
   }
+}
+
+QWidget* MainWindow::createWidget(const form::ControlSpec& spec, TControl* model) {
+  switch (spec.kind) {
+    case form::Kind::Label: {
+      auto* label = make<qt::Label, TLabel>(model, this);
+      if (spec.look & form::kCentred) label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+      label->autoSize = (spec.look & form::kAutoSize) != 0;
+      return label;
+    }
+    case form::Kind::Image: {
+      auto* image = make<qt::Image, TImage>(model, this);
+      image->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
+      return image;
+    }
+    case form::Kind::Button:
+      return make<qt::Button, TButton>(model, this);
+    case form::Kind::CheckBox:
+      return make<qt::CheckBox, TCheckBox>(model, this);
+    case form::Kind::Edit: {
+      auto* edit = make<qt::Edit, TEdit>(model, this);
+      edit->setReadOnly((spec.look & form::kReadOnly) != 0);
+      return edit;
+    }
+    case form::Kind::SpinEdit:
+      return make<qt::SpinEdit, TCSpinEdit>(model, this);
+    case form::Kind::ComboBox:
+      return make<qt::ComboBox, TComboBox>(model, this);
+    case form::Kind::ScrollBar:
+      return make<qt::ScrollBar, TScrollBar>(model, this);
+    case form::Kind::ProgressBar:
+      return make<qt::ProgressBar, TProgressBar>(model, this);
+    case form::Kind::Form:
+      break;
+  }
+  return nullptr;
 }
 
 void MainWindow::nameForScreenReaders() {
@@ -154,14 +141,16 @@ void MainWindow::nameForScreenReaders() {
 }
 
 void MainWindow::orderTabKey() {
-  // The table's tab order; Qt keeps controls that never take the focus out of the chain.
+  // The table's tab order over its tab stops.
   std::vector<std::pair<int, QWidget*>> order;
-  for (std::size_t row = 0; row < form::kControls.size(); ++row) {
-    const int tabOrder = form::kControls[row].tabOrder;
-    if (tabOrder >= 0 && widgets_[row]->focusPolicy() != Qt::NoFocus) {
-      order.emplace_back(tabOrder, widgets_[row]);
-    }
+  for (const form::ControlSpec& spec : form::kControls) {
+    if (form::isTabStop(spec)) order.emplace_back(spec.tabOrder, widgets_[form::rowOf(spec)]);
   }
   std::sort(order.begin(), order.end());
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1].second, order[i].second);
+}
+
+void MainWindow::attachPeers() {
+  form_->attach(this);
+  for (qt::WidgetPeer* peer : peers_) peer->attach();
 }

@@ -1,5 +1,5 @@
 // Program entry of calcul K306: the application object, its title, the window, the event loop.
-#include "app/window.h"
+#include "qt/mainwindow.h"
 
 #include <QApplication>
 #include <QGuiApplication>
