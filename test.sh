@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, then, stopping at the first failure:
-#   0. checks that every C++ file is formatted with the project's .clang-format;
+#   0. checks that every C++ file is formatted with the project's .clang-format, and that the
+#      committed pictures are what resources/make_pictures.py draws;
 #   1. builds into build/ and runs every test with ctest;
 #   2. builds the same suite with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/
 #      and runs all of it there; any sanitizer report, in a test or in a program it starts, fails;
@@ -43,10 +44,13 @@ trap 'rm -rf "$scratch"' EXIT
 stage "Installing the packages the build and the tests need"
 scripts/install-deps.sh test windows web
 
-stage "Checking the format of every C++ file (.clang-format)"
+stage "Checking the format of every C++ file (.clang-format) and the pictures"
 git ls-files -z --cached --others --exclude-standard '*.cpp' '*.h' |
   xargs -0 clang-format --dry-run --Werror
 echo "every C++ file is formatted"
+# The committed pictures are what their script draws.
+/usr/bin/python3 resources/make_pictures.py --check
+echo "the pictures in resources/ are what make_pictures.py draws"
 
 stage "Building the program and its tests (build/)"
 # ./run.sh may have configured build/ without the tests: switch them on.
