@@ -119,6 +119,12 @@ class WindowTest : public ::testing::Test {
   std::string duration() const { return shown("eDuree"); }
   std::string endDate() const { return shown("eDateFin"); }
   int valuesPerRecord() const { return form().csPINePeriode->Tag; }
+  // The two results on screen are the form's: what the form computes from its inputs is tested
+  // once, in the form's own tests; here the input reaching it and its results showing.
+  void expectTheFormsResults(const std::string& what = {}) const {
+    EXPECT_EQ(duration(), form().eDuree->Text()) << what;
+    EXPECT_EQ(endDate(), form().eDateFin->Text()) << what;
+  }
 
   MainWindow* window = nullptr;
 };
@@ -163,9 +169,9 @@ TEST_F(WindowTest, OpensShowingTheFormsStartUpState) {
       EXPECT_EQ(qobject_cast<QScrollBar*>(w)->value(), c->Position());
     }
   }
-  EXPECT_EQ(duration(), "12Days+03:14:04");
+  expectTheFormsResults();
+  EXPECT_FALSE(duration().empty());
   EXPECT_EQ(shown("EDateDebut"), "03/05/07 09:04:03");
-  EXPECT_EQ(endDate(), "03/17/07 12:18:07");
   EXPECT_EQ(shown("cbCABLAGE"), "Three-phase 4 wire");
   EXPECT_TRUE(qobject_cast<QCheckBox*>(widget("cbFrequence"))->isChecked());
   EXPECT_EQ(str(widget("lProportion")->toolTip()), "Telvarine memory information");
@@ -382,11 +388,11 @@ TEST_F(WindowTest, ClicksAndTheSpaceBarOnAQuantityBoxRecompute) {
   click("cbURMS");
   EXPECT_TRUE(form().cbURMS->Checked());
   EXPECT_EQ(valuesPerRecord(), 4);
-  EXPECT_EQ(duration(), "3Days+00:48:07");
-  EXPECT_EQ(endDate(), "03/08/07 09:52:10");
+  expectTheFormsResults("ticked");
   press("cbURMS", Qt::Key_Space);
   EXPECT_FALSE(form().cbURMS->Checked());
-  EXPECT_EQ(duration(), "12Days+03:14:04");
+  EXPECT_EQ(valuesPerRecord(), 1);
+  expectTheFormsResults("unticked");
 }
 
 // The case of the issue, typed on the keyboard: with the lowest rank of group 1 at 12, "40" typed
@@ -399,9 +405,7 @@ TEST_F(WindowTest, FortyTypedIntoTheHighestRankAndTabGivesForty) {
   EXPECT_EQ(shown("csPINeHarm1high"), "40");
   EXPECT_EQ(shown("csPINeHarm1low"), "12");
   EXPECT_EQ(valuesPerRecord(), 1 + 3 * 29);
-  EXPECT_EQ(duration(),
-            calc::durationText(calc::recordingSeconds(32, 1 + 3 * 29, 1), lang::Language::English)
-                .value_or("none"));
+  expectTheFormsResults();
 }
 
 TEST_F(WindowTest, ABoundTypedPast50IsClampedWhenEnterOrAClickEndsEditing) {
@@ -442,11 +446,9 @@ TEST_F(WindowTest, AWheelTurnedElsewhereWhileTypingUsesTheDeliveredValue) {
     bool windowActive;
     QPoint wheelAt;  // over the scroll bar's right arrow, or over the wiring box
     int notches;
-    const char* duration;
-    int valuesPerRecord;
+    int delivered;  // the field's value while the typed text is not delivered
     const char* shownAfterEnter;
-    const char* durationAfterEnter;
-    int valuesPerRecordAfterEnter;
+    int deliveredAfterEnter;
   };
   const Case cases[] = {
       {"period, wheel over the scroll bar",
@@ -455,37 +457,32 @@ TEST_F(WindowTest, AWheelTurnedElsewhereWhileTypingUsesTheDeliveredValue) {
        true,
        {8 + 226, 280 + 8},
        -1,
-       "11Days+18:07:57",
        1,
        "20",
-       "235Days+02:39:00",
-       1},
+       20},
       {"period, wheel over the wiring box",
        "csPINePeriode",
        "6",
        false,
        {544 + 40, 144 + 10},
        1,
-       "12Days+03:14:04",
        1,
        "20",
-       "242Days+16:41:20",
-       1},
+       20},
       {"harmonic bound, wheel over the wiring box",
        "csPINeHarm1high",
        "60",
        false,
        {544 + 40, 144 + 10},
        1,
-       "0Days+01:53:04",
-       1 + 3 * 51,
+       50,
        "50",
-       "0Days+01:53:04",
-       1 + 3 * 51},
+       50},
   };
   for (const Case& c : cases) {
     openWindow(kMarch2007);
     if (std::string_view(c.field).starts_with("csPINeHarm1")) click("cbHarm1");
+    auto* model = dynamic_cast<TCSpinEdit*>(form().control(c.field));
     typeText(c.field, c.typed);
     QWidget other;
     if (!c.windowActive) {
@@ -493,21 +490,25 @@ TEST_F(WindowTest, AWheelTurnedElsewhereWhileTypingUsesTheDeliveredValue) {
       QApplication::setActiveWindow(&other);
       ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     }
+    const int positionBefore = form().sbProportion->Position();
+    const int wiringBefore = form().cbCABLAGE->ItemIndex();
     turnWheel(window, c.wheelAt, c.notches);
+    EXPECT_TRUE(form().sbProportion->Position() != positionBefore ||
+                form().cbCABLAGE->ItemIndex() != wiringBefore)
+        << c.what << ": the wheel reached the other control";
     if (c.windowActive) {
       EXPECT_EQ(shown(c.field), c.typed) << c.what << ": the field keeps what was typed";
-      EXPECT_EQ(duration(), c.duration) << c.what;
-      EXPECT_EQ(valuesPerRecord(), c.valuesPerRecord) << c.what;
+      EXPECT_EQ(model->Value(), c.delivered) << c.what;
     } else {
       // Another window taking over ended editing, as leaving the field does.
       EXPECT_EQ(shown(c.field), c.shownAfterEnter) << c.what;
-      EXPECT_EQ(duration(), c.durationAfterEnter) << c.what;
-      EXPECT_EQ(valuesPerRecord(), c.valuesPerRecordAfterEnter) << c.what;
+      EXPECT_EQ(model->Value(), c.deliveredAfterEnter) << c.what;
     }
+    expectTheFormsResults(c.what);
     QTest::keyClick(widget(c.field), Qt::Key_Return);
     EXPECT_EQ(shown(c.field), c.shownAfterEnter) << c.what;
-    EXPECT_EQ(duration(), c.durationAfterEnter) << c.what;
-    EXPECT_EQ(valuesPerRecord(), c.valuesPerRecordAfterEnter) << c.what;
+    EXPECT_EQ(model->Value(), c.deliveredAfterEnter) << c.what;
+    expectTheFormsResults(c.what);
   }
 }
 
@@ -520,8 +521,9 @@ TEST_F(WindowTest, PeriodArrowsAndTypingSnapToAllowedPeriods) {
   EXPECT_EQ(shown("csPINePeriode"), "300");
   typeIntoSpin("csPINePeriode", "$3C");  // 60, allowed: kept as typed
   EXPECT_EQ(shown("csPINePeriode"), "$3C");
-  click("cbURMS");  // 4 values: 8166 + 31 x 8191 records of a minute
-  EXPECT_EQ(duration(), "182Days+00:07:00");
+  EXPECT_EQ(form().csPINePeriode->Value(), 60);
+  click("cbURMS");
+  expectTheFormsResults();
 }
 
 TEST_F(WindowTest, EnterPressesTheFocusedButton) {
@@ -529,7 +531,8 @@ TEST_F(WindowTest, EnterPressesTheFocusedButton) {
   EXPECT_EQ(shown("eType"), "K304");
   EXPECT_EQ(shown("eNbTrans"), "0");
   EXPECT_EQ(shown("eNbEcrans"), "8");
-  EXPECT_EQ(duration(), "5Days+16:30:05");
+  EXPECT_EQ(form().Tag, 15);
+  expectTheFormsResults();
   setClock({2010, 6, 1, 12, 0, 0});
   press("bAujourdhuit", Qt::Key_Enter);
   EXPECT_EQ(shown("EDateDebut"), "06/01/10 12:00:00");
@@ -544,11 +547,11 @@ TEST_F(WindowTest, ScrollBarKeysAndArrowMoveTheUsedMemory) {
   EXPECT_EQ(form().sbProportion->Tag, 16);
   typeText("EDateDebut", "01/01/05 00:00:00");
   press("sbProportion", Qt::Key_End);
-  EXPECT_EQ(duration(), "0Days+00:00:00");
-  EXPECT_EQ(endDate(), "01/01/05 00:00:00");
+  EXPECT_EQ(form().sbProportion->Position(), 100);
+  expectTheFormsResults("end");
   press("sbProportion", Qt::Key_Left, 4);  // 96: one free block
   EXPECT_EQ(form().sbProportion->Tag, 1);
-  EXPECT_EQ(duration(), "0Days+09:04:27");
+  expectTheFormsResults("left");
   press("sbProportion", Qt::Key_Home);
   QTest::mouseClick(widget("sbProportion"), Qt::LeftButton, {}, QPoint(226, 8));  // right arrow
   EXPECT_EQ(form().sbProportion->Position(), 1);
@@ -558,14 +561,15 @@ TEST_F(WindowTest, ScrollBarKeysAndArrowMoveTheUsedMemory) {
 
 TEST_F(WindowTest, TypingAStartDateMovesTheEndDate) {
   typeText("EDateDebut", "12/31/05 23:59:5");
-  EXPECT_EQ(endDate(), "03/17/07 12:18:07") << "16 characters: nothing happens yet";
+  EXPECT_EQ(form().DateDebut, kMarch2007.time()) << "16 characters: nothing happens yet";
   QTest::keyClick(widget("EDateDebut"), Qt::Key_9);
   EXPECT_EQ(form().DateDebut, local_days{year{2006} / 1 / 1} - seconds{1});
-  EXPECT_EQ(endDate(), "01/13/06 03:14:03");
+  expectTheFormsResults("17 characters");
   // An 18th character: rejected, and the field shows the default.
   QTest::keyClick(widget("EDateDebut"), Qt::Key_0);
   EXPECT_EQ(shown("EDateDebut"), "01/01/05 00:00:00");
-  EXPECT_EQ(endDate(), "01/13/05 03:14:04");
+  EXPECT_EQ(form().DateDebut, local_days{year{2005} / 1 / 1});
+  expectTheFormsResults("18 characters");
 }
 
 TEST_F(WindowTest, StartDateCharactersOutsideAsciiReachTheFormWhole) {
@@ -573,7 +577,7 @@ TEST_F(WindowTest, StartDateCharactersOutsideAsciiReachTheFormWhole) {
   // Separators outside Latin-1, one of them two UTF-16 units long: still 17 characters.
   typeText("EDateDebut", QString::fromUtf8("31→12😀05 23:59·59"));
   EXPECT_EQ(form().DateDebut, local_days{year{2006} / 1 / 1} - seconds{1});
-  EXPECT_EQ(endDate(), "13/01/06 03:14:03");
+  expectTheFormsResults();
   typeText("EDateDebut", QString::fromUtf8("31/12/05 23:59:5é"));
   EXPECT_EQ(shown("EDateDebut"), "01/01/05 00:00:00");
 }
@@ -589,9 +593,8 @@ TEST_F(WindowTest, PickingGermanTranslatesTheWidgetsAndRewritesTheStartField) {
   EXPECT_EQ(shown("bChangerDeType"), "Änderung des Gerätetyps");
   EXPECT_EQ(shown("lDateDebutFormat"), "tt/mm/aa hh:mn:ss");
   EXPECT_EQ(str(widget("lProportion")->toolTip()), "Telvarine memory information?");
-  EXPECT_EQ(duration(), "12Tages+03:14:04");
+  expectTheFormsResults();
   EXPECT_EQ(shown("EDateDebut"), "05/03/07 09:04:03");
-  EXPECT_EQ(endDate(), "17/03/07 12:18:07");
   // A digit edited afterwards is read day first.
   QLineEdit* start = field("EDateDebut");
   start->setFocus();
@@ -608,7 +611,9 @@ TEST_F(WindowTest, TypingIntoTheLanguageBoxEmptiesTheResultsUntilTheNextPick) {
   EXPECT_EQ(duration(), "");
   EXPECT_EQ(endDate(), "");
   pick("cbLangue", 1);
-  EXPECT_EQ(duration(), "12Days+03:14:04");
+  EXPECT_EQ(form().cbLangue->ItemIndex(), 1);
+  expectTheFormsResults();
+  EXPECT_FALSE(duration().empty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -659,7 +664,8 @@ TEST_F(WindowTest, AnErrorInAHandlerIsShownInTheErrorBoxAndTheWindowGoesOn) {
   EXPECT_EQ(text, "Unexpected error.");
   form().cbW->OnClick = handler;
   click("cbURMS");
-  EXPECT_EQ(duration(), "3Days+00:48:07") << "the window goes on";
+  EXPECT_EQ(valuesPerRecord(), 4) << "the window goes on";
+  expectTheFormsResults();
 }
 
 TEST_F(WindowTest, ClosingTheWindowWhileAFieldIsBeingEditedRunsNoHandler) {
@@ -668,7 +674,8 @@ TEST_F(WindowTest, ClosingTheWindowWhileAFieldIsBeingEditedRunsNoHandler) {
   window = nullptr;
   EXPECT_EQ(Form1, nullptr);
   openWindow(kMarch2007);
-  EXPECT_EQ(duration(), "12Days+03:14:04");
+  EXPECT_EQ(shown("csPINeHarm1high"), "50");
+  expectTheFormsResults();
 }
 
 }  // namespace
