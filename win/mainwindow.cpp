@@ -2,6 +2,7 @@
 // and the controls' notifications turned into the models' entry points.
 #include "win/mainwindow.h"
 
+#include "form/actions.h"
 #include "form/table.h"
 #include "win/controlids.h"
 #include "win/resources.h"
@@ -382,13 +383,12 @@ bool MainWindow::handleKeys(MSG& message) {
   if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
       GetParent(message.hwnd) == window_) {
     const int row = controlRow(GetDlgCtrlID(message.hwnd));
-    if (auto* spin = modelAt<TCSpinEdit>(row, Kind::SpinEdit)) {
-      spin->editingEnded(TCSpinEdit::EditingEnd::Enter);
-      return true;
-    }
-    if (auto* button = modelAt<TButton>(row, Kind::Button)) {
-      button->pressed();
-      return true;
+    if (row >= 0) {
+      TControl& control = *form_.controls()[static_cast<std::size_t>(row)];
+      if (form::deliver(control, form::Action::EndEditing) ||
+          form::deliver(control, form::Action::Press)) {
+        return true;
+      }
     }
   }
   return IsDialogMessageW(window_, &message) != FALSE;
@@ -460,77 +460,86 @@ void MainWindow::onCommand(int id, int code) {
   if (ProgramWrite::inProgress()) return;
   const int row = controlRow(id);
   if (row < 0 || id != kFirstControlId + row) return;
-  TControl* control = form_.controls()[static_cast<std::size_t>(row)];
-  const ControlPeer& peer = *peers_[static_cast<std::size_t>(row)];
-  switch (control->kind()) {
-    case Kind::Button:
-      if (code == BN_CLICKED) static_cast<TButton*>(control)->pressed();
-      break;
-    case Kind::CheckBox:
-      if (code == BN_CLICKED) {
-        const bool checked = SendMessageW(peer.window(), BM_GETCHECK, 0, 0) == BST_CHECKED;
-        static_cast<TCheckBox*>(control)->toggled(checked);
+  TControl& control = *form_.controls()[static_cast<std::size_t>(row)];
+  HWND window = peers_[static_cast<std::size_t>(row)]->window();
+  switch (code) {
+    case BN_CLICKED:
+      // A check box has toggled by the time it says so; a button is pressed.
+      if (control.kind() == Kind::CheckBox) {
+        form::deliver(control, form::Action::Toggle, {},
+                      SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0);
+      } else {
+        form::deliver(control, form::Action::Press);
       }
       break;
-    case Kind::Edit:
-      if (code == EN_CHANGE) static_cast<TEdit*>(control)->edited(windowText(peer.window()));
-      break;
-    case Kind::SpinEdit: {
-      auto* spin = static_cast<TCSpinEdit*>(control);
-      if (code == EN_CHANGE) spin->edited(windowText(peer.window()));
-      if (code == EN_KILLFOCUS) spin->editingEnded(TCSpinEdit::EditingEnd::FocusLost);
-      break;
-    }
-    case Kind::ComboBox: {
-      auto* box = static_cast<TComboBox*>(control);
-      if (code == CBN_SELCHANGE) {
-        box->picked(static_cast<int>(SendMessageW(peer.window(), CB_GETCURSEL, 0, 0)));
+    case EN_CHANGE:
+      if (control.kind() == Kind::SpinEdit && !TCSpinEdit::acceptsTyping(windowText(window))) {
+        refuseTyping(window, static_cast<TCSpinEdit&>(control));
+      } else {
+        form::deliver(control, form::Action::Edit, windowText(window));
       }
-      if (code == CBN_EDITCHANGE) box->edited(windowText(peer.window()));
       break;
-    }
+    case EN_KILLFOCUS:
+      form::deliver(control, form::Action::EndEditing);
+      break;
+    case CBN_SELCHANGE:
+      form::deliver(control, form::Action::Pick, {},
+                    static_cast<int>(SendMessageW(window, CB_GETCURSEL, 0, 0)));
+      break;
+    case CBN_EDITCHANGE:
+      form::deliver(control, form::Action::Edit, windowText(window));
+      break;
     default:
       break;
   }
 }
 
+void MainWindow::refuseTyping(HWND field, const TCSpinEdit& spin) {
+  // The keystroke is undone: the field shows the text it had, the caret where the keystroke was.
+  DWORD caret = 0;
+  SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+  const std::wstring before = utf16(spin.Text());
+  const DWORD typedLength = static_cast<DWORD>(GetWindowTextLengthW(field));
+  const DWORD back =
+      typedLength > before.size() ? typedLength - static_cast<DWORD>(before.size()) : 0;
+  {
+    ProgramWrite write;
+    SetWindowTextW(field, before.c_str());
+  }
+  const DWORD at = caret >= back ? caret - back : 0;
+  SendMessageW(field, EM_SETSEL, at, at);
+  MessageBeep(MB_OK);
+}
+
 void MainWindow::onScroll(HWND bar, int request, int thumb) {
   if (ProgramWrite::inProgress()) return;
-  auto* model = modelAt<TScrollBar>(rowOf(bar), Kind::ScrollBar);
-  if (model == nullptr) return;
-  int position = model->Position();
+  const int row = rowOf(bar);
+  if (row < 0) return;
+  TControl& control = *form_.controls()[static_cast<std::size_t>(row)];
   switch (request) {
     case SB_LINELEFT:
-      position -= TScrollBar::SmallChange;
-      break;
     case SB_LINERIGHT:
-      position += TScrollBar::SmallChange;
+      form::deliver(control, form::Action::Step, {}, request == SB_LINERIGHT ? 1 : -1);
       break;
     case SB_PAGELEFT:
-      position -= TScrollBar::LargeChange;
-      break;
     case SB_PAGERIGHT:
-      position += TScrollBar::LargeChange;
+      form::deliver(control, form::Action::Page, {}, request == SB_PAGERIGHT ? 1 : -1);
       break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION:
-      position = thumb;
+      form::deliver(control, form::Action::Move, {}, thumb);
       break;
     case SB_LEFT:
-      position = TScrollBar::Min;
-      break;
     case SB_RIGHT:
-      position = TScrollBar::Max;
+      form::deliver(control, form::Action::Move, {},
+                    request == SB_RIGHT ? TScrollBar::Max : TScrollBar::Min);
       break;
     default:
       return;
   }
-  {
-    // The bar shows where the user put it; the model puts it back if that is out of range.
-    ProgramWrite write;
-    SetScrollPos(bar, SB_CTL, std::clamp(position, TScrollBar::Min, TScrollBar::Max), TRUE);
-  }
-  model->moved(position);
+  // A Win32 scroll bar moves its thumb only when told: it shows where the model now is.
+  ProgramWrite write;
+  SetScrollPos(bar, SB_CTL, static_cast<TScrollBar&>(control).Position(), TRUE);
 }
 
 LRESULT MainWindow::onNotify(const NMHDR& header) {
@@ -538,7 +547,7 @@ LRESULT MainWindow::onNotify(const NMHDR& header) {
   auto* spin = modelAt<TCSpinEdit>(controlRow(static_cast<int>(header.idFrom)), Kind::SpinEdit);
   if (spin == nullptr) return 0;
   const auto& change = reinterpret_cast<const NMUPDOWN&>(header);
-  spin->stepped(change.iDelta > 0 ? 1 : -1);
+  form::deliver(*spin, form::Action::Step, {}, change.iDelta > 0 ? 1 : -1);
   return TRUE;  // the arrows' own position stays: the model wrote the new value
 }
 

@@ -77,7 +77,10 @@ class MainWindow {
   Model* modelAt(int row, form::Kind kind) const;
   // The look of the control in `row`; none for no row (-1).
   static unsigned lookAt(int row);
+  // Each notification of a control, as the user's action on its model.
   void onCommand(int id, int code);
+  // Undoes a keystroke that left in a spin field what its model does not accept as typing.
+  void refuseTyping(HWND field, const TCSpinEdit& spin);
   void onScroll(HWND bar, int request, int thumb);
   LRESULT onNotify(const NMHDR& header);
   LRESULT onColour(UINT message, HDC dc, HWND child);
