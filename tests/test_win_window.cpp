@@ -115,7 +115,10 @@ class Window {
     }
     thread_ = GetWindowThreadProcessId(window_, nullptr);
     WaitForInputIdle(process_.hProcess, 10000);
-    bringToFront();
+    // Ready for input: in front, with the focus on one of its controls.
+    if (bringToFront() && !waitFor([&] { return !focus().empty(); }, 5)) {
+      ADD_FAILURE() << "no control of the window has the focus after 5 s";
+    }
   }
 
   ~Window() {
@@ -174,34 +177,98 @@ class Window {
     return "";
   }
 
-  void bringToFront() const {
+  // Input from here reaches the window only once it is the foreground window and active: until
+  // then wine hands keys and clicks to whatever had the foreground, or to no window at all. Each
+  // way of giving input below first makes sure of that, reading it back with a bounded wait, and
+  // then reads back that its input arrived; a lost input is a failure of that step, said as such.
+
+  // Brings the window to the front; false, with the failure said, when it does not get there.
+  bool bringToFront() const {
+    const auto inFront = [&] {
+      GUITHREADINFO info{};
+      info.cbSize = sizeof info;
+      return GetForegroundWindow() == window_ && GetGUIThreadInfo(thread_, &info) &&
+             info.hwndActive == window_;
+    };
+    if (inFront()) return true;
     SetForegroundWindow(window_);
-    waitFor([&] { return GetForegroundWindow() == window_; }, 5);
+    if (waitFor(inFront, 5)) return true;
+    ADD_FAILURE()
+        << "input would be lost: the window is not the active foreground window after 5 s";
+    return false;
+  }
+
+  // Makes sure keys go to `name`: the window in front, `name` with the keyboard focus.
+  bool keysGoTo(std::string_view name) const {
+    if (!bringToFront()) return false;
+    if (waitFor([&] { return focus() == name; }, 5)) return true;
+    ADD_FAILURE() << "keys for " << name << " would be lost: the focus is on \"" << focus() << "\"";
+    return false;
+  }
+
+  // Waits for the keyboard focus to reach `name` after an input; `input` names it for the
+  // failure.
+  bool focusReaches(std::string_view name, std::string_view input) const {
+    if (waitFor([&] { return focus() == name; }, 5)) return true;
+    ADD_FAILURE() << input << " was lost: the focus is on \"" << focus() << "\", not " << name;
+    return false;
   }
 
   // A left click at a point of a control's window, in its window's coordinates relative to its
-  // size (0.5, 0.5: the middle).
-  void click(HWND target, double x = 0.5, double y = 0.5) const {
-    bringToFront();
+  // size (0.5, 0.5: the middle). The pointer is first moved there and read back over the control;
+  // the button's events carry the same position, so that no pointer move of the display's own
+  // between them takes the click elsewhere. False, with the failure said, when it cannot be sent.
+  bool click(HWND target, double x = 0.5, double y = 0.5) const {
+    if (!bringToFront()) return false;
     RECT rect{};
     GetWindowRect(target, &rect);
+    const POINT point{static_cast<LONG>(rect.left + (rect.right - rect.left) * x),
+                      static_cast<LONG>(rect.top + (rect.bottom - rect.top) * y)};
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    const double px = rect.left + (rect.right - rect.left) * x;
-    const double py = rect.top + (rect.bottom - rect.top) * y;
-    INPUT inputs[3] = {};
-    for (INPUT& input : inputs) input.type = INPUT_MOUSE;
-    inputs[0].mi.dx = static_cast<LONG>(px * 65535 / (screenWidth - 1));
-    inputs[0].mi.dy = static_cast<LONG>(py * 65535 / (screenHeight - 1));
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(3, inputs, sizeof(INPUT));
+    const auto mouse = [&](DWORD flags) {
+      INPUT input{};
+      input.type = INPUT_MOUSE;
+      input.mi.dx = static_cast<LONG>((point.x * 65535.0 + screenWidth / 2) / (screenWidth - 1));
+      input.mi.dy = static_cast<LONG>((point.y * 65535.0 + screenHeight / 2) / (screenHeight - 1));
+      input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+      return input;
+    };
+    INPUT move = mouse(0);
+    SendInput(1, &move, sizeof(INPUT));
+    const auto overTarget = [&] {
+      POINT cursor{};
+      if (!GetCursorPos(&cursor)) return false;
+      HWND under = WindowFromPoint(cursor);
+      return under == target || IsChild(target, under);
+    };
+    if (!waitFor(overTarget, 5)) {
+      POINT cursor{};
+      GetCursorPos(&cursor);
+      ADD_FAILURE() << "a click would be lost: the pointer is at (" << cursor.x << ", " << cursor.y
+                    << "), not over the control at (" << point.x << ", " << point.y << ")";
+      return false;
+    }
+    INPUT buttons[2] = {mouse(MOUSEEVENTF_LEFTDOWN), mouse(MOUSEEVENTF_LEFTUP)};
+    SendInput(2, buttons, sizeof(INPUT));
+    return true;
   }
-  void click(std::string_view name) const { click(control(name)); }
+  bool click(std::string_view name) const { return click(control(name)); }
 
-  // Types the characters of `text` into the control that has the focus.
-  void type(const std::string& text) const {
+  // Clicks a check box and waits for its tick to change.
+  void toggle(std::string_view name) const {
+    const bool before = checked(name);
+    if (!click(name)) return;
+    if (!waitFor([&] { return checked(name) != before; }, 5)) {
+      ADD_FAILURE() << "the click on " << name << " was lost: it is still "
+                    << (before ? "ticked" : "not ticked");
+    }
+  }
+
+  // Types the characters of `text` into `name`, which has the focus, and waits for the field to
+  // show `shows`.
+  void type(std::string_view name, const std::string& text, const std::string& shows) const {
+    if (!keysGoTo(name)) return;
     std::vector<INPUT> inputs;
     for (wchar_t c : utf16(text)) {
       INPUT input{};
@@ -213,9 +280,17 @@ class Window {
       inputs.push_back(input);
     }
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    if (!waitFor([&] { return this->text(name) == shows; }, 5)) {
+      ADD_FAILURE() << "the keys \"" << text << "\" typed into " << name
+                    << " were lost: it shows \"" << this->text(name) << "\", not \"" << shows
+                    << "\"";
+    }
   }
-  // Presses a key, with Shift held if asked.
-  void press(WORD key, bool shift = false) const {
+
+  // Presses a key, with Shift held if asked, in `name`, which has the focus. The caller reads
+  // back what the key does.
+  void press(std::string_view name, WORD key, bool shift = false) const {
+    if (!keysGoTo(name)) return;
     std::vector<INPUT> inputs;
     const auto add = [&](WORD vk, DWORD flags) {
       INPUT input{};
@@ -234,11 +309,9 @@ class Window {
 
   // Clicks into an edit, selects its whole text and types `text` over it, as a user does.
   void typeInto(std::string_view name, const std::string& text) const {
-    click(name);
-    waitFor([&] { return focus() == name; }, 5);
+    if (!click(name) || !focusReaches(name, "the click on " + std::string(name))) return;
     SendMessageW(control(name), EM_SETSEL, 0, -1);
-    type(text);
-    waitFor([&] { return this->text(name) == text; }, 5);
+    type(name, text, text);
   }
 
   // Picks item `index` of a combo box, as its list reports a user's pick.
@@ -360,34 +433,39 @@ TEST_F(WindowTest, ResultsFollowEveryKindOfControl) {
   };
   const Step steps[] = {
       {"click URMS",
-       [](const Window& w) { w.click("cbURMS"); },
+       [](const Window& w) { w.toggle("cbURMS"); },
        {"--record", "Frequence,URMS"},
        "3Days+00:48:07"},
       {"type 60 and Enter into the period",
        [](const Window& w) {
          w.typeInto("csPINePeriode", "60");
-         w.press(VK_RETURN);
+         w.press("csPINePeriode", VK_RETURN);
        },
        {"--record", "Frequence,URMS", "--period", "60"},
        nullptr},
       {"click the period's up arrow",
-       [](const Window& w) { w.click(w.upDown("csPINePeriode"), 0.5, 0.25); },
+       [](const Window& w) {
+         if (!w.click(w.upDown("csPINePeriode"), 0.5, 0.25)) return;
+         if (!waitFor([&] { return w.text("csPINePeriode") == "120"; }, 5)) {
+           ADD_FAILURE() << "the click on the up arrow was lost: the period shows "
+                         << w.text("csPINePeriode");
+         }
+       },
        {"--record", "Frequence,URMS", "--period", "120"},
        nullptr},
       {"tick Harm1, type 12 and 40 into its bounds, Tab out",
        [](const Window& w) {
-         w.click("cbHarm1");
+         w.toggle("cbHarm1");
          w.typeInto("csPINeHarm1low", "12");
-         w.press(VK_TAB);
-         waitFor([&] { return w.focus() == "csPINeHarm1high"; }, 5);
+         w.press("csPINeHarm1low", VK_TAB);
+         if (!w.focusReaches("csPINeHarm1high", "Tab")) return;
          SendMessageW(w.control("csPINeHarm1high"), EM_SETSEL, 0, -1);
-         w.type("4");
-         waitFor([&] { return w.text("csPINeHarm1high") == "4"; }, 5);
+         w.type("csPINeHarm1high", "4", "4");
          // Typed text is delivered when the field is left: the low bound is not pushed down.
          EXPECT_EQ(w.text("csPINeHarm1low"), "12");
-         w.type("0");
-         w.press(VK_TAB);
-         waitFor([&] { return w.focus() == "cbHarm1OddOnly"; }, 5);
+         w.type("csPINeHarm1high", "0", "40");
+         w.press("csPINeHarm1high", VK_TAB);
+         w.focusReaches("cbHarm1OddOnly", "Tab");
        },
        {"--record", "Frequence,URMS", "--period", "120", "--harm1", "12:40"},
        nullptr},
@@ -406,8 +484,10 @@ TEST_F(WindowTest, ResultsFollowEveryKindOfControl) {
        nullptr},
       {"change the type",
        [](const Window& w) {
-         w.click("bChangerDeType");
-         waitFor([&] { return w.text("eType") == "K304"; }, 5);
+         if (!w.click("bChangerDeType")) return;
+         if (!waitFor([&] { return w.text("eType") == "K304"; }, 5)) {
+           ADD_FAILURE() << "the click on bChangerDeType was lost: the type is " << w.text("eType");
+         }
        },
        {"--record", "Frequence,URMS", "--period", "120", "--harm1", "12:40", "--wiring", "single",
         "--used", "35", "--type", "K304"},
@@ -419,7 +499,12 @@ TEST_F(WindowTest, ResultsFollowEveryKindOfControl) {
        nullptr},
   };
   for (const Step& step : steps) {
-    step.act(window);
+    {
+      SCOPED_TRACE(step.action);
+      step.act(window);
+    }
+    // Every later step builds on this one: a lost input stops the test where it was lost.
+    ASSERT_FALSE(HasFailure()) << "at the step \"" << step.action << "\"";
     expectSameRecording(window, step.arguments, "en", step.action);
     if (step.knownDuration != nullptr) {
       EXPECT_EQ(window.text("eDuree"), step.knownDuration) << step.action;
@@ -433,6 +518,7 @@ TEST_F(WindowTest, ResultsFollowEveryKindOfControl) {
 
 TEST_F(WindowTest, StartDateAndTodayButton) {
   window.typeInto("EDateDebut", "12/31/99 23:59:59");
+  ASSERT_FALSE(HasFailure());
   expectSameRecording(window, {}, "en", "start typed");
   EXPECT_EQ(window.text("eDateFin"), "01/13/00 03:14:03");
   // Enter on the focused Today button, reached with the Tab key.
@@ -443,11 +529,12 @@ TEST_F(WindowTest, StartDateAndTodayButton) {
     if (stops[k]->name == "EDateDebut") from = k;
     if (stops[k]->name == "bAujourdhuit") to = k;
   }
-  for (std::size_t k = from; k < to; ++k) window.press(VK_TAB);
-  waitFor([&] { return window.focus() == "bAujourdhuit"; }, 5);
-  ASSERT_EQ(window.focus(), "bAujourdhuit");
+  for (std::size_t k = from; k < to; ++k) {
+    window.press(stops[k]->name, VK_TAB);
+    ASSERT_TRUE(window.focusReaches(stops[k + 1]->name, "Tab from " + std::string(stops[k]->name)));
+  }
   const std::time_t before = std::time(nullptr);
-  window.press(VK_RETURN);
+  window.press("bAujourdhuit", VK_RETURN);
   waitFor([&] { return window.text("EDateDebut") != "12/31/99 23:59:59"; }, 5);
   const std::time_t after = std::time(nullptr);
   std::tm shown{};
@@ -574,17 +661,14 @@ TEST_F(OpenedWindowTest, TabWalksTheTableTabOrder) {
   ASSERT_EQ(window.focus(), stops.front()->name);
   for (std::size_t k = 1; k <= stops.size(); ++k) {
     const std::string_view expected = stops[k % stops.size()]->name;
-    window.press(VK_TAB);
-    waitFor([&] { return window.focus() == expected; }, 5);
-    ASSERT_EQ(window.focus(), expected) << "Tab number " << k;
+    window.press(stops[k - 1]->name, VK_TAB);
+    ASSERT_TRUE(window.focusReaches(expected, "Tab number " + std::to_string(k)));
   }
-  window.press(VK_TAB, true);
-  waitFor([&] { return window.focus() == stops.back()->name; }, 5);
-  EXPECT_EQ(window.focus(), stops.back()->name) << "Shift+Tab from the first control";
+  window.press(stops.front()->name, VK_TAB, true);
+  ASSERT_TRUE(window.focusReaches(stops.back()->name, "Shift+Tab from the first control"));
   // The scroll bar, outside the tab order, takes the focus when clicked: here its right arrow.
-  window.click(window.control("sbProportion"), 0.97, 0.5);
-  waitFor([&] { return window.focus() == "sbProportion"; }, 5);
-  EXPECT_EQ(window.focus(), "sbProportion");
+  ASSERT_TRUE(window.click(window.control("sbProportion"), 0.97, 0.5));
+  ASSERT_TRUE(window.focusReaches("sbProportion", "the click on the scroll bar's arrow"));
   waitFor([&] { return SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0) == 1; }, 5);
   EXPECT_EQ(SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0), 1);
 }
