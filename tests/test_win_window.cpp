@@ -133,6 +133,7 @@ class Window {
   }
 
   bool found() const { return window_ != nullptr; }
+  HANDLE process() const { return process_.hProcess; }
   HWND handle() const { return window_; }
 
   HWND control(std::string_view name) const { return GetDlgItem(window_, win::controlId(name)); }
@@ -579,6 +580,34 @@ TEST_F(WindowTest, TextsOfTheThreeLanguages) {
   EXPECT_EQ(window.text("bAujourdhuit"), "Aujourd'hui ==>");
   EXPECT_EQ(window.text("lDateDebutFormat"), "jj/mm/aa hh:mn:ss");
   EXPECT_EQ(window.text("eDuree"), "12Jours +03:14:04");
+}
+
+// The taskbar shows a button for each visible top-level window that has no owner and is no tool
+// window, or that asks for one: the program's one such window says the application's title, and
+// owns the main window, which keeps its own caption. (Wine's plain desktop has no taskbar: the
+// test reads the rule the taskbar applies.)
+TEST_F(OpenedWindowTest, TaskbarButtonSaysTheApplicationTitle) {
+  struct Search {
+    DWORD process;
+    std::vector<HWND> buttons;
+  } search{GetProcessId(window.process()), {}};
+  EnumWindows(
+      [](HWND top, LPARAM data) -> BOOL {
+        auto& found = *reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(top, &owner);
+        const LONG_PTR extended = GetWindowLongPtrW(top, GWL_EXSTYLE);
+        const bool shown =
+            (GetWindow(top, GW_OWNER) == nullptr && !(extended & WS_EX_TOOLWINDOW)) ||
+            (extended & WS_EX_APPWINDOW);
+        if (owner == found.process && IsWindowVisible(top) && shown) found.buttons.push_back(top);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  ASSERT_EQ(search.buttons.size(), 1u);
+  EXPECT_EQ(Window::text(search.buttons[0]), "calcul K306");
+  EXPECT_EQ(GetWindow(window.handle(), GW_OWNER), search.buttons[0]);
+  EXPECT_EQ(Window::text(window.handle()), utf8(kTitle));
 }
 
 // Every control where the table puts it, scaled to the display's DPI; the client area too.

@@ -34,6 +34,7 @@ using form::Kind;
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"calculK306.TForm1";
+constexpr wchar_t kApplicationClass[] = L"calculK306.TApplication";
 constexpr COLORREF kSilverColour = RGB(192, 192, 192);
 // The arrows of a spin edit take this much of its width, at 96 DPI.
 constexpr int kUpDownWidth = 16;
@@ -105,6 +106,14 @@ MainWindow::MainWindow(HINSTANCE instance, TForm1& form) : form_(form), instance
   Gdiplus::GdiplusStartup(&gdiplusToken, &startup, nullptr);
   logo_.reset(loadLogo(instance_));
 
+  HICON icon = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXICON),
+                                             GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+  HICON smallIcon = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(kIconResource),
+                                                  IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                  GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+  createApplicationWindow(icon, smallIcon);
+
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = procedure;
@@ -112,20 +121,16 @@ MainWindow::MainWindow(HINSTANCE instance, TForm1& form) : form_(form), instance
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   windowClass.lpszClassName = kWindowClass;
-  windowClass.hIcon = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(kIconResource),
-                                                    IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                                                    GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
-  windowClass.hIconSm = static_cast<HICON>(
-      LoadImageW(instance_, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
-                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+  windowClass.hIcon = icon;
+  windowClass.hIconSm = smallIcon;
   if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
     throw std::runtime_error("RegisterClassEx failed.");
   }
 
   // Created hidden at its size for 96 DPI; once it knows the DPI of its monitor it takes its size.
-  window_ =
-      CreateWindowExW(0, kWindowClass, L"", kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                      form::kClientWidth, form::kClientHeight, nullptr, nullptr, instance_, this);
+  window_ = CreateWindowExW(0, kWindowClass, L"", kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                            form::kClientWidth, form::kClientHeight, application_, nullptr,
+                            instance_, this);
   if (window_ == nullptr) throw std::runtime_error("CreateWindowEx failed.");
   dpi_ = GetDpiForWindow(window_);
   silver_ = CreateSolidBrush(kSilverColour);
@@ -150,12 +155,91 @@ MainWindow::~MainWindow() {
   for (TControl* control : form_.controls()) control->attach(nullptr);
   form_.attach(nullptr);
   if (window_ != nullptr) DestroyWindow(window_);
+  if (application_ != nullptr) DestroyWindow(application_);
   for (HFONT font : {font_, boldFont_, largeBoldFont_}) DeleteObject(font);
   DeleteObject(silver_);
   logo_.reset();
   if (logoStream != nullptr) logoStream->Release();
   logoStream = nullptr;
   Gdiplus::GdiplusShutdown(gdiplusToken);
+}
+
+void MainWindow::createApplicationWindow(HICON icon, HICON smallIcon) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = applicationProcedure;
+  windowClass.hInstance = instance_;
+  windowClass.lpszClassName = kApplicationClass;
+  windowClass.hIcon = icon;
+  windowClass.hIconSm = smallIcon;
+  if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    throw std::runtime_error("RegisterClassEx failed.");
+  }
+  // Of no size, so that nothing of it shows but its taskbar button; shown with the main window.
+  application_ = CreateWindowExW(0, kApplicationClass, kApplicationTitle,
+                                 WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
+                                 nullptr, nullptr, instance_, this);
+  if (application_ == nullptr) throw std::runtime_error("CreateWindowEx failed.");
+  // The taskbar asks the window for its icons before its class.
+  SendMessageW(application_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  SendMessageW(application_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+}
+
+LRESULT CALLBACK MainWindow::applicationProcedure(HWND window, UINT message, WPARAM wParam,
+                                                  LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr || self->window_ == nullptr) {
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  return self->handleApplication(message, wParam, lParam);
+}
+
+LRESULT MainWindow::handleApplication(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ACTIVATE:
+      // Activated from its taskbar button or Alt+Tab: the main window takes over.
+      if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(application_) && IsWindowVisible(window_) &&
+          IsWindowEnabled(window_)) {
+        SetActiveWindow(window_);
+      }
+      return 0;
+    case WM_SYSCOMMAND:
+      switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE:
+          minimise();
+          return 0;
+        case SC_RESTORE:
+          restore();
+          return 0;
+        case SC_CLOSE:
+          PostMessageW(window_, WM_CLOSE, 0, 0);
+          return 0;
+        default:
+          break;
+      }
+      break;
+    case WM_CLOSE:
+      PostMessageW(window_, WM_CLOSE, 0, 0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(application_, message, wParam, lParam);
+}
+
+void MainWindow::minimise() {
+  ShowWindow(window_, SW_HIDE);
+  ShowWindow(application_, SW_MINIMIZE);
+}
+
+void MainWindow::restore() {
+  ShowWindow(application_, SW_RESTORE);
+  ShowWindow(window_, SW_SHOW);
+  SetForegroundWindow(window_);
 }
 
 int MainWindow::scaled(int pixels) const { return MulDiv(pixels, static_cast<int>(dpi_), 96); }
@@ -364,6 +448,15 @@ void MainWindow::show(int showCommand) {
   const int left = static_cast<int>(area.left) + std::max(0, (areaWidth - width) / 2);
   const int top = static_cast<int>(area.top) + std::max(0, (areaHeight - height) / 2);
   SetWindowPos(window_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  // The taskbar button first, where the window will be; a minimised start minimises it.
+  SetWindowPos(application_, nullptr, left + width / 2, top + height / 2, 0, 0,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  if (showCommand == SW_MINIMIZE || showCommand == SW_SHOWMINIMIZED ||
+      showCommand == SW_SHOWMINNOACTIVE) {
+    ShowWindow(application_, SW_SHOWMINNOACTIVE);
+    return;
+  }
+  ShowWindow(application_, SW_SHOWNOACTIVATE);
   ShowWindow(window_, showCommand);
   UpdateWindow(window_);
 }
@@ -432,6 +525,12 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(wParam) == WM_LBUTTONDOWN)
         onChildClicked({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        minimise();
+        return 0;
+      }
+      break;
     case WM_DPICHANGED:
       onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
