@@ -20,6 +20,8 @@
 #include <commctrl.h>  // after windows.h, which it needs
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -344,6 +346,121 @@ class Window {
   DWORD thread_ = 0;
 };
 
+// The colours of part of the window.
+struct Region {
+  COLORREF background = 0;  // the commonest colour
+  int readablePixels = 0;   // pixels contrasting 4.5:1 at least with it
+  double bestContrast = 1;
+};
+
+// The relative luminance of a colour and the contrast of two, as the web's contrast rules
+// define them.
+double luminance(COLORREF colour) {
+  const auto channel = [](int value) {
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(GetRValue(colour)) + 0.7152 * channel(GetGValue(colour)) +
+         0.0722 * channel(GetBValue(colour));
+}
+double contrast(COLORREF a, COLORREF b) {
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::string hex(COLORREF colour) {
+  char text[16];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", GetRValue(colour), GetGValue(colour),
+                GetBValue(colour));
+  return text;
+}
+
+// The window's client area as the screen shows it, top row first, in 0x00RRGGBB pixels.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  COLORREF at(int x, int y) const {
+    const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+  // The colours of a rectangle of the picture.
+  Region region(const RECT& rect) const {
+    std::map<COLORREF, int> counts;
+    for (LONG y = std::max(0L, rect.top); y < std::min<LONG>(height, rect.bottom); ++y) {
+      for (LONG x = std::max(0L, rect.left); x < std::min<LONG>(width, rect.right); ++x) {
+        ++counts[at(x, y)];
+      }
+    }
+    Region region;
+    int most = 0;
+    for (const auto& [colour, count] : counts) {
+      if (count > most) {
+        most = count;
+        region.background = colour;
+      }
+    }
+    for (const auto& [colour, count] : counts) {
+      const double ratio = contrast(colour, region.background);
+      region.bestContrast = std::max(region.bestContrast, ratio);
+      if (ratio >= 4.5) region.readablePixels += count;
+    }
+    return region;
+  }
+};
+
+// The window's client area as the screen shows it now.
+Picture grab(HWND window) {
+  // The client area: without a window manager the frame is not drawn.
+  RECT rect{};
+  GetClientRect(window, &rect);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+  Picture picture;
+  picture.width = rect.right - rect.left;
+  picture.height = rect.bottom - rect.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = picture.width;
+  info.bmiHeader.biHeight = -picture.height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap != nullptr) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, picture.width, picture.height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    const auto* first = static_cast<const std::uint32_t*>(bits);
+    picture.pixels.assign(first, first + static_cast<std::size_t>(picture.width) * picture.height);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+  }
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return picture;
+}
+
+// The window drawn again in full, once its picture has stopped changing: another process paints
+// it, in its own time.
+Picture capture(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  Picture picture = grab(window);
+  waitFor(
+      [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        Picture again = grab(window);
+        const bool same = again.pixels == picture.pixels;
+        picture = std::move(again);
+        return same;
+      },
+      5);
+  return picture;
+}
+
 // The recording the window shows: its duration and end, and k306-capacity's for the same choices
 // and the start the window shows.
 void expectSameRecording(const Window& window, std::vector<std::string> arguments,
@@ -647,42 +764,86 @@ TEST_F(OpenedWindowTest, LayoutFollowsTheTableAtTheDisplaysDpi) {
 TEST_F(OpenedWindowTest, Screenshot) {
   const std::string path = environment("K306_SCREENSHOT", "");
   if (path.empty()) GTEST_SKIP() << "K306_SCREENSHOT names no file";
-  RedrawWindow(window.handle(), nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  // The client area: without a window manager the frame is not drawn.
-  RECT rect{};
-  GetClientRect(window.handle(), &rect);
-  MapWindowPoints(window.handle(), nullptr, reinterpret_cast<POINT*>(&rect), 2);
-  const int width = rect.right - rect.left;
-  const int height = rect.bottom - rect.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-  GdiFlush();
-  const DWORD rowBytes = ((static_cast<DWORD>(width) * 3 + 3) / 4) * 4;
-  const DWORD imageBytes = rowBytes * static_cast<DWORD>(height);
+  const Picture picture = capture(window.handle());
+  ASSERT_FALSE(picture.pixels.empty());
+  // A 24-bit bitmap, bottom row first, as image programs read it everywhere.
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = picture.width;
+  header.biHeight = picture.height;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  const std::size_t rowBytes = (static_cast<std::size_t>(picture.width) * 3 + 3) / 4 * 4;
+  std::vector<char> image(rowBytes * picture.height, 0);
+  for (int y = 0; y < picture.height; ++y) {
+    char* row = image.data() + rowBytes * (picture.height - 1 - y);
+    for (int x = 0; x < picture.width; ++x) {
+      const COLORREF colour = picture.at(x, y);
+      row[3 * x] = static_cast<char>(GetBValue(colour));
+      row[3 * x + 1] = static_cast<char>(GetGValue(colour));
+      row[3 * x + 2] = static_cast<char>(GetRValue(colour));
+    }
+  }
   BITMAPFILEHEADER file{};
   file.bfType = 0x4D42;  // "BM"
-  file.bfOffBits = sizeof file + sizeof info.bmiHeader;
-  file.bfSize = file.bfOffBits + imageBytes;
+  file.bfOffBits = sizeof file + sizeof header;
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(image.size());
   std::ofstream out(windowsPath(path).c_str(), std::ios::binary);
   out.write(reinterpret_cast<const char*>(&file), sizeof file);
-  out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
-  out.write(static_cast<const char*>(bits), imageBytes);
+  out.write(reinterpret_cast<const char*>(&header), sizeof header);
+  out.write(image.data(), static_cast<std::streamsize>(image.size()));
   EXPECT_TRUE(out.good()) << path;
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+}
+
+// Every text of the window in the display's colour scheme (the ordinary one, or the high-contrast
+// scheme win_window.sh sets): in each label, check box, field and combo box, some of the text's
+// pixels stand out from the control's background by 4.5:1 at least; the background is the
+// scheme's, and the layout's silver under the ordinary scheme.
+TEST_F(OpenedWindowTest, EveryTextReadsInTheColourScheme) {
+  // Silver fields belong to the ordinary scheme: under a high-contrast one (which wine cannot
+  // turn on) or one whose field text does not read on silver, fields take the scheme's colours.
+  HIGHCONTRASTW highContrast{};
+  highContrast.cbSize = sizeof highContrast;
+  SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof highContrast, &highContrast, 0);
+  const bool ordinary = environment("K306_SCHEME", "ordinary") == "ordinary";
+  const bool silver = !(highContrast.dwFlags & HCF_HIGHCONTRASTON) &&
+                      contrast(GetSysColor(COLOR_WINDOWTEXT), RGB(192, 192, 192)) >= 4.5;
+  EXPECT_TRUE(!ordinary || silver) << "the ordinary scheme has silver fields";
+  const Picture picture = capture(window.handle());
+  ASSERT_FALSE(picture.pixels.empty());
+  for (const form::ControlSpec& spec : form::kControls) {
+    if (spec.kind != Kind::Label && spec.kind != Kind::CheckBox && spec.kind != Kind::Edit &&
+        spec.kind != Kind::SpinEdit && spec.kind != Kind::ComboBox) {
+      continue;
+    }
+    HWND control = window.control(spec.name);
+    // Where the text is drawn: a check box's caption right of its box, a combo box's field.
+    HWND area = control;
+    RECT rect{};
+    GetClientRect(control, &rect);
+    if (spec.kind == Kind::CheckBox) {
+      rect.left += MulDiv(GetSystemMetrics(SM_CXMENUCHECK) + 2, GetDpiForWindow(control), 96);
+    }
+    if (spec.kind == Kind::ComboBox) {
+      // The combo box's field: its edit (GetComboBoxInfo does not reach another process).
+      area = FindWindowExW(control, nullptr, WC_EDITW, nullptr);
+      ASSERT_NE(area, nullptr) << spec.name;
+      GetClientRect(area, &rect);
+    }
+    MapWindowPoints(area, window.handle(), reinterpret_cast<POINT*>(&rect), 2);
+    const Region region = picture.region(rect);
+    const COLORREF expected =
+        (spec.look & form::kSilver) && silver ? RGB(192, 192, 192)
+        : spec.kind == Kind::Label || spec.kind == Kind::CheckBox || (spec.look & form::kReadOnly)
+            ? GetSysColor(COLOR_BTNFACE)
+            : GetSysColor(COLOR_WINDOW);
+    EXPECT_EQ(region.background, expected) << spec.name << ": the background is "
+                                           << hex(region.background) << ", not " << hex(expected);
+    EXPECT_GE(region.readablePixels, 3)
+        << spec.name << " (\"" << window.text(spec.name)
+        << "\"): no text pixel contrasts 4.5:1 with " << hex(region.background)
+        << "; the most contrasting is " << region.bestContrast << ":1";
+  }
 }
 
 TEST_F(OpenedWindowTest, TabWalksTheTableTabOrder) {

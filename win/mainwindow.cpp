@@ -24,6 +24,7 @@ using std::min;
 #include <commctrl.h>
 #include <shlwapi.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -49,6 +50,35 @@ DWORD tabStyle(const form::ControlSpec& spec) {
   const bool tabStop = spec.tabOrder >= 0 && !(spec.look & (form::kClickFocus | form::kNoFocus));
   // Siblings clipped: where two controls overlap, the later one stays above when the other paints.
   return WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (tabStop ? WS_TABSTOP | WS_GROUP : 0);
+}
+
+// The relative luminance of a colour, as the web's contrast rules define it (sRGB, linearised).
+double luminance(COLORREF colour) {
+  const auto channel = [](int value) {
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(GetRValue(colour)) + 0.7152 * channel(GetGValue(colour)) +
+         0.0722 * channel(GetBValue(colour));
+}
+
+double contrast(COLORREF a, COLORREF b) {
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The layout's silver fields belong to the ordinary scheme. Under a high-contrast scheme, or any
+// scheme whose field text would not read on silver (white text), the fields take the scheme's
+// own colours instead.
+bool silverFields() {
+  HIGHCONTRASTW highContrast{};
+  highContrast.cbSize = sizeof highContrast;
+  if (SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof highContrast, &highContrast, 0) &&
+      (highContrast.dwFlags & HCF_HIGHCONTRASTON)) {
+    return false;
+  }
+  return contrast(GetSysColor(COLOR_WINDOWTEXT), kSilverColour) >= 4.5;
 }
 
 }  // namespace
@@ -525,6 +555,14 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(wParam) == WM_LBUTTONDOWN)
         onChildClicked({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+      // A new colour scheme (or high contrast turned on or off): the common controls hear of it,
+      // and every control is drawn again in it.
+      for (const auto& peer : peers_) SendMessageW(peer->window(), message, wParam, lParam);
+      RedrawWindow(window_, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+      return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {
         minimise();
@@ -642,16 +680,21 @@ LRESULT MainWindow::onNotify(const NMHDR& header) {
 }
 
 LRESULT MainWindow::onColour(UINT message, HDC dc, HWND child) {
-  if (lookAt(rowOf(child)) & form::kSilver) {
+  // Text and background both from the scheme (or silver and the scheme's field text), so that a
+  // scheme of light text on a dark face reads as well as the ordinary one.
+  if ((lookAt(rowOf(child)) & form::kSilver) && silverFields()) {
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, kSilverColour);
     return reinterpret_cast<LRESULT>(silver_);
   }
-  if (message == WM_CTLCOLORSTATIC) {
-    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-  }
-  return DefWindowProcW(window_, message, reinterpret_cast<WPARAM>(dc),
-                        reinterpret_cast<LPARAM>(child));
+  // Labels, check boxes and read-only fields on the dialog's face; fields the user types in on
+  // the window colour.
+  const bool face = message == WM_CTLCOLORSTATIC;
+  const int text = face ? COLOR_BTNTEXT : COLOR_WINDOWTEXT;
+  const int background = face ? COLOR_BTNFACE : COLOR_WINDOW;
+  SetTextColor(dc, GetSysColor(text));
+  SetBkColor(dc, GetSysColor(background));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
 }
 
 void MainWindow::drawLogo(const DRAWITEMSTRUCT& item) const {
