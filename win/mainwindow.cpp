@@ -430,21 +430,18 @@ MainWindow::Placement MainWindow::placement(const form::ControlSpec& spec) const
   return place;
 }
 
-void MainWindow::applyLook(const ControlPeer& peer) const {
+void MainWindow::applyLook(ControlPeer& peer) const {
   const form::ControlSpec& spec = peer.spec();
   HFONT font = (spec.look & form::kLargeBold) ? largeBoldFont_
                : (spec.look & form::kBold)    ? boldFont_
                                               : font_;
-  SendMessageW(peer.window(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  // Narrow margins in fields: the layout's fields were drawn for texts that just fit.
+  const bool field = spec.kind == Kind::Edit || spec.kind == Kind::SpinEdit;
+  peer.setFont(font, field ? scaled(1) : -1);
   if (spec.kind == Kind::ComboBox) {
     // The field as high as the table says.
     SendMessageW(peer.window(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
                  scaled(spec.rect.height) - scaled(6));
-  }
-  if (spec.kind == Kind::Edit || spec.kind == Kind::SpinEdit) {
-    // Narrow margins: the layout's fields were drawn for texts that just fit.
-    SendMessageW(peer.window(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
-                 MAKELONG(scaled(1), scaled(1)));
   }
 }
 

@@ -70,7 +70,7 @@ class MainWindow {
   };
   Placement placement(const form::ControlSpec& spec) const;
   // The control's font, and the field and margins its kind needs, at the window's DPI.
-  void applyLook(const ControlPeer& peer) const;
+  void applyLook(ControlPeer& peer) const;
   void createControls();
   // Puts the later of two overlapping controls above the earlier one.
   void stackOverlaps();
