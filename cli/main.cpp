@@ -15,7 +15,7 @@
 
 namespace {
 
-void printError(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+void printError(const std::string& line) { cli::writeText(stderr, line + "\n"); }
 
 }  // namespace
 
@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> utf8 = cli::commandLineArguments(argc, argv);
     const std::vector<std::string_view> arguments(utf8.begin(), utf8.end());
     const cli::RunResult result = cli::run(arguments, dates::localNow());
-    std::fputs(result.err.c_str(), stderr);
-    std::fputs(result.out.c_str(), stdout);
+    cli::writeText(stderr, result.err);
+    cli::writeText(stdout, result.out);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
       printError(cli::errorLine("cannot write the output"));
       return cli::kFailure;

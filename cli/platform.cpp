@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 
@@ -70,6 +71,32 @@ void writeBytesAsGiven() {
   _setmode(_fileno(stderr), _O_BINARY);
 }
 
+void writeText(std::FILE* stream, const std::string& text) {
+  // A console shows bytes in its own code page (437 or 850 in the West), not as UTF-8: it is
+  // given the characters themselves, as UTF-16. Files and pipes get the UTF-8 bytes.
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  DWORD mode = 0;
+  if (text.empty() || handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
+    std::fputs(text.c_str(), stream);
+    return;
+  }
+  std::fflush(stream);
+  const int length = static_cast<int>(text.size());
+  const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(units > 0 ? units : 0), L'\0');
+  if (units > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), units);
+  for (std::size_t done = 0; done < wide.size();) {
+    // In pieces: old consoles refuse very long writes.
+    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
+    DWORD written = 0;
+    if (!WriteConsoleW(handle, wide.data() + done, piece, &written, nullptr) || written == 0) {
+      std::fputs(text.c_str(), stream);  // not a console after all
+      return;
+    }
+    done += written;
+  }
+}
+
 }  // namespace cli
 
 #else
@@ -85,6 +112,8 @@ std::vector<std::string> commandLineArguments(int argc, char** argv) {
 void reportBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 void writeBytesAsGiven() {}
+
+void writeText(std::FILE* stream, const std::string& text) { std::fputs(text.c_str(), stream); }
 
 }  // namespace cli
 

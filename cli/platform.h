@@ -2,6 +2,7 @@
 // arguments as UTF-8 and output written byte for byte.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,8 @@ void reportBrokenPipes();
 // Makes standard output and standard error write "\n" as one byte on every system (the Windows
 // runtime would write CR LF in its default text mode).
 void writeBytesAsGiven();
+
+// Writes UTF-8 `text` to `stream`: its bytes, or on a Windows console the characters they encode.
+void writeText(std::FILE* stream, const std::string& text);
 
 }  // namespace cli

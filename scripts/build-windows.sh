@@ -8,6 +8,8 @@
 # build-win/calcul-k306.exe, build-win/k306-capacity.exe, build-win/calcul-k306-<version>-setup.exe,
 # build-win/calcul-k306-<version>-windows.zip and the window's screenshots in build-win/artefacts/.
 #   scripts/build-windows.sh
+#   K306_REPEAT_WINDOW_TESTS=30 scripts/build-windows.sh   only the window tests, 30 times in a row
+#   K306_TESTS=win_window scripts/build-windows.sh          only the tests this expression matches
 # The Windows build needs three Linux programs: the generator of the version data, the
 # command-line test program and the Linux k306-capacity. They come from K306_HOST_BUILD, a Linux
 # build of this tree that ./test.sh has already made, or else from build-win/host/, configured here
@@ -66,4 +68,12 @@ wine wineboot --init </dev/null >/dev/null 2>&1
 # it whenever they close. Wine places its windows itself.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
 cd "$build"
-ctest --output-on-failure
+if [ -n "${K306_REPEAT_WINDOW_TESTS:-}" ]; then
+  # Opt-in: the tests that drive a window, each run again and again until one fails, to tell a
+  # solid test from a flaky one. The usual run does each test once.
+  ctest --output-on-failure --repeat "until-fail:$K306_REPEAT_WINDOW_TESTS" \
+        -R '^(win_window|test_win_peers)$'
+else
+  # K306_TESTS: a regular expression choosing some of the tests (all by default).
+  ctest --output-on-failure ${K306_TESTS:+-R "$K306_TESTS"}
+fi

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -128,13 +129,54 @@ bool carriesIconAndVersion(const std::string& path) {
   return found;
 }
 
-TEST(VersionResource, ProgramsCarryTheIconAndTheSameVersionData) {
-  const std::string programs[] = {InfoDeVersion().Chemin, K306_CAPACITY_EXE};
-  for (const std::string& path : programs) {
+TEST(VersionResource, ProgramsCarryTheIcon) {
+  for (const std::string& path : {InfoDeVersion().Chemin, std::string(K306_CAPACITY_EXE)}) {
     EXPECT_TRUE(carriesIconAndVersion(path)) << path;
-    EXPECT_EQ(titleWithVersion("K306", InfoDeVersion(path)),
-              "K306 calcul Atelier Ohmique version " + kVersion)
-        << path;
+  }
+}
+
+// The texts of a program's version block, in the table of its first translation, as Explorer's
+// Properties and Task Manager read them.
+std::optional<std::string> versionText(const std::string& path, const std::string& key) {
+  DWORD handle = 0;
+  const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
+  if (size == 0) return std::nullopt;
+  std::vector<std::uint8_t> data(size);
+  if (!GetFileVersionInfoA(path.c_str(), 0, size, data.data())) return std::nullopt;
+  void* value = nullptr;
+  unsigned length = 0;
+  if (!VerQueryValueA(data.data(), "\\VarFileInfo\\Translation", &value, &length) || length < 4) {
+    return std::nullopt;
+  }
+  const auto* words = static_cast<const std::uint16_t*>(value);
+  char query[64];
+  std::snprintf(query, sizeof query, "\\StringFileInfo\\%04x%04x\\%s", words[0], words[1],
+                key.c_str());
+  if (!VerQueryValueA(data.data(), query, &value, &length)) return std::nullopt;
+  return length == 0 ? std::string() : std::string(static_cast<const char*>(value));
+}
+
+// k306-capacity.exe is known by its own name, from the same version number; the window keeps its
+// block (this program carries the window's).
+TEST(VersionResource, TheCommandLineProgramHasItsOwnIdentity) {
+  struct Case {
+    const char* key;
+    std::string window;
+    std::string capacity;
+  };
+  const Case cases[] = {
+      {"FileDescription", "calcul", "calcul K306 recording capacity (command line)"},
+      {"ProductName", "", "calcul K306"},
+      {"ProductVersion", "1.0.0.0", kVersion},
+      {"FileVersion", kVersion, kVersion},
+      {"OriginalFilename", "", "k306-capacity.exe"},
+      {"InternalName", "", "k306-capacity"},
+      {"CompanyName", "Atelier Ohmique", "Atelier Ohmique"},
+      {"LegalCopyright", "", "Copyright (C) Atelier Ohmique"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(versionText(InfoDeVersion().Chemin, c.key), c.window) << "the window's " << c.key;
+    EXPECT_EQ(versionText(K306_CAPACITY_EXE, c.key), c.capacity) << "k306-capacity's " << c.key;
   }
 }
 

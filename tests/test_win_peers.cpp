@@ -331,4 +331,111 @@ TEST_F(WindowInProcess, HintsAreTheTooltipsTexts) {
   }
 }
 
+// The width of `text` in the font `window` draws with.
+int textWidth(HWND window, const std::wstring& text) {
+  HDC dc = GetDC(window);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return size.cx;
+}
+
+std::wstring wideText(HWND window) {
+  wchar_t buffer[512] = {};
+  GetWindowTextW(window, buffer, 512);
+  return buffer;
+}
+
+// Where a combo box's field shows its first character: at its left margin when the text is
+// shown from its start, left of it when the field has scrolled.
+int firstCharacterAt(HWND field) {
+  const auto position = SendMessageW(field, EM_POSFROMCHAR, 0, 0);
+  return static_cast<short>(LOWORD(position));
+}
+
+// At 96, 120, 144, 168 and 192 DPI, in the three languages, every text fits in its control as
+// the control's own font draws it: captions in labels, check boxes and buttons, fields inside
+// their margins, a combo box's items in its list; and a combo box's field shows its text from
+// the first character after a pick and after the focus leaves it.
+TEST_F(WindowInProcess, NoTextIsCutAtAnyScaleInAnyLanguage) {
+  for (const int dpi : {96, 120, 144, 168, 192}) {
+    RECT suggested{0, 0, 1600, 1000};
+    SendMessageW(window->handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    for (const int language : {0, 1, 2}) {
+      form->cbLangue->SetItemIndex(language);
+      form->cbLangueChange(form->cbLangue);
+      for (const form::ControlSpec& spec : form::kControls) {
+        HWND shown = control(spec.name);
+        HWND text =
+            spec.kind == Kind::ComboBox ? FindWindowExW(shown, nullptr, WC_EDITW, nullptr) : shown;
+        ASSERT_NE(text, nullptr) << spec.name;
+        const std::string where = std::string(spec.name) + " at " + std::to_string(dpi) +
+                                  " DPI in language " + std::to_string(language);
+        RECT client{};
+        GetClientRect(text, &client);
+        int room = client.right;
+        switch (spec.kind) {
+          case Kind::Edit:
+          case Kind::SpinEdit:
+          case Kind::ComboBox: {
+            const auto margins = static_cast<DWORD>(SendMessageW(text, EM_GETMARGINS, 0, 0));
+            room -= LOWORD(margins) + HIWORD(margins) + 1;
+            break;
+          }
+          case Kind::CheckBox:
+            room -= GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi) + MulDiv(4, dpi, 96);
+            break;
+          case Kind::Button:
+            room -= 2 * GetSystemMetricsForDpi(SM_CXEDGE, dpi) + 2;
+            break;
+          case Kind::Label:
+            break;
+          default:
+            continue;
+        }
+        const std::wstring caption = wideText(text);
+        EXPECT_LE(textWidth(text, caption), room)
+            << where << ": \"" << utf8(caption.c_str()) << "\" is cut";
+        if (spec.kind != Kind::ComboBox) continue;
+        const int dropped = static_cast<int>(SendMessageW(shown, CB_GETDROPPEDWIDTH, 0, 0));
+        const int listRoom = dropped - GetSystemMetricsForDpi(SM_CXVSCROLL, dpi) -
+                             2 * GetSystemMetricsForDpi(SM_CXEDGE, dpi);
+        const auto count = SendMessageW(shown, CB_GETCOUNT, 0, 0);
+        for (LRESULT k = 0; k < count; ++k) {
+          wchar_t item[256] = {};
+          SendMessageW(shown, CB_GETLBTEXT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(item));
+          EXPECT_LE(textWidth(shown, item), listRoom)
+              << where << ": the list cuts \"" << utf8(item) << "\"";
+        }
+      }
+      // Each item of the firmware and wiring boxes picked as the user picks it, then the focus
+      // moved on: the field starts at its first character.
+      for (const char* name : {"cbVersion", "cbCABLAGE"}) {
+        HWND box = control(name);
+        HWND field = FindWindowExW(box, nullptr, WC_EDITW, nullptr);
+        const auto margins = static_cast<DWORD>(SendMessageW(field, EM_GETMARGINS, 0, 0));
+        const auto count = SendMessageW(box, CB_GETCOUNT, 0, 0);
+        for (LRESULT k = 0; k < count; ++k) {
+          SetFocus(field);
+          SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(k), 0);
+          SendMessageW(window->handle(), WM_COMMAND,
+                       MAKEWPARAM(win::controlId(name), CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(box));
+          const std::string what = std::string(name) + " item " + std::to_string(k) + " at " +
+                                   std::to_string(dpi) + " DPI";
+          EXPECT_GE(firstCharacterAt(field), 0) << what << ", after the pick";
+          EXPECT_LE(firstCharacterAt(field), LOWORD(margins) + 1) << what << ", after the pick";
+          SetFocus(control("cbFrequence"));
+          EXPECT_GE(firstCharacterAt(field), 0) << what << ", after the focus left";
+          EXPECT_LE(firstCharacterAt(field), LOWORD(margins) + 1)
+              << what << ", after the focus left";
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -20,6 +20,8 @@
 #include <commctrl.h>  // after windows.h, which it needs
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -115,7 +117,10 @@ class Window {
     }
     thread_ = GetWindowThreadProcessId(window_, nullptr);
     WaitForInputIdle(process_.hProcess, 10000);
-    bringToFront();
+    // Ready for input: in front, with the focus on one of its controls.
+    if (bringToFront() && !waitFor([&] { return !focus().empty(); }, 5)) {
+      ADD_FAILURE() << "no control of the window has the focus after 5 s";
+    }
   }
 
   ~Window() {
@@ -130,6 +135,7 @@ class Window {
   }
 
   bool found() const { return window_ != nullptr; }
+  HANDLE process() const { return process_.hProcess; }
   HWND handle() const { return window_; }
 
   HWND control(std::string_view name) const { return GetDlgItem(window_, win::controlId(name)); }
@@ -174,34 +180,98 @@ class Window {
     return "";
   }
 
-  void bringToFront() const {
+  // Input from here reaches the window only once it is the foreground window and active: until
+  // then wine hands keys and clicks to whatever had the foreground, or to no window at all. Each
+  // way of giving input below first makes sure of that, reading it back with a bounded wait, and
+  // then reads back that its input arrived; a lost input is a failure of that step, said as such.
+
+  // Brings the window to the front; false, with the failure said, when it does not get there.
+  bool bringToFront() const {
+    const auto inFront = [&] {
+      GUITHREADINFO info{};
+      info.cbSize = sizeof info;
+      return GetForegroundWindow() == window_ && GetGUIThreadInfo(thread_, &info) &&
+             info.hwndActive == window_;
+    };
+    if (inFront()) return true;
     SetForegroundWindow(window_);
-    waitFor([&] { return GetForegroundWindow() == window_; }, 5);
+    if (waitFor(inFront, 5)) return true;
+    ADD_FAILURE()
+        << "input would be lost: the window is not the active foreground window after 5 s";
+    return false;
+  }
+
+  // Makes sure keys go to `name`: the window in front, `name` with the keyboard focus.
+  bool keysGoTo(std::string_view name) const {
+    if (!bringToFront()) return false;
+    if (waitFor([&] { return focus() == name; }, 5)) return true;
+    ADD_FAILURE() << "keys for " << name << " would be lost: the focus is on \"" << focus() << "\"";
+    return false;
+  }
+
+  // Waits for the keyboard focus to reach `name` after an input; `input` names it for the
+  // failure.
+  bool focusReaches(std::string_view name, std::string_view input) const {
+    if (waitFor([&] { return focus() == name; }, 5)) return true;
+    ADD_FAILURE() << input << " was lost: the focus is on \"" << focus() << "\", not " << name;
+    return false;
   }
 
   // A left click at a point of a control's window, in its window's coordinates relative to its
-  // size (0.5, 0.5: the middle).
-  void click(HWND target, double x = 0.5, double y = 0.5) const {
-    bringToFront();
+  // size (0.5, 0.5: the middle). The pointer is first moved there and read back over the control;
+  // the button's events carry the same position, so that no pointer move of the display's own
+  // between them takes the click elsewhere. False, with the failure said, when it cannot be sent.
+  bool click(HWND target, double x = 0.5, double y = 0.5) const {
+    if (!bringToFront()) return false;
     RECT rect{};
     GetWindowRect(target, &rect);
+    const POINT point{static_cast<LONG>(rect.left + (rect.right - rect.left) * x),
+                      static_cast<LONG>(rect.top + (rect.bottom - rect.top) * y)};
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    const double px = rect.left + (rect.right - rect.left) * x;
-    const double py = rect.top + (rect.bottom - rect.top) * y;
-    INPUT inputs[3] = {};
-    for (INPUT& input : inputs) input.type = INPUT_MOUSE;
-    inputs[0].mi.dx = static_cast<LONG>(px * 65535 / (screenWidth - 1));
-    inputs[0].mi.dy = static_cast<LONG>(py * 65535 / (screenHeight - 1));
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(3, inputs, sizeof(INPUT));
+    const auto mouse = [&](DWORD flags) {
+      INPUT input{};
+      input.type = INPUT_MOUSE;
+      input.mi.dx = static_cast<LONG>((point.x * 65535.0 + screenWidth / 2) / (screenWidth - 1));
+      input.mi.dy = static_cast<LONG>((point.y * 65535.0 + screenHeight / 2) / (screenHeight - 1));
+      input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+      return input;
+    };
+    INPUT move = mouse(0);
+    SendInput(1, &move, sizeof(INPUT));
+    const auto overTarget = [&] {
+      POINT cursor{};
+      if (!GetCursorPos(&cursor)) return false;
+      HWND under = WindowFromPoint(cursor);
+      return under == target || IsChild(target, under);
+    };
+    if (!waitFor(overTarget, 5)) {
+      POINT cursor{};
+      GetCursorPos(&cursor);
+      ADD_FAILURE() << "a click would be lost: the pointer is at (" << cursor.x << ", " << cursor.y
+                    << "), not over the control at (" << point.x << ", " << point.y << ")";
+      return false;
+    }
+    INPUT buttons[2] = {mouse(MOUSEEVENTF_LEFTDOWN), mouse(MOUSEEVENTF_LEFTUP)};
+    SendInput(2, buttons, sizeof(INPUT));
+    return true;
   }
-  void click(std::string_view name) const { click(control(name)); }
+  bool click(std::string_view name) const { return click(control(name)); }
 
-  // Types the characters of `text` into the control that has the focus.
-  void type(const std::string& text) const {
+  // Clicks a check box and waits for its tick to change.
+  void toggle(std::string_view name) const {
+    const bool before = checked(name);
+    if (!click(name)) return;
+    if (!waitFor([&] { return checked(name) != before; }, 5)) {
+      ADD_FAILURE() << "the click on " << name << " was lost: it is still "
+                    << (before ? "ticked" : "not ticked");
+    }
+  }
+
+  // Types the characters of `text` into `name`, which has the focus, and waits for the field to
+  // show `shows`.
+  void type(std::string_view name, const std::string& text, const std::string& shows) const {
+    if (!keysGoTo(name)) return;
     std::vector<INPUT> inputs;
     for (wchar_t c : utf16(text)) {
       INPUT input{};
@@ -213,9 +283,17 @@ class Window {
       inputs.push_back(input);
     }
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    if (!waitFor([&] { return this->text(name) == shows; }, 5)) {
+      ADD_FAILURE() << "the keys \"" << text << "\" typed into " << name
+                    << " were lost: it shows \"" << this->text(name) << "\", not \"" << shows
+                    << "\"";
+    }
   }
-  // Presses a key, with Shift held if asked.
-  void press(WORD key, bool shift = false) const {
+
+  // Presses a key, with Shift held if asked, in `name`, which has the focus. The caller reads
+  // back what the key does.
+  void press(std::string_view name, WORD key, bool shift = false) const {
+    if (!keysGoTo(name)) return;
     std::vector<INPUT> inputs;
     const auto add = [&](WORD vk, DWORD flags) {
       INPUT input{};
@@ -234,11 +312,9 @@ class Window {
 
   // Clicks into an edit, selects its whole text and types `text` over it, as a user does.
   void typeInto(std::string_view name, const std::string& text) const {
-    click(name);
-    waitFor([&] { return focus() == name; }, 5);
+    if (!click(name) || !focusReaches(name, "the click on " + std::string(name))) return;
     SendMessageW(control(name), EM_SETSEL, 0, -1);
-    type(text);
-    waitFor([&] { return this->text(name) == text; }, 5);
+    type(name, text, text);
   }
 
   // Picks item `index` of a combo box, as its list reports a user's pick.
@@ -269,6 +345,121 @@ class Window {
   HWND window_ = nullptr;
   DWORD thread_ = 0;
 };
+
+// The colours of part of the window.
+struct Region {
+  COLORREF background = 0;  // the commonest colour
+  int readablePixels = 0;   // pixels contrasting 4.5:1 at least with it
+  double bestContrast = 1;
+};
+
+// The relative luminance of a colour and the contrast of two, as the web's contrast rules
+// define them.
+double luminance(COLORREF colour) {
+  const auto channel = [](int value) {
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(GetRValue(colour)) + 0.7152 * channel(GetGValue(colour)) +
+         0.0722 * channel(GetBValue(colour));
+}
+double contrast(COLORREF a, COLORREF b) {
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::string hex(COLORREF colour) {
+  char text[16];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", GetRValue(colour), GetGValue(colour),
+                GetBValue(colour));
+  return text;
+}
+
+// The window's client area as the screen shows it, top row first, in 0x00RRGGBB pixels.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  COLORREF at(int x, int y) const {
+    const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+  // The colours of a rectangle of the picture.
+  Region region(const RECT& rect) const {
+    std::map<COLORREF, int> counts;
+    for (LONG y = std::max(0L, rect.top); y < std::min<LONG>(height, rect.bottom); ++y) {
+      for (LONG x = std::max(0L, rect.left); x < std::min<LONG>(width, rect.right); ++x) {
+        ++counts[at(x, y)];
+      }
+    }
+    Region region;
+    int most = 0;
+    for (const auto& [colour, count] : counts) {
+      if (count > most) {
+        most = count;
+        region.background = colour;
+      }
+    }
+    for (const auto& [colour, count] : counts) {
+      const double ratio = contrast(colour, region.background);
+      region.bestContrast = std::max(region.bestContrast, ratio);
+      if (ratio >= 4.5) region.readablePixels += count;
+    }
+    return region;
+  }
+};
+
+// The window's client area as the screen shows it now.
+Picture grab(HWND window) {
+  // The client area: without a window manager the frame is not drawn.
+  RECT rect{};
+  GetClientRect(window, &rect);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+  Picture picture;
+  picture.width = rect.right - rect.left;
+  picture.height = rect.bottom - rect.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = picture.width;
+  info.bmiHeader.biHeight = -picture.height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap != nullptr) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, picture.width, picture.height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    const auto* first = static_cast<const std::uint32_t*>(bits);
+    picture.pixels.assign(first, first + static_cast<std::size_t>(picture.width) * picture.height);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+  }
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return picture;
+}
+
+// The window drawn again in full, once its picture has stopped changing: another process paints
+// it, in its own time.
+Picture capture(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  Picture picture = grab(window);
+  waitFor(
+      [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        Picture again = grab(window);
+        const bool same = again.pixels == picture.pixels;
+        picture = std::move(again);
+        return same;
+      },
+      5);
+  return picture;
+}
 
 // The recording the window shows: its duration and end, and k306-capacity's for the same choices
 // and the start the window shows.
@@ -360,34 +551,39 @@ TEST_F(WindowTest, ResultsFollowEveryKindOfControl) {
   };
   const Step steps[] = {
       {"click URMS",
-       [](const Window& w) { w.click("cbURMS"); },
+       [](const Window& w) { w.toggle("cbURMS"); },
        {"--record", "Frequence,URMS"},
        "3Days+00:48:07"},
       {"type 60 and Enter into the period",
        [](const Window& w) {
          w.typeInto("csPINePeriode", "60");
-         w.press(VK_RETURN);
+         w.press("csPINePeriode", VK_RETURN);
        },
        {"--record", "Frequence,URMS", "--period", "60"},
        nullptr},
       {"click the period's up arrow",
-       [](const Window& w) { w.click(w.upDown("csPINePeriode"), 0.5, 0.25); },
+       [](const Window& w) {
+         if (!w.click(w.upDown("csPINePeriode"), 0.5, 0.25)) return;
+         if (!waitFor([&] { return w.text("csPINePeriode") == "120"; }, 5)) {
+           ADD_FAILURE() << "the click on the up arrow was lost: the period shows "
+                         << w.text("csPINePeriode");
+         }
+       },
        {"--record", "Frequence,URMS", "--period", "120"},
        nullptr},
       {"tick Harm1, type 12 and 40 into its bounds, Tab out",
        [](const Window& w) {
-         w.click("cbHarm1");
+         w.toggle("cbHarm1");
          w.typeInto("csPINeHarm1low", "12");
-         w.press(VK_TAB);
-         waitFor([&] { return w.focus() == "csPINeHarm1high"; }, 5);
+         w.press("csPINeHarm1low", VK_TAB);
+         if (!w.focusReaches("csPINeHarm1high", "Tab")) return;
          SendMessageW(w.control("csPINeHarm1high"), EM_SETSEL, 0, -1);
-         w.type("4");
-         waitFor([&] { return w.text("csPINeHarm1high") == "4"; }, 5);
+         w.type("csPINeHarm1high", "4", "4");
          // Typed text is delivered when the field is left: the low bound is not pushed down.
          EXPECT_EQ(w.text("csPINeHarm1low"), "12");
-         w.type("0");
-         w.press(VK_TAB);
-         waitFor([&] { return w.focus() == "cbHarm1OddOnly"; }, 5);
+         w.type("csPINeHarm1high", "0", "40");
+         w.press("csPINeHarm1high", VK_TAB);
+         w.focusReaches("cbHarm1OddOnly", "Tab");
        },
        {"--record", "Frequence,URMS", "--period", "120", "--harm1", "12:40"},
        nullptr},
@@ -406,8 +602,10 @@ TEST_F(WindowTest, ResultsFollowEveryKindOfControl) {
        nullptr},
       {"change the type",
        [](const Window& w) {
-         w.click("bChangerDeType");
-         waitFor([&] { return w.text("eType") == "K304"; }, 5);
+         if (!w.click("bChangerDeType")) return;
+         if (!waitFor([&] { return w.text("eType") == "K304"; }, 5)) {
+           ADD_FAILURE() << "the click on bChangerDeType was lost: the type is " << w.text("eType");
+         }
        },
        {"--record", "Frequence,URMS", "--period", "120", "--harm1", "12:40", "--wiring", "single",
         "--used", "35", "--type", "K304"},
@@ -419,7 +617,12 @@ TEST_F(WindowTest, ResultsFollowEveryKindOfControl) {
        nullptr},
   };
   for (const Step& step : steps) {
-    step.act(window);
+    {
+      SCOPED_TRACE(step.action);
+      step.act(window);
+    }
+    // Every later step builds on this one: a lost input stops the test where it was lost.
+    ASSERT_FALSE(HasFailure()) << "at the step \"" << step.action << "\"";
     expectSameRecording(window, step.arguments, "en", step.action);
     if (step.knownDuration != nullptr) {
       EXPECT_EQ(window.text("eDuree"), step.knownDuration) << step.action;
@@ -433,6 +636,7 @@ TEST_F(WindowTest, ResultsFollowEveryKindOfControl) {
 
 TEST_F(WindowTest, StartDateAndTodayButton) {
   window.typeInto("EDateDebut", "12/31/99 23:59:59");
+  ASSERT_FALSE(HasFailure());
   expectSameRecording(window, {}, "en", "start typed");
   EXPECT_EQ(window.text("eDateFin"), "01/13/00 03:14:03");
   // Enter on the focused Today button, reached with the Tab key.
@@ -443,11 +647,12 @@ TEST_F(WindowTest, StartDateAndTodayButton) {
     if (stops[k]->name == "EDateDebut") from = k;
     if (stops[k]->name == "bAujourdhuit") to = k;
   }
-  for (std::size_t k = from; k < to; ++k) window.press(VK_TAB);
-  waitFor([&] { return window.focus() == "bAujourdhuit"; }, 5);
-  ASSERT_EQ(window.focus(), "bAujourdhuit");
+  for (std::size_t k = from; k < to; ++k) {
+    window.press(stops[k]->name, VK_TAB);
+    ASSERT_TRUE(window.focusReaches(stops[k + 1]->name, "Tab from " + std::string(stops[k]->name)));
+  }
   const std::time_t before = std::time(nullptr);
-  window.press(VK_RETURN);
+  window.press("bAujourdhuit", VK_RETURN);
   waitFor([&] { return window.text("EDateDebut") != "12/31/99 23:59:59"; }, 5);
   const std::time_t after = std::time(nullptr);
   std::tm shown{};
@@ -494,6 +699,34 @@ TEST_F(WindowTest, TextsOfTheThreeLanguages) {
   EXPECT_EQ(window.text("eDuree"), "12Jours +03:14:04");
 }
 
+// The taskbar shows a button for each visible top-level window that has no owner and is no tool
+// window, or that asks for one: the program's one such window says the application's title, and
+// owns the main window, which keeps its own caption. (Wine's plain desktop has no taskbar: the
+// test reads the rule the taskbar applies.)
+TEST_F(OpenedWindowTest, TaskbarButtonSaysTheApplicationTitle) {
+  struct Search {
+    DWORD process;
+    std::vector<HWND> buttons;
+  } search{GetProcessId(window.process()), {}};
+  EnumWindows(
+      [](HWND top, LPARAM data) -> BOOL {
+        auto& found = *reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(top, &owner);
+        const LONG_PTR extended = GetWindowLongPtrW(top, GWL_EXSTYLE);
+        const bool shown =
+            (GetWindow(top, GW_OWNER) == nullptr && !(extended & WS_EX_TOOLWINDOW)) ||
+            (extended & WS_EX_APPWINDOW);
+        if (owner == found.process && IsWindowVisible(top) && shown) found.buttons.push_back(top);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  ASSERT_EQ(search.buttons.size(), 1u);
+  EXPECT_EQ(Window::text(search.buttons[0]), "calcul K306");
+  EXPECT_EQ(GetWindow(window.handle(), GW_OWNER), search.buttons[0]);
+  EXPECT_EQ(Window::text(window.handle()), utf8(kTitle));
+}
+
 // Every control where the table puts it, scaled to the display's DPI; the client area too.
 TEST_F(OpenedWindowTest, LayoutFollowsTheTableAtTheDisplaysDpi) {
   const int dpi = std::atoi(environment("K306_EXPECTED_DPI", "96").c_str());
@@ -531,42 +764,86 @@ TEST_F(OpenedWindowTest, LayoutFollowsTheTableAtTheDisplaysDpi) {
 TEST_F(OpenedWindowTest, Screenshot) {
   const std::string path = environment("K306_SCREENSHOT", "");
   if (path.empty()) GTEST_SKIP() << "K306_SCREENSHOT names no file";
-  RedrawWindow(window.handle(), nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  // The client area: without a window manager the frame is not drawn.
-  RECT rect{};
-  GetClientRect(window.handle(), &rect);
-  MapWindowPoints(window.handle(), nullptr, reinterpret_cast<POINT*>(&rect), 2);
-  const int width = rect.right - rect.left;
-  const int height = rect.bottom - rect.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-  GdiFlush();
-  const DWORD rowBytes = ((static_cast<DWORD>(width) * 3 + 3) / 4) * 4;
-  const DWORD imageBytes = rowBytes * static_cast<DWORD>(height);
+  const Picture picture = capture(window.handle());
+  ASSERT_FALSE(picture.pixels.empty());
+  // A 24-bit bitmap, bottom row first, as image programs read it everywhere.
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = picture.width;
+  header.biHeight = picture.height;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  const std::size_t rowBytes = (static_cast<std::size_t>(picture.width) * 3 + 3) / 4 * 4;
+  std::vector<char> image(rowBytes * picture.height, 0);
+  for (int y = 0; y < picture.height; ++y) {
+    char* row = image.data() + rowBytes * (picture.height - 1 - y);
+    for (int x = 0; x < picture.width; ++x) {
+      const COLORREF colour = picture.at(x, y);
+      row[3 * x] = static_cast<char>(GetBValue(colour));
+      row[3 * x + 1] = static_cast<char>(GetGValue(colour));
+      row[3 * x + 2] = static_cast<char>(GetRValue(colour));
+    }
+  }
   BITMAPFILEHEADER file{};
   file.bfType = 0x4D42;  // "BM"
-  file.bfOffBits = sizeof file + sizeof info.bmiHeader;
-  file.bfSize = file.bfOffBits + imageBytes;
+  file.bfOffBits = sizeof file + sizeof header;
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(image.size());
   std::ofstream out(windowsPath(path).c_str(), std::ios::binary);
   out.write(reinterpret_cast<const char*>(&file), sizeof file);
-  out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
-  out.write(static_cast<const char*>(bits), imageBytes);
+  out.write(reinterpret_cast<const char*>(&header), sizeof header);
+  out.write(image.data(), static_cast<std::streamsize>(image.size()));
   EXPECT_TRUE(out.good()) << path;
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+}
+
+// Every text of the window in the display's colour scheme (the ordinary one, or the high-contrast
+// scheme win_window.sh sets): in each label, check box, field and combo box, some of the text's
+// pixels stand out from the control's background by 4.5:1 at least; the background is the
+// scheme's, and the layout's silver under the ordinary scheme.
+TEST_F(OpenedWindowTest, EveryTextReadsInTheColourScheme) {
+  // Silver fields belong to the ordinary scheme: under a high-contrast one (which wine cannot
+  // turn on) or one whose field text does not read on silver, fields take the scheme's colours.
+  HIGHCONTRASTW highContrast{};
+  highContrast.cbSize = sizeof highContrast;
+  SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof highContrast, &highContrast, 0);
+  const bool ordinary = environment("K306_SCHEME", "ordinary") == "ordinary";
+  const bool silver = !(highContrast.dwFlags & HCF_HIGHCONTRASTON) &&
+                      contrast(GetSysColor(COLOR_WINDOWTEXT), RGB(192, 192, 192)) >= 4.5;
+  EXPECT_TRUE(!ordinary || silver) << "the ordinary scheme has silver fields";
+  const Picture picture = capture(window.handle());
+  ASSERT_FALSE(picture.pixels.empty());
+  for (const form::ControlSpec& spec : form::kControls) {
+    if (spec.kind != Kind::Label && spec.kind != Kind::CheckBox && spec.kind != Kind::Edit &&
+        spec.kind != Kind::SpinEdit && spec.kind != Kind::ComboBox) {
+      continue;
+    }
+    HWND control = window.control(spec.name);
+    // Where the text is drawn: a check box's caption right of its box, a combo box's field.
+    HWND area = control;
+    RECT rect{};
+    GetClientRect(control, &rect);
+    if (spec.kind == Kind::CheckBox) {
+      rect.left += MulDiv(GetSystemMetrics(SM_CXMENUCHECK) + 2, GetDpiForWindow(control), 96);
+    }
+    if (spec.kind == Kind::ComboBox) {
+      // The combo box's field: its edit (GetComboBoxInfo does not reach another process).
+      area = FindWindowExW(control, nullptr, WC_EDITW, nullptr);
+      ASSERT_NE(area, nullptr) << spec.name;
+      GetClientRect(area, &rect);
+    }
+    MapWindowPoints(area, window.handle(), reinterpret_cast<POINT*>(&rect), 2);
+    const Region region = picture.region(rect);
+    const COLORREF expected =
+        (spec.look & form::kSilver) && silver ? RGB(192, 192, 192)
+        : spec.kind == Kind::Label || spec.kind == Kind::CheckBox || (spec.look & form::kReadOnly)
+            ? GetSysColor(COLOR_BTNFACE)
+            : GetSysColor(COLOR_WINDOW);
+    EXPECT_EQ(region.background, expected) << spec.name << ": the background is "
+                                           << hex(region.background) << ", not " << hex(expected);
+    EXPECT_GE(region.readablePixels, 3)
+        << spec.name << " (\"" << window.text(spec.name)
+        << "\"): no text pixel contrasts 4.5:1 with " << hex(region.background)
+        << "; the most contrasting is " << region.bestContrast << ":1";
+  }
 }
 
 TEST_F(OpenedWindowTest, TabWalksTheTableTabOrder) {
@@ -574,17 +851,14 @@ TEST_F(OpenedWindowTest, TabWalksTheTableTabOrder) {
   ASSERT_EQ(window.focus(), stops.front()->name);
   for (std::size_t k = 1; k <= stops.size(); ++k) {
     const std::string_view expected = stops[k % stops.size()]->name;
-    window.press(VK_TAB);
-    waitFor([&] { return window.focus() == expected; }, 5);
-    ASSERT_EQ(window.focus(), expected) << "Tab number " << k;
+    window.press(stops[k - 1]->name, VK_TAB);
+    ASSERT_TRUE(window.focusReaches(expected, "Tab number " + std::to_string(k)));
   }
-  window.press(VK_TAB, true);
-  waitFor([&] { return window.focus() == stops.back()->name; }, 5);
-  EXPECT_EQ(window.focus(), stops.back()->name) << "Shift+Tab from the first control";
+  window.press(stops.front()->name, VK_TAB, true);
+  ASSERT_TRUE(window.focusReaches(stops.back()->name, "Shift+Tab from the first control"));
   // The scroll bar, outside the tab order, takes the focus when clicked: here its right arrow.
-  window.click(window.control("sbProportion"), 0.97, 0.5);
-  waitFor([&] { return window.focus() == "sbProportion"; }, 5);
-  EXPECT_EQ(window.focus(), "sbProportion");
+  ASSERT_TRUE(window.click(window.control("sbProportion"), 0.97, 0.5));
+  ASSERT_TRUE(window.focusReaches("sbProportion", "the click on the scroll bar's arrow"));
   waitFor([&] { return SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0) == 1; }, 5);
   EXPECT_EQ(SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0), 1);
 }

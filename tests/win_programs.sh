@@ -2,7 +2,7 @@
 # The programs handed to Windows users: Release builds without debugging data, at most 3 MB each,
 # importing only DLLs that every Windows has (the C++ runtime, libgcc and winpthread linked in);
 # and the zip for those who may not install: one folder holding these very programs and the
-# read-me, nothing else.
+# read-me (with Windows line ends), nothing else.
 #   win_programs.sh OBJDUMP ZIP PROGRAM.exe...
 set -euo pipefail
 objdump=$1
@@ -41,7 +41,11 @@ with zipfile.ZipFile(archive) as z:
     for program in programs:
         if z.read(f"{folder}/{os.path.basename(program)}") != open(program, "rb").read():
             sys.exit(f"FAIL: the zip's {os.path.basename(program)} is not the one built")
-    if b"calcul-k306.exe" not in z.read(f"{folder}/README.txt"):
+    readme = z.read(f"{folder}/README.txt")
+    if b"calcul-k306.exe" not in readme:
         sys.exit("FAIL: the read-me does not name the window's program")
+    lines = readme.split(b"\n")
+    if lines[-1] != b"" or any(not line.endswith(b"\r") for line in lines[:-1]):
+        sys.exit("FAIL: the read-me's lines do not all end in CR LF")
 PY
 exit $failures

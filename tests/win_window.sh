@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Win32 window under wine, driven by test_win_window.exe: every test at 96 DPI, then the layout
-# and the screenshot again with the display at 144 DPI. The screenshots stay in ARTEFACTS as
-# window-96dpi.png and window-144dpi.png. Runs in scripts/build-windows.sh's wine and display.
+# and the screenshot again with the display at 144 DPI, then the colours and the screenshot under
+# two high-contrast schemes (white on black, black on white). The screenshots stay in ARTEFACTS as
+# window-96dpi.png, window-144dpi.png, window-white-on-black.png and window-black-on-white.png.
+# Runs in scripts/build-windows.sh's wine and display.
 #   win_window.sh TEST_WIN_WINDOW_EXE ARTEFACTS
 set -euo pipefail
 driver=$1
@@ -13,7 +15,39 @@ mkdir -p "$artefacts"
 set_dpi() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
 }
-trap 'set_dpi 96' EXIT
+# The colours of the scheme: the ordinary one (wine's own, no values in the registry), or a
+# high-contrast one: its face and window colours against their texts, disabled text and 3D edges
+# included.
+colours='HKCU\Control Panel\Colors'
+set_scheme() {
+  wine reg delete "$colours" /f >/dev/null 2>&1 || true
+  [ "$1" = ordinary ] && return 0
+  local face=$2 text=$3 grey=$4
+  local name
+  for name in ButtonFace Window Menu 3DLight ButtonLight; do
+    wine reg add "$colours" /v "$name" /d "$face" /f >/dev/null 2>&1
+  done
+  for name in ButtonText WindowText MenuText WindowFrame ButtonHilight ButtonShadow ButtonDkShadow; do
+    wine reg add "$colours" /v "$name" /d "$text" /f >/dev/null 2>&1
+  done
+  wine reg add "$colours" /v GrayText /d "$grey" /f >/dev/null 2>&1
+}
+restore() {
+  set_dpi 96
+  set_scheme ordinary
+}
+trap restore EXIT
+set_scheme ordinary  # whatever an interrupted run left
+
+# Converts the driver's screenshot to PNG; fails when there is none.
+keep_screenshot() {
+  if [ -f "$1.bmp" ]; then
+    convert "$1.bmp" "$1.png" && rm -f "$1.bmp"
+  else
+    echo "no screenshot $(basename "$1")"
+    return 1
+  fi
+}
 
 status=0
 for dpi in 96 144; do
@@ -25,11 +59,19 @@ for dpi in 96 144; do
   echo "== at $dpi DPI"
   K306_EXPECTED_DPI=$dpi K306_SCREENSHOT="$shot.bmp" wine "$driver" --gtest_filter="$filter" ||
     status=1
-  if [ -f "$shot.bmp" ]; then
-    convert "$shot.bmp" "$shot.png" && rm -f "$shot.bmp"
-  else
-    echo "no screenshot at $dpi DPI"
-    status=1
-  fi
+  keep_screenshot "$shot" || status=1
+done
+set_dpi 96
+for scheme in "white-on-black 0 0 0|255 255 255|0 255 0" "black-on-white 255 255 255|0 0 0|96 0 0"; do
+  IFS='|' read -r first text grey <<<"$scheme"
+  name=${first%% *}
+  face=${first#* }
+  set_scheme "$name" "$face" "$text" "$grey"
+  shot="$artefacts/window-$name"
+  rm -f "$shot.bmp" "$shot.png"
+  echo "== $name"
+  K306_SCHEME=$name K306_SCREENSHOT="$shot.bmp" wine "$driver" \
+    --gtest_filter='*ColourScheme*:*Screenshot*' || status=1
+  keep_screenshot "$shot" || status=1
 done
 exit $status

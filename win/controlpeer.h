@@ -32,6 +32,9 @@ class ControlPeer final : public form::Peer {
   // `window` is the control's child window (a spin edit's edit), `upDown` a spin edit's arrows;
   // `tooltip` shows the hints of controls that show one.
   ControlPeer(const form::ControlSpec& spec, HWND window, HWND upDown, HWND tooltip);
+  ~ControlPeer() override;
+  ControlPeer(const ControlPeer&) = delete;
+  ControlPeer& operator=(const ControlPeer&) = delete;
 
   const form::ControlSpec& spec() const { return spec_; }
   HWND window() const { return window_; }
@@ -41,6 +44,12 @@ class ControlPeer final : public form::Peer {
 
   // A label sized to its caption: its width follows the caption in the control's font.
   void fitWidth() const;
+  // Gives the control its font at the window's DPI, and a field its left and right margins
+  // (`margin` pixels; none for -1). Where the control's text (a combo box's widest item) would
+  // not fit in the room the control has for it at this DPI, in this language, it gets the same
+  // font narrowed just enough, so that no text is cut; a combo box's list is made as wide as its
+  // widest item.
+  void setFont(HFONT font, int margin);
 
   void showText(const std::string& text) override;
   void showChecked(bool checked) override;
@@ -56,12 +65,21 @@ class ControlPeer final : public form::Peer {
   // Adds the control (and a combo box's field) to the tooltip, which then shows hint_.
   void addTools();
   void setFieldText(const std::wstring& text) const;
+  // Narrows the font where the text needs it (see setFont).
+  void fitText();
+  // The width the control gives its text, and the widest text it must show, in `font`.
+  int room() const;
+  int widestText(HFONT font) const;
+  void applyFont(HFONT font) const;
 
   const form::ControlSpec& spec_;
   HWND window_;
   HWND upDown_;
   HWND tooltip_;
   std::wstring hint_;
+  HFONT font_ = nullptr;        // the window's font for this control
+  HFONT narrowFont_ = nullptr;  // this control's own, narrowed; nullptr when the text fits
+  int margin_ = -1;
 };
 
 }  // namespace win

@@ -25,6 +25,7 @@ using std::min;
 #include <commctrl.h>
 #include <shlwapi.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -35,6 +36,7 @@ using form::Kind;
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"calculK306.TForm1";
+constexpr wchar_t kApplicationClass[] = L"calculK306.TApplication";
 constexpr COLORREF kSilverColour = RGB(192, 192, 192);
 // The arrows of a spin edit take this much of its width, at 96 DPI.
 constexpr int kUpDownWidth = 16;
@@ -49,6 +51,35 @@ DWORD tabStyle(const form::ControlSpec& spec) {
   const bool tabStop = spec.tabOrder >= 0 && !(spec.look & (form::kClickFocus | form::kNoFocus));
   // Siblings clipped: where two controls overlap, the later one stays above when the other paints.
   return WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (tabStop ? WS_TABSTOP | WS_GROUP : 0);
+}
+
+// The relative luminance of a colour, as the web's contrast rules define it (sRGB, linearised).
+double luminance(COLORREF colour) {
+  const auto channel = [](int value) {
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(GetRValue(colour)) + 0.7152 * channel(GetGValue(colour)) +
+         0.0722 * channel(GetBValue(colour));
+}
+
+double contrast(COLORREF a, COLORREF b) {
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The layout's silver fields belong to the ordinary scheme. Under a high-contrast scheme, or any
+// scheme whose field text would not read on silver (white text), the fields take the scheme's
+// own colours instead.
+bool silverFields() {
+  HIGHCONTRASTW highContrast{};
+  highContrast.cbSize = sizeof highContrast;
+  if (SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof highContrast, &highContrast, 0) &&
+      (highContrast.dwFlags & HCF_HIGHCONTRASTON)) {
+    return false;
+  }
+  return contrast(GetSysColor(COLOR_WINDOWTEXT), kSilverColour) >= 4.5;
 }
 
 }  // namespace
@@ -106,6 +137,14 @@ MainWindow::MainWindow(HINSTANCE instance, TForm1& form) : form_(form), instance
   Gdiplus::GdiplusStartup(&gdiplusToken, &startup, nullptr);
   logo_.reset(loadLogo(instance_));
 
+  HICON icon = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXICON),
+                                             GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+  HICON smallIcon = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(kIconResource),
+                                                  IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                  GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+  createApplicationWindow(icon, smallIcon);
+
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = procedure;
@@ -113,20 +152,16 @@ MainWindow::MainWindow(HINSTANCE instance, TForm1& form) : form_(form), instance
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   windowClass.lpszClassName = kWindowClass;
-  windowClass.hIcon = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(kIconResource),
-                                                    IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                                                    GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
-  windowClass.hIconSm = static_cast<HICON>(
-      LoadImageW(instance_, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
-                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+  windowClass.hIcon = icon;
+  windowClass.hIconSm = smallIcon;
   if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
     throw std::runtime_error("RegisterClassEx failed.");
   }
 
   // Created hidden at its size for 96 DPI; once it knows the DPI of its monitor it takes its size.
-  window_ =
-      CreateWindowExW(0, kWindowClass, L"", kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                      form::kClientWidth, form::kClientHeight, nullptr, nullptr, instance_, this);
+  window_ = CreateWindowExW(0, kWindowClass, L"", kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                            form::kClientWidth, form::kClientHeight, application_, nullptr,
+                            instance_, this);
   if (window_ == nullptr) throw std::runtime_error("CreateWindowEx failed.");
   dpi_ = GetDpiForWindow(window_);
   silver_ = CreateSolidBrush(kSilverColour);
@@ -151,12 +186,91 @@ MainWindow::~MainWindow() {
   for (TControl* control : form_.controls()) control->attach(nullptr);
   form_.attach(nullptr);
   if (window_ != nullptr) DestroyWindow(window_);
+  if (application_ != nullptr) DestroyWindow(application_);
   for (HFONT font : {font_, boldFont_, largeBoldFont_}) DeleteObject(font);
   DeleteObject(silver_);
   logo_.reset();
   if (logoStream != nullptr) logoStream->Release();
   logoStream = nullptr;
   Gdiplus::GdiplusShutdown(gdiplusToken);
+}
+
+void MainWindow::createApplicationWindow(HICON icon, HICON smallIcon) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = applicationProcedure;
+  windowClass.hInstance = instance_;
+  windowClass.lpszClassName = kApplicationClass;
+  windowClass.hIcon = icon;
+  windowClass.hIconSm = smallIcon;
+  if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    throw std::runtime_error("RegisterClassEx failed.");
+  }
+  // Of no size, so that nothing of it shows but its taskbar button; shown with the main window.
+  application_ = CreateWindowExW(0, kApplicationClass, kApplicationTitle,
+                                 WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
+                                 nullptr, nullptr, instance_, this);
+  if (application_ == nullptr) throw std::runtime_error("CreateWindowEx failed.");
+  // The taskbar asks the window for its icons before its class.
+  SendMessageW(application_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  SendMessageW(application_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+}
+
+LRESULT CALLBACK MainWindow::applicationProcedure(HWND window, UINT message, WPARAM wParam,
+                                                  LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr || self->window_ == nullptr) {
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  return self->handleApplication(message, wParam, lParam);
+}
+
+LRESULT MainWindow::handleApplication(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ACTIVATE:
+      // Activated from its taskbar button or Alt+Tab: the main window takes over.
+      if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(application_) && IsWindowVisible(window_) &&
+          IsWindowEnabled(window_)) {
+        SetActiveWindow(window_);
+      }
+      return 0;
+    case WM_SYSCOMMAND:
+      switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE:
+          minimise();
+          return 0;
+        case SC_RESTORE:
+          restore();
+          return 0;
+        case SC_CLOSE:
+          PostMessageW(window_, WM_CLOSE, 0, 0);
+          return 0;
+        default:
+          break;
+      }
+      break;
+    case WM_CLOSE:
+      PostMessageW(window_, WM_CLOSE, 0, 0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(application_, message, wParam, lParam);
+}
+
+void MainWindow::minimise() {
+  ShowWindow(window_, SW_HIDE);
+  ShowWindow(application_, SW_MINIMIZE);
+}
+
+void MainWindow::restore() {
+  ShowWindow(application_, SW_RESTORE);
+  ShowWindow(window_, SW_SHOW);
+  SetForegroundWindow(window_);
 }
 
 int MainWindow::scaled(int pixels) const { return MulDiv(pixels, static_cast<int>(dpi_), 96); }
@@ -317,21 +431,18 @@ MainWindow::Placement MainWindow::placement(const form::ControlSpec& spec) const
   return place;
 }
 
-void MainWindow::applyLook(const ControlPeer& peer) const {
+void MainWindow::applyLook(ControlPeer& peer) const {
   const form::ControlSpec& spec = peer.spec();
   HFONT font = (spec.look & form::kLargeBold) ? largeBoldFont_
                : (spec.look & form::kBold)    ? boldFont_
                                               : font_;
-  SendMessageW(peer.window(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  // Narrow margins in fields: the layout's fields were drawn for texts that just fit.
+  const bool field = spec.kind == Kind::Edit || spec.kind == Kind::SpinEdit;
+  peer.setFont(font, field ? scaled(1) : -1);
   if (spec.kind == Kind::ComboBox) {
     // The field as high as the table says.
     SendMessageW(peer.window(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
                  scaled(spec.rect.height) - scaled(6));
-  }
-  if (spec.kind == Kind::Edit || spec.kind == Kind::SpinEdit) {
-    // Narrow margins: the layout's fields were drawn for texts that just fit.
-    SendMessageW(peer.window(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
-                 MAKELONG(scaled(1), scaled(1)));
   }
 }
 
@@ -365,6 +476,15 @@ void MainWindow::show(int showCommand) {
   const int left = static_cast<int>(area.left) + std::max(0, (areaWidth - width) / 2);
   const int top = static_cast<int>(area.top) + std::max(0, (areaHeight - height) / 2);
   SetWindowPos(window_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  // The taskbar button first, where the window will be; a minimised start minimises it.
+  SetWindowPos(application_, nullptr, left + width / 2, top + height / 2, 0, 0,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  if (showCommand == SW_MINIMIZE || showCommand == SW_SHOWMINIMIZED ||
+      showCommand == SW_SHOWMINNOACTIVE) {
+    ShowWindow(application_, SW_SHOWMINNOACTIVE);
+    return;
+  }
+  ShowWindow(application_, SW_SHOWNOACTIVATE);
   ShowWindow(window_, showCommand);
   UpdateWindow(window_);
 }
@@ -432,6 +552,20 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(wParam) == WM_LBUTTONDOWN)
         onChildClicked({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+      // A new colour scheme (or high contrast turned on or off): the common controls hear of it,
+      // and every control is drawn again in it.
+      for (const auto& peer : peers_) SendMessageW(peer->window(), message, wParam, lParam);
+      RedrawWindow(window_, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        minimise();
+        return 0;
+      }
+      break;
     case WM_DPICHANGED:
       onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
@@ -552,16 +686,21 @@ LRESULT MainWindow::onNotify(const NMHDR& header) {
 }
 
 LRESULT MainWindow::onColour(UINT message, HDC dc, HWND child) {
-  if (lookAt(rowOf(child)) & form::kSilver) {
+  // Text and background both from the scheme (or silver and the scheme's field text), so that a
+  // scheme of light text on a dark face reads as well as the ordinary one.
+  if ((lookAt(rowOf(child)) & form::kSilver) && silverFields()) {
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, kSilverColour);
     return reinterpret_cast<LRESULT>(silver_);
   }
-  if (message == WM_CTLCOLORSTATIC) {
-    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-  }
-  return DefWindowProcW(window_, message, reinterpret_cast<WPARAM>(dc),
-                        reinterpret_cast<LPARAM>(child));
+  // Labels, check boxes and read-only fields on the dialog's face; fields the user types in on
+  // the window colour.
+  const bool face = message == WM_CTLCOLORSTATIC;
+  const int text = face ? COLOR_BTNTEXT : COLOR_WINDOWTEXT;
+  const int background = face ? COLOR_BTNFACE : COLOR_WINDOW;
+  SetTextColor(dc, GetSysColor(text));
+  SetBkColor(dc, GetSysColor(background));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
 }
 
 void MainWindow::drawLogo(const DRAWITEMSTRUCT& item) const {

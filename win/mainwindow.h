@@ -25,6 +25,10 @@ inline constexpr wchar_t kApplicationTitle[] = L"calcul K306";
 // Shows `message` in the standard error box, owned by `owner` (may be null).
 void showErrorBox(HWND owner, const std::string& message);
 
+// The window is owned by a window of the application's own, captioned with the application's
+// title: Windows gives the taskbar button (and Alt+Tab, Task Manager's name) to that one, a
+// window of no size that hands activation on to the main window, and the main window keeps its
+// caption. Minimising the main window minimises the application; restoring it brings it back.
 class MainWindow {
  public:
   // Creates the window, hidden, with its controls attached to the models of `form`. While it
@@ -36,6 +40,8 @@ class MainWindow {
   MainWindow& operator=(const MainWindow&) = delete;
 
   HWND handle() const { return window_; }
+  // The window that carries the taskbar button.
+  HWND application() const { return application_; }
   // Centres the window on its monitor's work area and shows it.
   void show(int showCommand);
   // Handles the keys a window of controls handles itself: Enter on a spin edit or a button, Tab
@@ -46,6 +52,12 @@ class MainWindow {
   class FormPeer;
 
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK applicationProcedure(HWND window, UINT message, WPARAM wParam,
+                                               LPARAM lParam);
+  LRESULT handleApplication(UINT message, WPARAM wParam, LPARAM lParam);
+  void createApplicationWindow(HICON icon, HICON smallIcon);
+  void minimise();
+  void restore();
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
   // Where a control goes at the window's DPI: its window, and a spin edit's arrows to its right.
@@ -58,7 +70,7 @@ class MainWindow {
   };
   Placement placement(const form::ControlSpec& spec) const;
   // The control's font, and the field and margins its kind needs, at the window's DPI.
-  void applyLook(const ControlPeer& peer) const;
+  void applyLook(ControlPeer& peer) const;
   void createControls();
   // Puts the later of two overlapping controls above the earlier one.
   void stackOverlaps();
@@ -90,6 +102,7 @@ class MainWindow {
 
   TForm1& form_;
   HINSTANCE instance_;
+  HWND application_ = nullptr;
   HWND window_ = nullptr;
   HWND tooltip_ = nullptr;
   HWND lastFocus_ = nullptr;

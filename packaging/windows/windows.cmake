@@ -8,7 +8,9 @@ set_property(TARGET calcul-k306 k306-capacity APPEND
 
 set(K306_WINDOWS_NAME calcul-k306-${PROJECT_VERSION})
 set(K306_WINDOWS_README ${CMAKE_CURRENT_BINARY_DIR}/packaging/windows/README.txt)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt ${K306_WINDOWS_README} @ONLY)
+# With Windows line ends, so that Notepad of any age shows its lines.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt ${K306_WINDOWS_README} @ONLY
+               NEWLINE_STYLE CRLF)
 
 # The zip holds one folder with the two programs and the read-me.
 set(zip ${PROJECT_BINARY_DIR}/${K306_WINDOWS_NAME}-windows.zip)
