@@ -41,14 +41,13 @@ std::string windowText(HWND window) {
 class WindowInProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    new TForm1;  // the allocation names it Form1
-    form.reset(Form1);
-    window = std::make_unique<win::MainWindow>(GetModuleHandleW(nullptr), *form);
+    window = std::make_unique<win::MainWindow>(GetModuleHandleW(nullptr));
+    form = &window->form();
     window->show(SW_SHOWNOACTIVATE);
   }
   void TearDown() override {
     window.reset();
-    form.reset();
+    form = nullptr;
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     }
@@ -122,7 +121,7 @@ class WindowInProcess : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<TForm1> form;
+  TForm1* form = nullptr;
   std::unique_ptr<win::MainWindow> window;
   std::vector<std::shared_ptr<int>> counters;
 };

@@ -1,17 +1,13 @@
 // Program entry of calcul K306 on Windows: the form, its Win32 window and the message loop.
-#include "form/UcalculK306.h"
 #include "win/mainwindow.h"
 
 #include <windows.h>
 
 #include <exception>
-#include <memory>
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   try {
-    new TForm1;  // the allocation names it Form1
-    std::unique_ptr<TForm1> form(Form1);
-    win::MainWindow window(instance, *form);
+    win::MainWindow window(instance);  // its Form1 runs the start-up sequence
     window.show(showCommand);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

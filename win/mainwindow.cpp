@@ -48,9 +48,9 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
 // The window's standard style bits for a control of the table.
 DWORD tabStyle(const form::ControlSpec& spec) {
   // Each control its own group, so that arrow keys stay in the control that has the focus.
-  const bool tabStop = spec.tabOrder >= 0 && !(spec.look & (form::kClickFocus | form::kNoFocus));
   // Siblings clipped: where two controls overlap, the later one stays above when the other paints.
-  return WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (tabStop ? WS_TABSTOP | WS_GROUP : 0);
+  return WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS |
+         (form::isTabStop(spec) ? WS_TABSTOP | WS_GROUP : 0);
 }
 
 // The relative luminance of a colour, as the web's contrast rules define it (sRGB, linearised).
@@ -132,7 +132,10 @@ Gdiplus::Bitmap* loadLogo(HINSTANCE instance) {
 
 }  // namespace
 
-MainWindow::MainWindow(HINSTANCE instance, TForm1& form) : form_(form), instance_(instance) {
+MainWindow::MainWindow(HINSTANCE instance)
+    : errorHandler_([this](const std::string& message) { showErrorBox(window_, message); }),
+      form_(std::make_unique<TForm1>()),
+      instance_(instance) {
   Gdiplus::GdiplusStartupInput startup;
   Gdiplus::GdiplusStartup(&gdiplusToken, &startup, nullptr);
   logo_.reset(loadLogo(instance_));
@@ -171,20 +174,21 @@ MainWindow::MainWindow(HINSTANCE instance, TForm1& form) : form_(form), instance
   createFonts();
   createControls();
 
+  attachPeers();
+}
+
+void MainWindow::attachPeers() {
   // Each model shows its state now: the start-up sequence has already run.
   formPeer_ = std::make_unique<FormPeer>(window_);
-  form_.attach(formPeer_.get());
+  form_->attach(formPeer_.get());
   for (std::size_t row = 0; row < peers_.size(); ++row) {
-    form_.controls()[row]->attach(peers_[row].get());
+    form_->controls()[row]->attach(peers_[row].get());
   }
-  previousErrorHandler_ = form::replaceErrorHandler(
-      [this](const std::string& message) { showErrorBox(window_, message); });
 }
 
 MainWindow::~MainWindow() {
-  form::replaceErrorHandler(std::move(previousErrorHandler_));
-  for (TControl* control : form_.controls()) control->attach(nullptr);
-  form_.attach(nullptr);
+  for (TControl* control : form_->controls()) control->attach(nullptr);
+  form_->attach(nullptr);
   if (window_ != nullptr) DestroyWindow(window_);
   if (application_ != nullptr) DestroyWindow(application_);
   for (HFONT font : {font_, boldFont_, largeBoldFont_}) DeleteObject(font);
@@ -294,6 +298,62 @@ void MainWindow::createFonts() {
   largeBoldFont_ = make(form::kLargeFontPixels, FW_BOLD);
 }
 
+namespace {
+
+// The window class, styles and first text of a control of the table's kind.
+struct NativeKind {
+  const wchar_t* windowClass = WC_STATICW;
+  DWORD style = 0;
+  DWORD extended = 0;
+  bool hasText = true;  // its caption or its accessible name; fields get theirs from the model
+};
+
+NativeKind nativeKindOf(const form::ControlSpec& spec) {
+  switch (spec.kind) {
+    case Kind::Form:
+    case Kind::Label:
+      return {WC_STATICW, static_cast<DWORD>(SS_NOPREFIX |
+                                             ((spec.look & form::kCentred) ? SS_CENTER : SS_LEFT) |
+                                             ((spec.look & form::kShowsHint) ? SS_NOTIFY : 0))};
+    case Kind::Image:
+      return {WC_STATICW, SS_OWNERDRAW};
+    case Kind::Button:
+      return {WC_BUTTONW, BS_PUSHBUTTON};
+    case Kind::CheckBox:
+      return {WC_BUTTONW, BS_AUTOCHECKBOX};
+    case Kind::Edit:
+    case Kind::SpinEdit:
+      return {
+          WC_EDITW,
+          static_cast<DWORD>(ES_AUTOHSCROLL | ((spec.look & form::kReadOnly) ? ES_READONLY : 0)),
+          WS_EX_CLIENTEDGE, false};
+    case Kind::ComboBox:
+      return {WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL, 0, false};
+    case Kind::ScrollBar:
+      return {WC_SCROLLBARW, SBS_HORZ};
+    case Kind::ProgressBar:
+      return {PROGRESS_CLASSW};
+  }
+  return {};
+}
+
+// The range a scroll bar or a progress bar shows its model's position in.
+void setRange(const form::ControlSpec& spec, HWND child) {
+  if (spec.kind == Kind::ScrollBar) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = TScrollBar::Min;
+    info.nMax = TScrollBar::Max;
+    SetScrollInfo(child, SB_CTL, &info, FALSE);
+  }
+  if (spec.kind == Kind::ProgressBar) {
+    SendMessageW(child, PBM_SETRANGE32, TProgressBar::Min, TProgressBar::Max);
+  }
+}
+
+}  // namespace
+
 void MainWindow::createControls() {
   INITCOMMONCONTROLSEX classes{};
   classes.dwSize = sizeof classes;
@@ -304,85 +364,37 @@ void MainWindow::createControls() {
   for (std::size_t row = 0; row < form::kControls.size(); ++row) {
     const form::ControlSpec& spec = form::kControls[row];
     const int id = kFirstControlId + static_cast<int>(row);
-    const DWORD style = tabStyle(spec);
-    const wchar_t* windowClass = WC_STATICW;
-    DWORD kindStyle = 0;
-    DWORD extended = 0;
-    std::wstring text = utf16(std::string(spec.accessibleName));
-    switch (spec.kind) {
-      case Kind::Form:
-      case Kind::Label:
-        kindStyle = SS_NOPREFIX | ((spec.look & form::kCentred) ? SS_CENTER : SS_LEFT) |
-                    ((spec.look & form::kShowsHint) ? SS_NOTIFY : 0);
-        break;
-      case Kind::Image:
-        kindStyle = SS_OWNERDRAW;
-        break;
-      case Kind::Button:
-        windowClass = WC_BUTTONW;
-        kindStyle = BS_PUSHBUTTON;
-        break;
-      case Kind::CheckBox:
-        windowClass = WC_BUTTONW;
-        kindStyle = BS_AUTOCHECKBOX;
-        break;
-      case Kind::Edit:
-      case Kind::SpinEdit:
-        windowClass = WC_EDITW;
-        kindStyle = ES_AUTOHSCROLL | ((spec.look & form::kReadOnly) ? ES_READONLY : 0);
-        extended = WS_EX_CLIENTEDGE;
-        text.clear();
-        break;
-      case Kind::ComboBox:
-        windowClass = WC_COMBOBOXW;
-        kindStyle = CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL;
-        text.clear();
-        break;
-      case Kind::ScrollBar:
-        windowClass = WC_SCROLLBARW;
-        kindStyle = SBS_HORZ;
-        break;
-      case Kind::ProgressBar:
-        windowClass = PROGRESS_CLASSW;
-        break;
-    }
+    const NativeKind native = nativeKindOf(spec);
+    const std::wstring text = native.hasText ? utf16(std::string(spec.accessibleName)) : L"";
     // Made where it belongs at the window's DPI, so that nothing moves afterwards.
     const Placement place = placement(spec);
-    HWND child =
-        CreateWindowExW(extended, windowClass, text.c_str(), style | kindStyle, place.left,
-                        place.top, place.width, place.height, window_,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-    HWND upDown = nullptr;
-    if (spec.kind == Kind::SpinEdit) {
-      // Arrows that report each press and change nothing themselves: the model steps the value.
-      upDown = CreateWindowExW(
-          0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
-          place.left + place.width, place.top, place.arrowsWidth, place.height, window_,
-          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id + kUpDownOffset)), instance_, nullptr);
-      SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(child), 0);
-      // Taking a buddy gives the arrows the system's width at 96 DPI: they get theirs back.
-      SetWindowPos(upDown, nullptr, place.left + place.width, place.top, place.arrowsWidth,
-                   place.height, SWP_NOZORDER | SWP_NOACTIVATE);
-      SendMessageW(upDown, UDM_SETRANGE32, static_cast<WPARAM>(-1000000), 1000000);
-      SendMessageW(upDown, UDM_SETPOS32, 0, 0);
-    }
-    if (spec.kind == Kind::ScrollBar) {
-      SCROLLINFO info{};
-      info.cbSize = sizeof info;
-      info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-      info.nMin = TScrollBar::Min;
-      info.nMax = TScrollBar::Max;
-      SetScrollInfo(child, SB_CTL, &info, FALSE);
-    }
-    if (spec.kind == Kind::ProgressBar) {
-      SendMessageW(child, PBM_SETRANGE32, TProgressBar::Min, TProgressBar::Max);
-    }
+    HWND child = CreateWindowExW(
+        native.extended, native.windowClass, text.c_str(), tabStyle(spec) | native.style,
+        place.left, place.top, place.width, place.height, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+    HWND upDown = spec.kind == Kind::SpinEdit ? createArrows(child, id, place) : nullptr;
+    setRange(spec, child);
     peers_.push_back(std::make_unique<ControlPeer>(spec, child, upDown, tooltip_));
     applyLook(*peers_.back());
   }
   SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   stackOverlaps();
   placeLabels();
+}
+
+HWND MainWindow::createArrows(HWND field, int id, const Placement& place) {
+  // Arrows that report each press and change nothing themselves: the model steps the value.
+  HWND upDown = CreateWindowExW(
+      0, UPDOWN_CLASSW, nullptr, WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
+      place.left + place.width, place.top, place.arrowsWidth, place.height, window_,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id + kUpDownOffset)), instance_, nullptr);
+  SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(field), 0);
+  // Taking a buddy gives the arrows the system's width at 96 DPI: they get theirs back.
+  SetWindowPos(upDown, nullptr, place.left + place.width, place.top, place.arrowsWidth,
+               place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SendMessageW(upDown, UDM_SETRANGE32, static_cast<WPARAM>(-1000000), 1000000);
+  SendMessageW(upDown, UDM_SETPOS32, 0, 0);
+  return upDown;
 }
 
 void MainWindow::placeLabels() {
@@ -492,7 +504,7 @@ void MainWindow::show(int showCommand) {
 template <class Model>
 Model* MainWindow::modelAt(int row, Kind kind) const {
   if (row < 0 || form::kControls[static_cast<std::size_t>(row)].kind != kind) return nullptr;
-  return static_cast<Model*>(form_.controls()[static_cast<std::size_t>(row)]);
+  return static_cast<Model*>(form_->controls()[static_cast<std::size_t>(row)]);
 }
 
 unsigned MainWindow::lookAt(int row) {
@@ -504,7 +516,7 @@ bool MainWindow::handleKeys(MSG& message) {
       GetParent(message.hwnd) == window_) {
     const int row = controlRow(GetDlgCtrlID(message.hwnd));
     if (row >= 0) {
-      TControl& control = *form_.controls()[static_cast<std::size_t>(row)];
+      TControl& control = *form_->controls()[static_cast<std::size_t>(row)];
       if (form::deliver(control, form::Action::EndEditing) ||
           form::deliver(control, form::Action::Press)) {
         return true;
@@ -594,7 +606,7 @@ void MainWindow::onCommand(int id, int code) {
   if (ProgramWrite::inProgress()) return;
   const int row = controlRow(id);
   if (row < 0 || id != kFirstControlId + row) return;
-  TControl& control = *form_.controls()[static_cast<std::size_t>(row)];
+  TControl& control = *form_->controls()[static_cast<std::size_t>(row)];
   HWND window = peers_[static_cast<std::size_t>(row)]->window();
   switch (code) {
     case BN_CLICKED:
@@ -649,7 +661,7 @@ void MainWindow::onScroll(HWND bar, int request, int thumb) {
   if (ProgramWrite::inProgress()) return;
   const int row = rowOf(bar);
   if (row < 0) return;
-  TControl& control = *form_.controls()[static_cast<std::size_t>(row)];
+  TControl& control = *form_->controls()[static_cast<std::size_t>(row)];
   switch (request) {
     case SB_LINELEFT:
     case SB_LINERIGHT:

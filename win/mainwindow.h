@@ -31,15 +31,16 @@ void showErrorBox(HWND owner, const std::string& message);
 // caption. Minimising the main window minimises the application; restoring it brings it back.
 class MainWindow {
  public:
-  // Creates the window, hidden, with its controls attached to the models of `form`. While it
-  // exists, an exception that no handler catches shows in the standard error box over it, and
-  // the program goes on.
-  MainWindow(HINSTANCE instance, TForm1& form);
+  // Creates Form1, whose start-up sequence runs first, then the window, hidden, with a control per
+  // row of the table attached to its model. While the window exists, an exception that no handler
+  // catches shows in the standard error box over it, and the program goes on.
+  explicit MainWindow(HINSTANCE instance);
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
   HWND handle() const { return window_; }
+  TForm1& form() const { return *form_; }
   // The window that carries the taskbar button.
   HWND application() const { return application_; }
   // Centres the window on its monitor's work area and shows it.
@@ -72,6 +73,9 @@ class MainWindow {
   // The control's font, and the field and margins its kind needs, at the window's DPI.
   void applyLook(ControlPeer& peer) const;
   void createControls();
+  // A spin field's up-down arrows, to its right.
+  HWND createArrows(HWND field, int id, const Placement& place);
+  void attachPeers();
   // Puts the later of two overlapping controls above the earlier one.
   void stackOverlaps();
   // Puts the label that names a field just before it among the children.
@@ -100,7 +104,8 @@ class MainWindow {
   void onChildClicked(POINT point);
   void onDpiChanged(UINT dpi, const RECT& suggested);
 
-  TForm1& form_;
+  form::ScopedErrorHandler errorHandler_;
+  std::unique_ptr<TForm1> form_;
   HINSTANCE instance_;
   HWND application_ = nullptr;
   HWND window_ = nullptr;
@@ -113,7 +118,6 @@ class MainWindow {
   HBRUSH silver_ = nullptr;
   std::unique_ptr<Gdiplus::Bitmap> logo_;
   std::unique_ptr<FormPeer> formPeer_;
-  form::ErrorHandler previousErrorHandler_;
   std::vector<std::unique_ptr<ControlPeer>> peers_;  // in the order of form::kControls
 };
 
