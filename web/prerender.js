@@ -2,21 +2,35 @@
 // form shows right after its start-up, read from the built engine itself, so that the first paint
 // already holds every text, list, box and result, and nothing moves when the engine takes over.
 // Only the start date and the end date, which follow the clock, are left empty for the engine.
-//   node prerender.js TEMPLATE SITE_DIR OUTPUT
+// Beside it, the web app manifest in each language (MANIFEST, the template, gives the rest).
+//   node prerender.js TEMPLATE SITE_DIR OUTPUT MANIFEST
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
 
-const [template, site, output] = process.argv.slice(2);
+const [template, site, output, manifest] = process.argv.slice(2);
 const createK306 = require(path.resolve(site, 'k306.js'));
 
 const escape = (text) => String(text).replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
 
 createK306({wasmBinary: fs.readFileSync(path.join(site, 'k306.wasm'))}).then((engine) => {
-  const call = (name, ...args) => engine.cwrap(
-      `k306_${name}`, 'string', args.map((a) => (typeof a === 'number' ? 'number' : 'string')))(
-      ...args);
+  // Strings go over in allocated memory, as the page hands them.
+  const call = (name, ...args) => {
+    const pointers = [];
+    const values = args.map((arg) => {
+      if (typeof arg === 'number') return arg;
+      const size = engine.lengthBytesUTF8(arg) + 1;
+      const pointer = engine._malloc(size);
+      engine.stringToUTF8(arg, pointer, size);
+      pointers.push(pointer);
+      return pointer;
+    });
+    const answer = engine[`_k306_${name}`](...values);
+    pointers.forEach((pointer) => engine._free(pointer));
+    if (!answer) throw new Error(`k306_${name} refused`);
+    return engine.UTF8ToString(answer);
+  };
   const shown = JSON.parse(call('open')).controls;
   shown.EDateDebut.text = '';
   shown.eDateFin.text = '';
@@ -25,6 +39,7 @@ createK306({wasmBinary: fs.readFileSync(path.join(site, 'k306.wasm'))}).then((en
   const chosen = Number(shown.csPINePeriode.text);
   const periods = JSON.parse(call('periods'));
   const longest = Math.max(...periods.map(([, seconds]) => seconds), 1);
+  const limits = JSON.parse(call('limits'));
 
   const fill = {
     text: (name) => escape(text(name)),
@@ -35,6 +50,9 @@ createK306({wasmBinary: fs.readFileSync(path.join(site, 'k306.wasm'))}).then((en
     hint: (name) => escape(shown[name].hint),
     checked: (name) => (shown[name].checked ? ' checked' : ''),
     position: (name) => String(shown[name].position),
+    min: (name) => String(limits[name][0]),
+    max: (name) => String(limits[name][1]),
+    days: () => escape(JSON.parse(call('days', '')).answer),
     options: (name) => shown[name].items.map((item, i) =>
         `<option${i === shown[name].selection ? ' selected' : ''}>${escape(item)}</option>`).join(''),
     periods: () => periods.map(([period]) =>
@@ -58,6 +76,14 @@ createK306({wasmBinary: fs.readFileSync(path.join(site, 'k306.wasm'))}).then((en
         return fill[kind](name);
       });
   fs.writeFileSync(output, html);
+
+  const app = JSON.parse(fs.readFileSync(manifest, 'utf8'));
+  for (const l of [0, 1, 2]) {
+    const code = text('htmlLang', l);
+    const translated = {...app, lang: code, description: text('description', l)};
+    fs.writeFileSync(path.join(site, `manifest-${code}.webmanifest`),
+                     `${JSON.stringify(translated, null, 2)}\n`);
+  }
 }).catch((error) => {
   console.error(`prerender.js: ${error.stack || error}`);
   process.exit(1);

@@ -226,7 +226,7 @@ class PhoneTest(unittest.TestCase):
                 driver.switch_to.active_element.send_keys(Keys.TAB)
             # Every control of the page was reached.
             self.assertEqual(sorted(reached), sorted(page.js(
-                "return Array.from(document.querySelectorAll('input, select, button'))"
+                "return Array.from(document.querySelectorAll('input, select, button, a.skip'))"
                 ".filter((e) => e.offsetParent !== null).map((e) => e.id)")))
         finally:
             driver.quit()

@@ -1,0 +1,399 @@
+#!/usr/bin/python3
+"""Browser tests of what any visitor may bring to the page: hand-made and hostile addresses, texts
+of any length, the days-needed field, a screen reader's view, every screen size. Run by
+test_page.py's main with the other page tests; every figure is held against k306-capacity.
+"""
+
+import json
+import random
+import tempfile
+import unittest
+import urllib.parse
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.keys import Keys
+
+from test_page import Page, capacity, start_browser, start_server, wait_for_service_worker
+from test_use import emulate, uncaught
+
+WIRING = ["single", "two", "three3", "three4"]
+FIRMWARE = ["1.4", "1.5"]
+
+# Everything the page shows of the settings, and what the address says beside the start field.
+SHOWN = """
+    const $ = (id) => document.getElementById(id);
+    const form = $('TForm1');
+    const boxes = {};
+    for (const e of form.querySelectorAll('input[type=checkbox]')) boxes[e.id] = e.checked;
+    const fields = {};
+    for (const e of form.querySelectorAll('input:not([type=checkbox]), select')) fields[e.id] = e.value;
+    const start = new URLSearchParams(location.search).get('start');
+    return {boxes, fields, type: $('eType').textContent, lang: document.documentElement.lang,
+            wiring: $('cbCABLAGE').selectedIndex, firmware: $('cbVersion').selectedIndex,
+            proportion: $('sbProportionValue').textContent, position: $('sbProportion').value,
+            heldStart: start, duration: $('eDuree').textContent, end: $('eDateFin').textContent,
+            pwned: window.pwned === true, failed: document.body.dataset.failed === 'true'};"""
+
+
+def arguments_for(shown):
+    """k306-capacity's options for the settings the page shows, and the start it computes from."""
+    f, boxes = shown["fields"], shown["boxes"]
+    quantities = [name[2:] for name, on in boxes.items()
+                  if on and not name.startswith("cbHarm")]
+    arguments = ["--type", shown["type"], "--used", shown["position"],
+                 "--record", ",".join(quantities), "--period", f["csPINePeriode"],
+                 "--lang", shown["lang"]]
+    if shown["wiring"] >= 0:
+        arguments += ["--wiring", WIRING[shown["wiring"]]]
+    else:
+        arguments += ["--wiring", "none"]
+    arguments += ["--firmware", FIRMWARE[shown["firmware"]] if shown["firmware"] >= 0 else "none"]
+    for group in ("1", "2"):
+        if boxes[f"cbHarm{group}"]:
+            odd = ":odd" if boxes[f"cbHarm{group}OddOnly"] else ""
+            arguments += [f"--harm{group}",
+                          f"{f[f'csPINeHarm{group}low']}:{f[f'csPINeHarm{group}high']}{odd}"]
+    start = shown["heldStart"] or f["EDateDebut"]
+    return arguments + ["--start", start]
+
+
+def hostile_links(count, seed=306):
+    """`count` addresses a visitor might be handed: empty, huge, negative, fractional,
+    non-numeric, unicode, repeated and unknown parameters, script payloads, a 100 KB query."""
+    rng = random.Random(seed)
+    names = ["lang", "type", "on", "cbCABLAGE", "cbVersion", "csPINeHarm1low", "csPINeHarm1high",
+             "csPINeHarm2low", "csPINeHarm2high", "csPINePeriode", "sbProportion", "EDateDebut",
+             "start", "days", "unknown", "__proto__", "constructor"]
+    values = ["", "-1", "-2147483649", "2.5", "1e30", "0x10", "$FF", "abc", "NaN", "Infinity",
+              "4", "50", "51", "100", "101", "99999999999999999999", " 7", "7 ", "\u0667",
+              "\u00e9\u00e8\U0001F600", "FR", "de", "K304", "k304", "x" * 70000, "9" * 5000,
+              "<script>window.pwned=true</script>", "\"><img src=x onerror=\"window.pwned=true\">",
+              "javascript:window.pwned=true", "12/31/05 23:59:59", "31/12/05 23:59:5",
+              "URMS.ARMS.w.pf", "Harm1.Harm1OddOnly", "..", "%00", "\u202e", "0", "1", "900"]
+    links = ["", "?", "?&&&", "?=1", "?" + "a" * 100000, "?EDateDebut=" + "7" * 70000,
+             "?sbProportion=2.5", "?cbCABLAGE=abc", "?cbVersion=abc", "?EDateDebut=abc",
+             "?LANG=FR&TYPE=k304", "?lang=de&lang=fr", "?cbcablage=0x10&CBVERSION=0"]
+    while len(links) < count:
+        params = []
+        for _ in range(rng.randint(1, 8)):
+            name = rng.choice(names)
+            if rng.random() < 0.2:
+                name = name.upper() if rng.random() < 0.5 else name.lower()
+            params.append((name, rng.choice(values)))
+        links.append("?" + urllib.parse.urlencode(params))
+    return links[:count]
+
+
+class HostileLinksTest(unittest.TestCase):
+    """Whatever address opens the page, every control shows what the form holds: the figures are
+    those k306-capacity computes for the settings on screen, nothing runs, nothing fails."""
+
+    def test_two_hundred_hostile_links(self):
+        server, url = start_server()
+        driver = start_browser()
+        try:
+            page = Page(driver, url)
+            for number, link in enumerate(hostile_links(200)):
+                with self.subTest(link=f"#{number} {link[:120]}"):
+                    driver.get(url + link)
+                    page.wait_ready()
+                    shown = page.js(SHOWN)
+                    self.assertFalse(shown["pwned"], "a script of the address ran")
+                    self.assertFalse(shown["failed"])
+                    self.assertEqual(page.console_errors(), [])
+                    # The slider and its percentage say the same.
+                    self.assertEqual(shown["proportion"], f"{shown['position']} %")
+                    status, lines, error = capacity(*arguments_for(shown))
+                    self.assertEqual(status, 0, error)
+                    expected = dict(line.split(": ", 1) for line in lines)
+                    self.assertEqual((shown["duration"], shown["end"]),
+                                     (expected["duration"], expected["end"]))
+        finally:
+            driver.quit()
+            server.terminate()
+            server.wait()
+
+    def test_named_settings_show_what_the_form_took(self):
+        """The faults seen in hand-edited addresses, each shown as the form holds it."""
+        server, url = start_server()
+        driver = start_browser()
+        try:
+            page = Page(driver, url)
+            cases = [  # (query, {element: (property, value)})
+                ("?sbProportion=2.5", {"sbProportion": "0", "sbProportionValue": "0 %"}),
+                ("?sbProportion=1e30", {"sbProportion": "0"}),
+                ("?sbProportion=7", {"sbProportion": "7", "sbProportionValue": "7 %"}),
+                ("?cbCABLAGE=abc", {"cbCABLAGE.index": 3}),
+                ("?cbCABLAGE=-1", {"cbCABLAGE.index": 3}),
+                ("?cbCABLAGE=4", {"cbCABLAGE.index": 3}),
+                ("?cbCABLAGE=0x1", {"cbCABLAGE.index": 1}),
+                ("?cbVersion=abc", {"cbVersion.index": 1}),
+                ("?LANG=FR", {"lang": "fr"}),
+                ("?Lang=De&type=k304", {"lang": "de", "eType": "K304"}),
+                ("?on=urms.ARMS", {"cbURMS": True, "cbARMS": True, "cbFrequence": False}),
+            ]
+            for query, wanted in cases:
+                with self.subTest(query=query):
+                    driver.get(url + query)
+                    page.wait_ready()
+                    for name, value in wanted.items():
+                        if name == "lang":
+                            shown = page.js("return document.documentElement.lang")
+                        elif name.endswith(".index"):
+                            shown = page.js("return document.getElementById(arguments[0])"
+                                            ".selectedIndex", name[:-6])
+                        elif name.startswith("cb") and isinstance(value, bool):
+                            shown = page.element(name).is_selected()
+                        elif name in ("eType", "sbProportionValue"):
+                            shown = page.text(name)
+                        else:
+                            shown = page.value(name)
+                        self.assertEqual(shown, value, name)
+                    status, lines, error = capacity(*arguments_for(page.js(SHOWN)))
+                    self.assertEqual(status, 0, error)
+                    self.assertEqual(page.text("eDuree"), dict(
+                        line.split(": ", 1) for line in lines)["duration"])
+        finally:
+            driver.quit()
+            server.terminate()
+            server.wait()
+
+    def test_a_link_replays_a_half_typed_start_date(self):
+        server, url = start_server()
+        driver = start_browser()
+        try:
+            page = Page(driver, url)
+            page.open()
+            page.type("EDateDebut", "12/31/05 23:59:59")
+            page.element("EDateDebut").send_keys(Keys.BACKSPACE)
+            self.assertEqual(page.value("EDateDebut"), "12/31/05 23:59:5")
+            shared = (page.text("eDuree"), page.text("eDateFin"))
+            self.assertEqual(shared[1], "01/13/06 03:14:03")
+            page.js("return new Promise((resolve) => setTimeout(resolve, 50))")
+            link = driver.current_url
+            driver.get("about:blank")
+            driver.get(link)
+            page.wait_ready()
+            self.assertEqual(page.value("EDateDebut"), "12/31/05 23:59:5")
+            self.assertEqual((page.text("eDuree"), page.text("eDateFin")), shared)
+        finally:
+            driver.quit()
+            server.terminate()
+            server.wait()
+
+
+class HugeTextTest(unittest.TestCase):
+    """Texts of a megabyte reach every export, and come through the start field and an address,
+    without stopping the page: it computes afterwards as before."""
+
+    def test_megabyte_texts(self):
+        server, url = start_server()
+        driver = start_browser()
+        try:
+            page = Page(driver, url)
+            page.open()
+            # An address of a megabyte: past what the test server reads in a request line, so
+            # it is opened from the offline copy, as a returning visitor would open it.
+            wait_for_service_worker(page)
+            driver.get(url + "?EDateDebut=" + "7" * 1000000)
+            page.wait_ready()
+            # Cut where the field stops typing, the text is read and rejected: the default shows.
+            self.assertEqual(page.value("EDateDebut"), "01/01/05 00:00:00")
+            self.assertEqual(page.console_errors(), [])
+            page.open()
+            # The exports of a second engine, with a megabyte of text each, before and after
+            # the form is open: before, each refuses (a null answer); after, each answers.
+            answers = driver.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                createK306({printErr: () => {}}).then((m) => {
+                  const text = (s) => {
+                    const size = m.lengthBytesUTF8(s) + 1;
+                    const pointer = m._malloc(size);
+                    m.stringToUTF8(s, pointer, size);
+                    return pointer;
+                  };
+                  const big = text('\u00e9'.repeat(500000));
+                  const read = (p) => (p ? m.UTF8ToString(p) : null);
+                  const calls = () => [read(m._k306_event(big, 1, big)),
+                                       read(m._k306_event(text('EDateDebut'), 1, big)),
+                                       read(m._k306_text(1, big)), read(m._k306_days(big)),
+                                       read(m._k306_periods()), read(m._k306_start())];
+                  const before = calls();
+                  read(m._k306_open());
+                  const after = calls();
+                  const again = read(m._k306_open());
+                  done({before, after, again});
+                }, (e) => done(String(e)));""")
+            self.assertEqual(answers["before"], [None] * 6)
+            self.assertIsNone(answers["again"], "the form opened twice")
+            event, named, text, days, periods, start = answers["after"]
+            self.assertEqual(json.loads(event)["errors"], [])
+            self.assertIn("EDateDebut", json.loads(named)["controls"])
+            self.assertEqual(text, "")
+            self.assertEqual(json.loads(days)["answer"], "A whole number of days from 1 to 36500.")
+            self.assertEqual(len(json.loads(periods)), 8)
+            self.assertRegex(start, r"^\d\d/\d\d/\d\d \d\d:\d\d:\d\d$")
+            # Pasted into the start field: the field keeps what fits, the form reads it.
+            page.js("""
+                const field = document.getElementById('EDateDebut');
+                field.focus();
+                document.execCommand('insertText', false, '1'.repeat(1000000));""")
+            self.assertLessEqual(len(page.value("EDateDebut")), 40)
+            page.type("EDateDebut", "01/01/05 00:00:00")
+            page.click("cbURMS")
+            self.assertEqual(page.text("eDuree"), "3Days+00:48:07")
+            self.assertEqual(page.text("eDateFin"), "01/04/05 00:48:07")
+            self.assertEqual(uncaught(driver), [])
+            self.assertEqual(page.console_errors(), [])
+        finally:
+            driver.quit()
+            server.terminate()
+            server.wait()
+
+
+class DaysAnswerTest(unittest.TestCase):
+    """Every text in the days field has an answer: the range or a period."""
+
+    def test_every_input_answered(self):
+        server, url = start_server()
+        driver = start_browser()
+        try:
+            page = Page(driver, url)
+            page.open()
+            out_of_range = "A whole number of days from 1 to 36500."
+            cases = [("1.5", out_of_range), ("1e3", out_of_range), ("2147483648", out_of_range),
+                     ("0", out_of_range), ("-3", out_of_range), ("36501", out_of_range),
+                     ("1", "The shortest period lasting 1 day: 1 s (12Days+03:14:04)."),
+                     ("13", "The shortest period lasting 13 days: 5 s (60Days+16:10:20).")]
+            for typed, answer in cases:
+                with self.subTest(typed=typed):
+                    page.type("forDays", typed)
+                    self.assertEqual(page.text("periodForDays"), answer)
+            page.type("forDays", "")
+            page.element("forDays").send_keys(Keys.BACKSPACE)
+            self.assertEqual(page.text("periodForDays"), out_of_range)
+            for language, words in ((0, "1 jour :"), (2, "1 Tag reicht")):
+                page.choose("cbLangue", language)
+                page.type("forDays", "1")
+                self.assertIn(words, page.text("periodForDays"))
+            # The answer's period, set by its button.
+            page.choose("cbLangue", 1)
+            page.type("forDays", "13")
+            page.click("usePeriod")
+            self.assertEqual(page.value("csPINePeriode"), "5")
+            self.assertEqual(page.text("eDuree"), "60Days+16:10:20")
+        finally:
+            driver.quit()
+            server.terminate()
+            server.wait()
+
+
+def browser_with_font(width, height, font_size):
+    """A headless chromium whose default font is `font_size` pixels, as a visitor may set it."""
+    options = webdriver.ChromeOptions()
+    options.add_experimental_option("prefs", {"intl.accept_languages": "en-US,en",
+                                              "webkit.webprefs.default_font_size": font_size})
+    options.binary_location = "/usr/bin/chromium"
+    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                     "--user-data-dir=" + tempfile.mkdtemp(prefix="k306-chromium-"),
+                     f"--window-size={width},{height}", "--lang=en-US"]:
+        options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+# Whether each element is inside the viewport and not covered: its centre, and for the chart and
+# the planning box every point of a grid over their visible part, hit the element itself.
+COVERED = """
+    const uncovered = (e, grid) => {
+      // A part scrolled out of its own scroll box is clipped, not covered.
+      const r = e.getBoundingClientRect();
+      const box = e.parentElement.closest('#side');
+      const clip = box && getComputedStyle(box).overflowY === 'auto' ?
+          box.getBoundingClientRect() : {top: 0, bottom: innerHeight};
+      const points = [];
+      const steps = grid ? 6 : 1;
+      for (let i = 0; i < steps; ++i) for (let j = 0; j < steps; ++j) {
+        points.push([r.left + (i + 0.5) * r.width / steps, r.top + (j + 0.5) * r.height / steps]);
+      }
+      return points.filter(([x, y]) => x >= 0 && y >= Math.max(0, clip.top) && x < innerWidth &&
+                                       y < Math.min(innerHeight, clip.bottom))
+                   .every(([x, y]) => {
+                     const hit = document.elementFromPoint(x, y);
+                     return hit === e || e.contains(hit);
+                   });
+    };
+    const inView = (e) => {
+      const r = e.getBoundingClientRect();
+      return r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight && r.right <= innerWidth &&
+             uncovered(e, false);
+    };
+    const problems = ['eDuree', 'eDateFin'].filter((id) => !inView(document.getElementById(id)));
+    const focused = document.activeElement;
+    if (!inView(focused)) problems.push('focused ' + focused.id);
+    for (const id of arguments[0] ? ['chart', 'planning'] : []) {
+      if (!uncovered(document.getElementById(id), true)) problems.push('covered ' + id);
+    }
+    return problems;"""
+
+
+class ScreensTest(unittest.TestCase):
+    """At every listed size, while any control has the focus, both results are in view and
+    uncovered, and so is the focused control; on a wide screen nothing covers the chart or the
+    planning box either. With a large default font a phone never scrolls sideways."""
+
+    def walk(self, driver, wide):
+        page = Page(driver, driver.current_url)
+        page.js("document.activeElement.blur()")
+        driver.find_element("tag name", "body").send_keys(Keys.TAB)
+        reached = []
+        for _ in range(80):
+            focused = page.js("return document.activeElement.id")
+            if focused in reached or (not focused and reached):
+                break
+            reached.append(focused)
+            self.assertEqual(page.js(COVERED, wide), [], f"with the focus on {focused}")
+            driver.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertGreater(len(reached), 30)
+
+    def test_every_size(self):
+        server, url = start_server()
+        try:
+            sizes = [(360, 740, 16), (800, 600, 16), (1000, 700, 16), (1024, 600, 16),
+                     (1366, 768, 16), (1920, 1080, 16), (1366, 768, 24)]
+            for width, height, font in sizes:
+                with self.subTest(size=f"{width}x{height}, {font} px font"):
+                    driver = browser_with_font(width, height, font)
+                    try:
+                        emulate(driver, width, height)
+                        page = Page(driver, url)
+                        page.open()
+                        wide = page.js("return matchMedia('(min-width: 64rem)').matches")
+                        self.walk(driver, wide)
+                    finally:
+                        driver.quit()
+        finally:
+            server.terminate()
+            server.wait()
+
+    def test_large_font_phone_does_not_scroll_sideways(self):
+        server, url = start_server()
+        driver = browser_with_font(360, 740, 32)
+        try:
+            emulate(driver, 360, 740)
+            page = Page(driver, url)
+            page.open()
+            for language in (1, 0, 2):
+                page.choose("cbLangue", language)
+                self.assertLessEqual(
+                    page.js("return document.documentElement.scrollWidth"),
+                    page.js("return document.documentElement.clientWidth"), f"language {language}")
+        finally:
+            driver.quit()
+            server.terminate()
+            server.wait()
+
+
+if __name__ == "__main__":
+    unittest.main()
