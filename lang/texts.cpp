@@ -81,7 +81,7 @@ constexpr std::array<Row, kTextCount> kRows{{
     {Text::highRank, "highRank", {"rang haut", "highest rank", "höchste Ordnung"}},
     {Text::wiring, "wiring", {"Câblage", "Wiring", "Verdrahtung"}},
     {Text::firmware, "firmware", {"Version du micrologiciel", "Firmware", "Firmware"}},
-    {Text::recording, "recording", {"Enregistrement", "Recording", "Aufzeichnung"}},
+    {Text::recording, "recording", {"Enregistrement", "Recording", "Aufzeichnungsparameter"}},
     {Text::start, "start", {"Début", "Start", "Start"}},
     {Text::results, "results", {"Résultats", "Results", "Ergebnisse"}},
     {Text::chart,
