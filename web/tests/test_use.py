@@ -91,7 +91,7 @@ class ServerTest(unittest.TestCase):
                     ("k306.js", "text/javascript; charset=utf-8", True),
                     ("style.css", "text/css; charset=utf-8", True),
                     ("k306.wasm", "application/wasm", True),
-                    ("manifest.webmanifest", "application/manifest+json", True),
+                    ("manifest-en.webmanifest", "application/manifest+json", True),
                     ("icon.svg", "image/svg+xml", True),
                     ("icon-192.png", "image/png", False)):
                 raw = (SITE / (name or "index.html")).read_bytes()
