@@ -227,7 +227,7 @@ class PhoneTest(unittest.TestCase):
             # Every control of the page was reached.
             self.assertEqual(sorted(reached), sorted(page.js(
                 "return Array.from(document.querySelectorAll('input, select, button, a.skip'))"
-                ".filter((e) => e.offsetParent !== null).map((e) => e.id)")))
+                ".filter((e) => e.offsetParent !== null && !e.disabled).map((e) => e.id)")))
         finally:
             driver.quit()
             server.terminate()
