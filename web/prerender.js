@@ -41,6 +41,29 @@ createK306({wasmBinary: fs.readFileSync(path.join(site, 'k306.wasm'))}).then((en
   const longest = Math.max(...periods.map(([, seconds]) => seconds), 1);
   const limits = JSON.parse(call('limits'));
 
+  // What the page shows in each other language: the controls the form changes when that language
+  // is picked (the dates left to the engine), the page's own texts, the chart's durations and the
+  // days answer. The page applies one of them before its first paint (see firstPaint).
+  const templateText = fs.readFileSync(template, 'utf8');
+  const pageTexts = [...new Set([...templateText.matchAll(/data-text="(\w+)"/g)].map((m) => m[1]))];
+  const PICKED = 2;
+  const languages = {};
+  for (const l of [0, 1, 2]) {
+    if (l === language) continue;
+    const controls = JSON.parse(call('event', 'cbLangue', PICKED, String(l))).controls;
+    delete controls.EDateDebut;
+    delete controls.eDateFin;
+    languages[text('htmlLang', l)] = {
+      index: l,
+      controls,
+      texts: Object.fromEntries(pageTexts.map((name) => [name, text(name, l)])),
+      description: text('description', l),
+      durations: JSON.parse(call('periods')).map(([, , duration]) => duration),
+      days: JSON.parse(call('days', '')).answer,
+    };
+    call('event', 'cbLangue', PICKED, String(language));
+  }
+
   const fill = {
     text: (name) => escape(text(name)),
     // A text in each language, by the language's code, for messages shown without the engine.
@@ -53,6 +76,8 @@ createK306({wasmBinary: fs.readFileSync(path.join(site, 'k306.wasm'))}).then((en
     min: (name) => String(limits[name][0]),
     max: (name) => String(limits[name][1]),
     days: () => escape(JSON.parse(call('days', '')).answer),
+    // Inside a script element: nothing may close it.
+    firstPaint: () => JSON.stringify(languages).replace(/</g, '\\u003c'),
     options: (name) => shown[name].items.map((item, i) =>
         `<option${i === shown[name].selection ? ' selected' : ''}>${escape(item)}</option>`).join(''),
     periods: () => periods.map(([period]) =>
@@ -70,7 +95,7 @@ createK306({wasmBinary: fs.readFileSync(path.join(site, 'k306.wasm'))}).then((en
     }).join(''),
   };
 
-  const html = fs.readFileSync(template, 'utf8').replace(/\{\{(\w+)(?::(\w+))?\}\}/g,
+  const html = templateText.replace(/\{\{(\w+)(?::(\w+))?\}\}/g,
       (marker, kind, name) => {
         if (!(kind in fill)) throw new Error(`unknown marker ${marker}`);
         return fill[kind](name);

@@ -238,9 +238,11 @@ class LayoutShiftTest(unittest.TestCase):
     def test_first_visit_does_not_shift(self):
         server, url = start_server()
         try:
-            for width, height in (PHONE, DESKTOP):
-                with self.subTest(width=width):
-                    driver = start_browser(width, height)
+            sizes = [(PHONE, "en-US,en"), ((1366, 768), "en-US,en"), (PHONE, "fr-FR,fr"),
+                     ((1366, 768), "fr-FR,fr"), (PHONE, "de-DE,de"), ((1366, 768), "de-DE,de")]
+            for (width, height), languages in sizes:
+                with self.subTest(width=width, languages=languages):
+                    driver = start_browser(width, height, languages)
                     try:
                         emulate(driver, width, height)
                         driver.get(url + "warm-up")  # a refused request: the profile starts

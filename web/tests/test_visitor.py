@@ -289,6 +289,46 @@ class DaysAnswerTest(unittest.TestCase):
             server.wait()
 
 
+class FirstPaintTest(unittest.TestCase):
+    """What is drawn before the engine has answered is already in the visitor's language: with
+    the engine kept from loading, the page as written shows the texts of the browser's language,
+    or of the address's."""
+
+    def test_before_the_engine_in_each_language(self):
+        server, url = start_server()
+        try:
+            cases = [("fr-FR,fr", "", "fr", "Durée", "Langue", "12Jours +03:14:04"),
+                     ("de-DE,de", "", "de", "Dauer", "Sprache", "12Tages+03:14:04"),
+                     ("en-US,en", "", "en", "service life", "Language", "12Days+03:14:04"),
+                     ("en-US,en", "?LANG=De", "de", "Dauer", "Sprache", "12Tages+03:14:04"),
+                     ("de-DE,de", "?lang=fr", "fr", "Durée", "Langue", "12Jours +03:14:04")]
+            for languages, query, code, duration_label, language_label, duration in cases:
+                with self.subTest(languages=languages, query=query):
+                    driver = start_browser(languages=languages)
+                    try:
+                        driver.execute_cdp_cmd("Network.enable", {})
+                        driver.execute_cdp_cmd("Network.setBlockedURLs", {"urls": ["*k306.js"]})
+                        driver.get(url + query)
+                        page = Page(driver, url)
+                        shown = page.js("""
+                            const $ = (id) => document.getElementById(id);
+                            return [document.documentElement.lang, $('lDuree').textContent,
+                                    document.querySelector('label[for=cbLangue]').textContent,
+                                    $('eDuree').textContent || $('chartPeriods').tBodies[0]
+                                        .rows[0].cells[1].textContent,
+                                    $('cbLangue').selectedIndex,
+                                    document.querySelector('meta[name=description]').content];""")
+                        self.assertEqual(shown[:3], [code, duration_label, language_label])
+                        self.assertEqual(shown[3], duration)
+                        self.assertEqual(shown[4], ["fr", "en", "de"].index(code))
+                        self.assertIn("K306", shown[5])
+                    finally:
+                        driver.quit()
+        finally:
+            server.terminate()
+            server.wait()
+
+
 def browser_with_font(width, height, font_size):
     """A headless chromium whose default font is `font_size` pixels, as a visitor may set it."""
     options = webdriver.ChromeOptions()
