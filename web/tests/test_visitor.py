@@ -14,7 +14,8 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.keys import Keys
 
-from test_page import Page, capacity, start_browser, start_server, wait_for_service_worker
+from test_page import (ROOT, Page, capacity, start_browser, start_server,
+                       wait_for_service_worker)
 from test_use import emulate, uncaught
 
 WIRING = ["single", "two", "three3", "three4"]
@@ -325,6 +326,96 @@ class FirstPaintTest(unittest.TestCase):
                     finally:
                         driver.quit()
         finally:
+            server.terminate()
+            server.wait()
+
+
+AXE = ROOT / "web" / "node_modules" / "axe-core" / "axe.min.js"
+
+
+def accessible_nodes(driver):
+    """The page's accessibility tree as Chromium gives it to assistive technology (CDP)."""
+    nodes = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+    shown = []
+    for node in nodes:
+        if node.get("ignored"):
+            continue
+        properties = {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
+        shown.append({"role": node.get("role", {}).get("value"),
+                      "name": node.get("name", {}).get("value", ""),
+                      "value": node.get("value", {}).get("value"),
+                      "properties": properties, "dom": node.get("backendDOMNodeId")})
+    return shown
+
+
+class AccessibilityTest(unittest.TestCase):
+    """What a screen reader is given, in each language: names unique, ranges stated, one
+    announcement per change with labelled results, a reset start date said as such; axe-core
+    finds no violation."""
+
+    CONTROL_ROLES = {"checkbox", "spinbutton", "textbox", "combobox", "slider", "button",
+                     "group", "region", "status"}
+
+    def test_each_language(self):
+        server, url = start_server()
+        driver = start_browser()
+        try:
+            page = Page(driver, url)
+            texts = {"fr": ("Durée", "date de fin", "Date de début remise à 01/01/05 00:00:00."),
+                     "en": ("service life", "end date", "Start date reset to 01/01/05 00:00:00."),
+                     "de": ("Dauer", "Stopp-Datum",
+                            "Start-Datum zurückgesetzt auf 01/01/05 00:00:00.")}
+            for code, (duration, end, reset) in texts.items():
+                with self.subTest(language=code):
+                    driver.get(f"{url}?lang={code}")
+                    page.wait_ready()
+                    nodes = accessible_nodes(driver)
+                    named = [(n["role"], n["name"]) for n in nodes
+                             if n["role"] in self.CONTROL_ROLES and n["name"]]
+                    repeated = sorted({n for n in named if named.count(n) > 1})
+                    self.assertEqual(repeated, [], "names read twice")
+                    unnamed = [n["role"] for n in nodes
+                               if n["role"] in self.CONTROL_ROLES - {"group", "region", "status"}
+                               and not n["name"]]
+                    self.assertEqual(unnamed, [])
+                    ranks = [n for n in nodes if n["role"] == "spinbutton"]
+                    self.assertEqual(len(ranks), 4)
+                    for rank in ranks:
+                        self.assertEqual((rank["properties"].get("valuemin"),
+                                          rank["properties"].get("valuemax")), (0, 50), rank)
+                    # The slider's value text (this Chromium's tree reports the number alone
+                    # for a native range, so the attribute the page writes is read).
+                    self.assertEqual(page.element("sbProportion").get_attribute("aria-valuetext"),
+                                     "0 %")
+                    # One change, one announcement: the labelled results.
+                    page.click("cbURMS")
+                    page.js("return new Promise((resolve) => setTimeout(resolve, 50))")
+                    said = page.text("announce")
+                    self.assertEqual(said, f"{duration} {page.text('eDuree')}, "
+                                           f"{end} {page.text('eDateFin')}")
+                    # Nothing else speaks up: the one live region in view is that one.
+                    self.assertEqual(page.js("""
+                        return Array.from(document.querySelectorAll(
+                            '[aria-live], [role=status], [role=alert], output'))
+                          .filter((e) => e.getClientRects().length > 0 && (e.ariaLive ||
+                                   e.getAttribute('role') || '').match(/polite|assertive|status|alert/))
+                          .map((e) => e.id);"""), ["announce"])
+                    # A start date the form rejects is put back, and said so.
+                    page.type("EDateDebut", "99/99/99 99:99:99")
+                    page.js("return new Promise((resolve) => setTimeout(resolve, 50))")
+                    self.assertEqual(page.value("EDateDebut"), "01/01/05 00:00:00")
+                    self.assertTrue(page.text("announce").startswith(reset), page.text("announce"))
+                    self.assertEqual(page.element("updateReady").get_attribute("role"), "status")
+                    if AXE.exists():
+                        page.js(AXE.read_text(encoding="utf-8"))
+                        violations = driver.execute_async_script("""
+                            const done = arguments[arguments.length - 1];
+                            axe.run(document).then((r) => done(r.violations.map(
+                                (v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`)));""")
+                        self.assertEqual(violations, [])
+            self.assertTrue(AXE.exists(), f"{AXE} is missing: npm ci in web/ installs it")
+        finally:
+            driver.quit()
             server.terminate()
             server.wait()
 
