@@ -76,6 +76,7 @@ enum class Text {
   copyResults,
   copied,
   skipToResults,
+  skipToPlanning,
   // The chart's column headings.
   chartPeriod,
   chartDuration,

@@ -339,6 +339,13 @@
         [['lDuree', 'eDuree'], ['lDateFin', 'eDateFin']]
             .map(([label, value]) => `${$(label).textContent}: ${$(value).textContent}`)
             .join('\n')));
+    // A skip link brings the focus itself, not only the view, to the results or the planning.
+    for (const link of document.querySelectorAll('a.skip')) {
+      link.addEventListener('click', (event) => {
+        event.preventDefault();
+        document.querySelector(link.getAttribute('href')).focus();
+      });
+    }
     $('calculator').addEventListener('submit', (event) => event.preventDefault());
   }
 

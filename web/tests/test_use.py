@@ -456,10 +456,11 @@ class PrintTest(unittest.TestCase):
                 driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
                 shown = page.js("""
                     return ['calculator', 'results', 'eDuree', 'eDateFin', 'EDateDebut',
-                            'quantities', 'harmonics', 'recording', 'device'].filter(
+                            'quantities', 'harmonics', 'recording', 'device', 'lDateDebutFormat',
+                            'chartPeriods', 'periodForDays'].filter(
                         (id) => document.getElementById(id).getClientRects().length > 0);""")
                 driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
-                self.assertEqual(len(shown), 9, shown)
+                self.assertEqual(len(shown), 12, shown)
         finally:
             driver.quit()
             server.terminate()

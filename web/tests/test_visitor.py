@@ -12,6 +12,8 @@ import urllib.parse
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.keys import Keys
 
 from test_page import (ROOT, Page, capacity, start_browser, start_server,
@@ -418,6 +420,94 @@ class AccessibilityTest(unittest.TestCase):
             driver.quit()
             server.terminate()
             server.wait()
+
+
+class ComfortsTest(unittest.TestCase):
+    """What visitors expect of a page: the wheel scrolls, targets are big enough to touch, a dark
+    scheme, bars that stay in forced colours, copy buttons, skip links."""
+
+    def setUp(self):
+        self.server, url = start_server()
+        self.driver = start_browser(1280, 700)
+        self.page = Page(self.driver, url)
+        self.page.open()
+
+    def tearDown(self):
+        self.driver.quit()
+        self.server.terminate()
+        self.server.wait()
+
+    def test_wheel_over_a_focused_number_field_scrolls_the_page(self):
+        page = self.page
+        for name in ("csPINeHarm1low", "forDays"):
+            with self.subTest(field=name):
+                page.type(name, "7")
+                before = page.js("return [scrollY, document.getElementById('side').scrollTop]")
+                ActionChains(self.driver).scroll_from_origin(
+                    ScrollOrigin.from_element(page.element(name)), 0, 150).perform()
+                page.js("return new Promise((resolve) => setTimeout(resolve, 300))")
+                self.assertEqual(page.value(name), "7")
+                self.assertNotEqual(
+                    page.js("return [scrollY, document.getElementById('side').scrollTop]"),
+                    before)
+
+    def test_touch_targets_of_24_pixels(self):
+        small = self.page.js("""
+            return Array.from(document.querySelectorAll('input, select, button'))
+              .filter((e) => e.getClientRects().length > 0 && !e.closest('.visually-hidden'))
+              .map((e) => [e.id, (e.type === 'checkbox' ? e.closest('label') : e)
+                                   .getBoundingClientRect()])
+              .filter(([, r]) => r.width < 24 || r.height < 24).map(([id]) => id);""")
+        self.assertEqual(small, [])
+
+    def test_dark_scheme_and_forced_colours(self):
+        page = self.page
+        luminance = """
+            const [r, g, b] = getComputedStyle(arguments[0]).backgroundColor.match(/\\d+/g)
+                .map(Number);
+            return (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255;"""
+        body = page.element("calculator").find_element("css selector", "fieldset")
+        self.assertGreater(page.js(luminance, body), 0.8)
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+        self.assertLess(page.js(luminance, body), 0.2)
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "forced-colors", "value": "active"}]})
+        bars = page.js("""
+            const canvas = getComputedStyle(document.body).backgroundColor;
+            return Array.from(document.querySelectorAll('#chartPeriods .bar span'),
+                              (e) => getComputedStyle(e).backgroundColor)
+              .filter((c) => c === canvas || c === 'rgba(0, 0, 0, 0)');""")
+        self.assertEqual(bars, [])
+
+    def test_copy_buttons(self):
+        page = self.page
+        self.driver.execute_cdp_cmd("Browser.grantPermissions", {
+            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        page.click("cbURMS")
+        page.click("copyResults")
+        read = "return navigator.clipboard.readText()"
+        self.assertEqual(page.js(read), f"service life: 3Days+00:48:07\n"
+                                        f"end date: {page.text('eDateFin')}")
+        page.js("return new Promise((resolve) => setTimeout(resolve, 50))")
+        page.click("copyLink")
+        link = page.js(read)
+        self.assertIn("on=Frequence.URMS", link)
+        self.assertEqual(link, self.driver.current_url)
+
+    def test_skip_links(self):
+        page = self.page
+        page.js("document.activeElement.blur()")
+        body = self.driver.find_element("tag name", "body")
+        body.send_keys(Keys.TAB)
+        self.assertEqual(page.js("return document.activeElement.id"), "skipToResults")
+        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+        self.assertEqual(page.js("return document.activeElement.id"), "results")
+        page.js("document.getElementById('skipToResults').focus()")
+        self.driver.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertEqual(page.js("return document.activeElement.id"), "skipToPlanning")
+        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+        self.assertEqual(page.js("return document.activeElement.id"), "forDays")
 
 
 def browser_with_font(width, height, font_size):
