@@ -161,6 +161,58 @@ class UpdateTest(unittest.TestCase):
                 server.wait()
 
 
+class OpenPageUpdateTest(unittest.TestCase):
+    """A page left open learns of a new version when it comes back into view, and says so in a
+    notice that stays in view without moving the page."""
+
+    def test_any_changed_file_makes_a_new_version(self):
+        with tempfile.TemporaryDirectory() as folder:
+            site = Path(folder)
+            copy_site(site)
+            names = set()
+            for changed in [None, *cached_files(SITE)]:
+                if changed:
+                    with open(site / changed, "ab") as file:
+                        file.write(b"\n")
+                subprocess.run(["cmake", f"-DSITE={site}", f"-DFILES={','.join(cached_files(SITE))}",
+                                f"-DTEMPLATE={ROOT / 'web' / 'page' / 'sw.js.in'}",
+                                f"-DOUTPUT={site / 'sw.js'}", "-P",
+                                str(ROOT / "web" / "service_worker.cmake")], check=True)
+                names.add(re.search(r"const CACHE = '([^']+)'",
+                                    (site / "sw.js").read_text(encoding="utf-8")).group(1))
+            self.assertEqual(len(names), len(cached_files(SITE)) + 1)
+
+    def test_checked_when_shown_again(self):
+        with tempfile.TemporaryDirectory() as folder:
+            site = Path(folder)
+            copy_site(site)
+            release(site, 1)
+            server, url = start_server(site)
+            driver = start_browser()
+            try:
+                page = Page(driver, url)
+                page.open()
+                wait_for_service_worker(page)
+                page.open()
+                top = page.js("return document.getElementById('TForm1').getBoundingClientRect().top")
+                release(site, 2)
+                # The tab hidden, then shown again.
+                page.js("document.dispatchEvent(new Event('visibilitychange'))")
+                WebDriverWait(driver, 20).until(
+                    lambda d: page.element("updateReady").is_displayed())
+                placed = page.js("""
+                    const r = document.getElementById('updateReady').getBoundingClientRect();
+                    return [r.top >= 0 && r.bottom <= innerHeight && r.left >= 0 &&
+                            r.right <= innerWidth,
+                            document.getElementById('TForm1').getBoundingClientRect().top];""")
+                self.assertEqual(placed, [True, top])
+                self.assertEqual(page.element("updateReady").get_attribute("role"), "status")
+            finally:
+                driver.quit()
+                server.terminate()
+                server.wait()
+
+
 class EngineMissingTest(unittest.TestCase):
     def test_clear_message_in_the_page_language(self):
         for missing, language, words in (("k306.wasm", "fr", "Le calculateur n'a pas pu"),
