@@ -1,7 +1,11 @@
 // The shortest allowed period that lasts long enough, found by trying the periods in order.
 #include "calc/planning.h"
 
+#include <charconv>
+#include <cstdio>
+
 #include "calc/capacity.h"
+#include "lang/texts.h"
 
 namespace calc {
 
@@ -20,6 +24,50 @@ std::optional<std::int32_t> shortestPeriodLasting(std::int32_t freeBlocks,
 
 std::uint32_t longestRecordingSeconds(std::int32_t freeBlocks, std::int32_t valuesPerRecord) {
   return recordingSeconds(freeBlocks, valuesPerRecord, kAllowedPeriods.back());
+}
+
+std::optional<std::int32_t> readPlannedDays(std::string_view typed) {
+  if (typed.empty() || typed.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  std::int32_t days = 0;
+  const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), days);
+  if (error != std::errc{} || end != typed.data() + typed.size() || days < 1 ||
+      days > kMostPlannedDays)
+    return std::nullopt;
+  return days;
+}
+
+DaysPlan planDays(std::optional<std::int32_t> days, std::int32_t freeBlocks,
+                  std::int32_t valuesPerRecord) {
+  if (!days || *days < 1 || *days > kMostPlannedDays) return {};
+  if (const auto period = shortestPeriodLasting(freeBlocks, valuesPerRecord, daysInSeconds(*days)))
+    return {DaysPlan::Outcome::Found, *days, *period,
+            recordingSeconds(freeBlocks, valuesPerRecord, *period)};
+  return {DaysPlan::Outcome::NoneLongEnough, *days, 0,
+          longestRecordingSeconds(freeBlocks, valuesPerRecord)};
+}
+
+std::string daysPlanText(const DaysPlan& plan, lang::Language language) {
+  using lang::Text;
+  const bool oneDay = plan.days == 1;
+  const std::string duration = durationText(plan.seconds, language).value_or("");
+  // The longest sentence, with a duration of ten digits of days, stays far below this.
+  char sentence[512];
+  switch (plan.outcome) {
+    case DaysPlan::Outcome::OutOfRange:
+      return lang::text(Text::periodOutOfRange, language);
+    case DaysPlan::Outcome::Found:
+      std::snprintf(sentence, sizeof sentence,
+                    lang::text(oneDay ? Text::periodFoundOneDay : Text::periodFound, language),
+                    static_cast<int>(plan.days), static_cast<int>(plan.period), duration.c_str());
+      return sentence;
+    case DaysPlan::Outcome::NoneLongEnough:
+      std::snprintf(sentence, sizeof sentence,
+                    lang::text(oneDay ? Text::periodNoneOneDay : Text::periodNone, language),
+                    static_cast<int>(plan.days), duration.c_str());
+      return sentence;
+  }
+  return {};
 }
 
 }  // namespace calc

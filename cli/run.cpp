@@ -140,13 +140,9 @@ std::optional<std::string> readDateTime(std::string_view option, const std::stri
   return std::nullopt;
 }
 
-// The seconds the recording must last for --for-days or --until, or the error line.
+// The seconds the recording must last until --until, or the error line.
 std::optional<std::string> neededSeconds(const Options& o, std::chrono::local_seconds start,
                                          int clockYear, std::uint64_t& needed) {
-  if (o.forDays) {
-    needed = calc::daysInSeconds(*o.forDays);
-    return std::nullopt;
-  }
   std::chrono::local_seconds until;
   if (auto error = readDateTime("--until", *o.untilText, o, clockYear, until)) return error;
   // The pickup is a moment on the user's watch: the time that really passes until then, across
@@ -198,7 +194,14 @@ RunResult run(std::span<const std::string_view> arguments,
 
   std::int32_t period = o.period;
   const bool periodChosen = o.forDays || o.untilText;
-  if (periodChosen) {
+  if (o.forDays) {
+    // The page's planner answers the same question with the same plan.
+    const calc::DaysPlan plan =
+        calc::planDays(o.forDays, memory.freeBlocks, memory.valuesPerRecord);
+    if (plan.outcome != calc::DaysPlan::Outcome::Found)
+      return failure(kFailure, noPeriodLongEnough(o, memory, calc::daysInSeconds(*o.forDays)));
+    period = plan.period;
+  } else if (periodChosen) {
     std::uint64_t needed = 0;
     if (auto error = neededSeconds(o, start, clockYear, needed)) return failure(kBadInput, *error);
     const std::optional<std::int32_t> lasting =

@@ -39,8 +39,10 @@ enum class Text {
   // The web page's own texts: legends of its groups, labels of fields whose meaning the window
   // gives by position alone, the chart, the days-needed answer and the page's messages.
   title,
-  htmlLang,  // the value of <html lang>
-  language,  // label of cbLangue (the window's hint, the same in every language)
+  htmlLang,     // the value of <html lang>
+  language,     // label of cbLangue
+  description,  // the page's summary for search engines and shared links
+  noScript,     // shown when the browser runs no script
   device,
   type,
   quantities,
@@ -61,6 +63,20 @@ enum class Text {
   periodFound,
   periodNone,
   periodOutOfRange,  // the number of days is not a whole number in range
+  // The same two answers where the number of days is one.
+  periodFoundOneDay,
+  periodNoneOneDay,
+  // The announcement after each change: service life, then end date (labels and values as
+  // printf strings); and the start field put back to its default date.
+  announceResults,
+  startReset,
+  // The page's buttons: the days answer's period set; the address and the results copied.
+  usePeriod,
+  copyLink,
+  copyResults,
+  copied,
+  skipToResults,
+  skipToPlanning,
   // The chart's column headings.
   chartPeriod,
   chartDuration,

@@ -587,6 +587,70 @@ TEST(ShortestPeriodLasting, AgreesWithTheRecordingTimeOfEveryPeriod) {
   }
 }
 
+TEST(ReadPlannedDays, WholeDecimalNumbersInRangeOnly) {
+  struct Case {
+    const char* typed;
+    std::optional<std::int32_t> expected;
+  };
+  const Case cases[] = {
+      {"1", 1},
+      {"36500", 36500},
+      {"007", 7},
+      {"", std::nullopt},
+      {"0", std::nullopt},
+      {"36501", std::nullopt},
+      {"1.5", std::nullopt},
+      {"1e3", std::nullopt},
+      {"-7", std::nullopt},
+      {"+7", std::nullopt},
+      {" 7", std::nullopt},
+      {"7 ", std::nullopt},
+      {"$10", std::nullopt},
+      {"2147483648", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"\xD9\xA7", std::nullopt},  // an Arabic-Indic seven
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(readPlannedDays(c.typed), c.expected) << '"' << c.typed << '"';
+}
+
+TEST(DaysPlanText, EveryOutcomeInEveryLanguage) {
+  // 32 free blocks at one value per record: 1 s lasts 12Days+03:14:04, 5 s 60Days+16:10:20 and
+  // 900 s, the longest, 10921Days+07:00:00.
+  struct Case {
+    std::optional<std::int32_t> days;
+    Language language;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {1, kEn, "The shortest period lasting 1 day: 1 s (12Days+03:14:04)."},
+      {1, kFr, "La période la plus courte qui dure 1 jour : 1 s (12Jours +03:14:04)."},
+      {1, kDe, "Die kürzeste Periode, die 1 Tag reicht: 1 s (12Tages+03:14:04)."},
+      {13, kEn, "The shortest period lasting 13 days: 5 s (60Days+16:10:20)."},
+      {13, kFr, "La période la plus courte qui dure 13 jours : 5 s (60Jours +16:10:20)."},
+      {13, kDe, "Die kürzeste Periode, die 13 Tage reicht: 5 s (60Tages+16:10:20)."},
+      {10922, kEn, "No period lasts 10922 days: at most 10921Days+07:00:00 at 900 s."},
+      {10922, kDe, "Keine Periode reicht 10922 Tage: höchstens 10921Tages+07:00:00 bei 900 s."},
+      {std::nullopt, kEn, "A whole number of days from 1 to 36500."},
+      {0, kFr, "Un nombre entier de jours, de 1 à 36500."},
+      {36501, kDe, "Eine ganze Zahl von Tagen von 1 bis 36500."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(daysPlanText(planDays(c.days, 32, 1), c.language), c.expected)
+        << c.days.value_or(-1) << " days, language " << static_cast<int>(c.language);
+  }
+}
+
+TEST(PlanDays, OneDayWithNoFreeBlockFindsNothing) {
+  const DaysPlan plan = planDays(1, 0, 1);
+  EXPECT_EQ(plan.outcome, DaysPlan::Outcome::NoneLongEnough);
+  EXPECT_EQ(daysPlanText(plan, kEn), "No period lasts 1 day: at most 0Days+00:00:00 at 900 s.");
+  const DaysPlan found = planDays(13, 32, 1);
+  EXPECT_EQ(found.outcome, DaysPlan::Outcome::Found);
+  EXPECT_EQ(found.period, 5);
+  EXPECT_EQ(found.seconds, recordingSeconds(32, 1, 5));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The whole chain, as one tick of URMS at start-up drives it.
 

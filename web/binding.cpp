@@ -4,9 +4,12 @@
 // recording peer per control collects the shown state, and every call hands back, as JSON, the
 // controls whose state changed since the previous call. The page's own additions (its texts, the
 // chart of every period, the days-needed answer) are read from the engine with the form's state.
-// Plain C types only (int, UTF-8 strings); a returned text stays valid until the next call.
+// Plain C types only (int, UTF-8 strings); a returned text stays valid until the next call. The
+// page hands its strings over in memory it allocated (never on the stack, whose size is fixed),
+// and every call made before k306_open refuses with a null pointer.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -18,6 +21,7 @@
 
 #include "calc/capacity.h"
 #include "calc/planning.h"
+#include "dates/startdate.h"
 #include "form/UcalculK306.h"
 #include "form/controls.h"
 #include "lang/language.h"
@@ -45,6 +49,7 @@ class RecordingPeer final : public form::Peer {
   void showHint(const std::string& hint) override { mark(hint_, hint); }
   void showEnabled(bool enabled) override { mark(enabled_, enabled); }
 
+  const std::string& name() const { return name_; }
   bool changed() const { return changed_; }
 
   // Appends "name":{...the parts that changed...} and forgets them.
@@ -183,6 +188,7 @@ extern "C" {
 // Creates Form1 (its start-up sequence runs) and shows every control to its recording peer;
 // returns the whole state, as k306_event returns changes.
 EMSCRIPTEN_KEEPALIVE const char* k306_open() {
+  if (window) return nullptr;
   form::replaceErrorHandler([](const std::string& message) { errors.push_back(message); });
   window = std::make_unique<TForm1>();
   for (TControl* control : window->controls()) {
@@ -194,21 +200,55 @@ EMSCRIPTEN_KEEPALIVE const char* k306_open() {
 
 // The user's action on the control named `name`: 0 toggled (value 1 or 0), 1 edited (the text),
 // 2 picked (item index), 3 stepped (steps, up positive), 4 editing ended ("enter" or "focus"),
-// 5 moved (position), 6 pressed. Returns the controls whose shown state changed.
+// 5 moved (position), 6 pressed. Returns the controls whose shown state changed, and the whole
+// state of the control acted on: what the page changed before reporting is put back where the
+// form did not take it (an item that does not exist, a position that is not a number...).
 EMSCRIPTEN_KEEPALIVE const char* k306_event(const char* name, int what, const char* value) {
-  if (TControl* control = window->control(name)) forward(control, what, value);
+  if (!window || !name || !value) return nullptr;
+  TControl* control = window->control(name);
+  if (control && control != window.get()) {
+    forward(control, what, value);
+    const auto peer = std::find_if(peers.begin(), peers.end(),
+                                   [&](const auto& p) { return p->name() == control->Name(); });
+    if (peer != peers.end()) control->attach(peer->get());
+  }
   return takeChanges();
+}
+
+// The start date the form computes from, in the order of the shown language: what the field last
+// held that could be read, as its text.
+EMSCRIPTEN_KEEPALIVE const char* k306_start() {
+  if (!window) return nullptr;
+  return give(dates::TexteDateDebut(window->DateDebut,
+                                    lang::languageFromIndex(window->cbLangue->ItemIndex()))
+                  .value_or(""));
+}
+
+// The bounds of every spin edit, as JSON: {"csPINeHarm1low":[0,50], ...}.
+EMSCRIPTEN_KEEPALIVE const char* k306_limits() {
+  if (!window) return nullptr;
+  std::string out = "{";
+  for (TControl* control : window->controls()) {
+    const auto* spin = dynamic_cast<const TCSpinEdit*>(control);
+    if (!spin) continue;
+    if (out.size() > 1) out += ',';
+    appendJson(out, spin->Name());
+    out += ":[" + std::to_string(spin->MinValue) + ',' + std::to_string(spin->MaxValue) + ']';
+  }
+  return give(out + '}');
 }
 
 // A text of the page by its name in the text table, in the language of item `language` of the
 // language box (English when none is selected).
 EMSCRIPTEN_KEEPALIVE const char* k306_text(int language, const char* name) {
+  if (!window || !name) return nullptr;
   const auto id = lang::textNamed(name);
   return id ? lang::text(*id, lang::languageFromIndex(language).value_or(Language::English)) : "";
 }
 
 // The names of the quantity boxes, in the window's order, as JSON: ["cbFrequence", ...].
 EMSCRIPTEN_KEEPALIVE const char* k306_quantities() {
+  if (!window) return nullptr;
   std::string out = "[";
   for (int q = 0; q < calc::QuantityCount; ++q) {
     if (q > 0) out += ',';
@@ -220,6 +260,7 @@ EMSCRIPTEN_KEEPALIVE const char* k306_quantities() {
 // Every allowed period with the recording time and its text for the window's state, as JSON:
 // [[period, seconds, "duration"], ...].
 EMSCRIPTEN_KEEPALIVE const char* k306_periods() {
+  if (!window) return nullptr;
   std::string out = "[";
   for (const std::int32_t period : calc::kAllowedPeriods) {
     const std::uint32_t seconds = calc::recordingSeconds(freeBlocks(), valuesPerRecord(), period);
@@ -232,31 +273,14 @@ EMSCRIPTEN_KEEPALIVE const char* k306_periods() {
 }
 
 // The days-needed answer for the typed `days`, with the window's state, as JSON:
-// {"period": shortest period lasting that long or 0, "answer": the sentence}; "" when the text
-// holds no integer.
+// {"period": shortest period lasting that long or 0, "answer": the sentence}. Every text has an
+// answer: the range is the answer to one that is not a whole number of days in range.
 EMSCRIPTEN_KEEPALIVE const char* k306_days(const char* typed) {
-  const auto days = text::readInteger(typed);
-  if (!days) return "";
-  const Language shown = shownLanguage().value_or(Language::English);
-  const auto t = [shown](lang::Text id) { return lang::text(id, shown); };
-  std::optional<std::int32_t> period;
-  char answer[256];
-  if (*days < 1 || *days > calc::kMostPlannedDays) {
-    std::snprintf(answer, sizeof answer, "%s", t(lang::Text::periodOutOfRange));
-  } else if ((period = calc::shortestPeriodLasting(freeBlocks(), valuesPerRecord(),
-                                                   calc::daysInSeconds(*days)))) {
-    const std::string lasts = durationText(
-        calc::recordingSeconds(freeBlocks(), valuesPerRecord(), *period), shownLanguage());
-    std::snprintf(answer, sizeof answer, t(lang::Text::periodFound), static_cast<int>(*days),
-                  static_cast<int>(*period), lasts.c_str());
-  } else {
-    const std::string longest = durationText(
-        calc::longestRecordingSeconds(freeBlocks(), valuesPerRecord()), shownLanguage());
-    std::snprintf(answer, sizeof answer, t(lang::Text::periodNone), static_cast<int>(*days),
-                  longest.c_str());
-  }
-  std::string out = "{\"period\":" + std::to_string(period.value_or(0)) + ",\"answer\":";
-  appendJson(out, answer);
+  if (!window || !typed) return nullptr;
+  const calc::DaysPlan plan =
+      calc::planDays(calc::readPlannedDays(typed), freeBlocks(), valuesPerRecord());
+  std::string out = "{\"period\":" + std::to_string(plan.period) + ",\"answer\":";
+  appendJson(out, calc::daysPlanText(plan, shownLanguage().value_or(Language::English)));
   return give(out + '}');
 }
 

@@ -2,21 +2,35 @@
 // form shows right after its start-up, read from the built engine itself, so that the first paint
 // already holds every text, list, box and result, and nothing moves when the engine takes over.
 // Only the start date and the end date, which follow the clock, are left empty for the engine.
-//   node prerender.js TEMPLATE SITE_DIR OUTPUT
+// Beside it, the web app manifest in each language (MANIFEST, the template, gives the rest).
+//   node prerender.js TEMPLATE SITE_DIR OUTPUT MANIFEST
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
 
-const [template, site, output] = process.argv.slice(2);
+const [template, site, output, manifest] = process.argv.slice(2);
 const createK306 = require(path.resolve(site, 'k306.js'));
 
 const escape = (text) => String(text).replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
 
 createK306({wasmBinary: fs.readFileSync(path.join(site, 'k306.wasm'))}).then((engine) => {
-  const call = (name, ...args) => engine.cwrap(
-      `k306_${name}`, 'string', args.map((a) => (typeof a === 'number' ? 'number' : 'string')))(
-      ...args);
+  // Strings go over in allocated memory, as the page hands them.
+  const call = (name, ...args) => {
+    const pointers = [];
+    const values = args.map((arg) => {
+      if (typeof arg === 'number') return arg;
+      const size = engine.lengthBytesUTF8(arg) + 1;
+      const pointer = engine._malloc(size);
+      engine.stringToUTF8(arg, pointer, size);
+      pointers.push(pointer);
+      return pointer;
+    });
+    const answer = engine[`_k306_${name}`](...values);
+    pointers.forEach((pointer) => engine._free(pointer));
+    if (!answer) throw new Error(`k306_${name} refused`);
+    return engine.UTF8ToString(answer);
+  };
   const shown = JSON.parse(call('open')).controls;
   shown.EDateDebut.text = '';
   shown.eDateFin.text = '';
@@ -25,6 +39,30 @@ createK306({wasmBinary: fs.readFileSync(path.join(site, 'k306.wasm'))}).then((en
   const chosen = Number(shown.csPINePeriode.text);
   const periods = JSON.parse(call('periods'));
   const longest = Math.max(...periods.map(([, seconds]) => seconds), 1);
+  const limits = JSON.parse(call('limits'));
+
+  // What the page shows in each other language: the controls the form changes when that language
+  // is picked (the dates left to the engine), the page's own texts, the chart's durations and the
+  // days answer. The page applies one of them before its first paint (see firstPaint).
+  const templateText = fs.readFileSync(template, 'utf8');
+  const pageTexts = [...new Set([...templateText.matchAll(/data-text="(\w+)"/g)].map((m) => m[1]))];
+  const PICKED = 2;
+  const languages = {};
+  for (const l of [0, 1, 2]) {
+    if (l === language) continue;
+    const controls = JSON.parse(call('event', 'cbLangue', PICKED, String(l))).controls;
+    delete controls.EDateDebut;
+    delete controls.eDateFin;
+    languages[text('htmlLang', l)] = {
+      index: l,
+      controls,
+      texts: Object.fromEntries(pageTexts.map((name) => [name, text(name, l)])),
+      description: text('description', l),
+      durations: JSON.parse(call('periods')).map(([, , duration]) => duration),
+      days: JSON.parse(call('days', '')).answer,
+    };
+    call('event', 'cbLangue', PICKED, String(language));
+  }
 
   const fill = {
     text: (name) => escape(text(name)),
@@ -35,6 +73,11 @@ createK306({wasmBinary: fs.readFileSync(path.join(site, 'k306.wasm'))}).then((en
     hint: (name) => escape(shown[name].hint),
     checked: (name) => (shown[name].checked ? ' checked' : ''),
     position: (name) => String(shown[name].position),
+    min: (name) => String(limits[name][0]),
+    max: (name) => String(limits[name][1]),
+    days: () => escape(JSON.parse(call('days', '')).answer),
+    // Inside a script element: nothing may close it.
+    firstPaint: () => JSON.stringify(languages).replace(/</g, '\\u003c'),
     options: (name) => shown[name].items.map((item, i) =>
         `<option${i === shown[name].selection ? ' selected' : ''}>${escape(item)}</option>`).join(''),
     periods: () => periods.map(([period]) =>
@@ -52,12 +95,20 @@ createK306({wasmBinary: fs.readFileSync(path.join(site, 'k306.wasm'))}).then((en
     }).join(''),
   };
 
-  const html = fs.readFileSync(template, 'utf8').replace(/\{\{(\w+)(?::(\w+))?\}\}/g,
+  const html = templateText.replace(/\{\{(\w+)(?::(\w+))?\}\}/g,
       (marker, kind, name) => {
         if (!(kind in fill)) throw new Error(`unknown marker ${marker}`);
         return fill[kind](name);
       });
   fs.writeFileSync(output, html);
+
+  const app = JSON.parse(fs.readFileSync(manifest, 'utf8'));
+  for (const l of [0, 1, 2]) {
+    const code = text('htmlLang', l);
+    const translated = {...app, lang: code, description: text('description', l)};
+    fs.writeFileSync(path.join(site, `manifest-${code}.webmanifest`),
+                     `${JSON.stringify(translated, null, 2)}\n`);
+  }
 }).catch((error) => {
   console.error(`prerender.js: ${error.stack || error}`);
   process.exit(1);

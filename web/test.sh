@@ -25,5 +25,10 @@ scripts/install-deps.sh run
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF
 cmake --build build --target k306-capacity -j "$jobs"
 
+# axe-core, which the accessibility tests inject into the page, comes from npm (web/package.json).
+if [ ! -f web/node_modules/axe-core/axe.min.js ]; then
+  (cd web && npm ci --no-audit --no-fund >/dev/null)
+fi
+
 # Debian's python3 carries python3-selenium; another python3 may come first on PATH.
 exec /usr/bin/python3 web/tests/test_page.py

@@ -17,16 +17,39 @@
   const PRESSED = 6;
 
   let engine;       // the form's functions, once loaded
-  const typed = {}; // a spin field's text as last seen, to tell a step of its arrows
+  let ready = false; // the form answers and the address is applied
+  const early = [];  // what the user did before that, replayed once it is
 
+  // The form's functions. Strings go over in memory allocated for them, whatever their length:
+  // the engine's stack is small and of fixed size. A null answer (a call the engine refused)
+  // reads as null.
   function bindEngine(module) {
-    const f = (name, args) => module.cwrap('k306_' + name, 'string', args);
+    const call = (name, ...args) => {
+      const allocated = [];
+      try {
+        const values = args.map((arg) => {
+          if (typeof arg === 'number') return arg;
+          const size = module.lengthBytesUTF8(arg) + 1;
+          const pointer = module._malloc(size);
+          if (!pointer) throw new RangeError(`no memory for ${size} bytes`);
+          allocated.push(pointer);
+          module.stringToUTF8(arg, pointer, size);
+          return pointer;
+        });
+        const answer = module[`_k306_${name}`](...values);
+        return answer ? module.UTF8ToString(answer) : null;
+      } finally {
+        for (const pointer of allocated) module._free(pointer);
+      }
+    };
     return {
-      open: f('open', []),
-      event: f('event', ['string', 'number', 'string']),
-      text: f('text', ['number', 'string']),
-      periods: f('periods', []),
-      days: f('days', ['string']),
+      open: () => call('open'),
+      event: (name, what, value) => call('event', name, what, value),
+      text: (language, name) => call('text', language, name) ?? '',
+      periods: () => call('periods'),
+      days: (typed) => call('days', typed),
+      start: () => call('start') ?? '',
+      limits: () => call('limits'),
     };
   }
 
@@ -51,7 +74,7 @@
       setText(element.nextElementSibling, text);  // the box's caption
     } else if (element.tagName === 'INPUT') {
       if (element.value !== text) element.value = text;
-      typed[element.id] = text;
+      if (element.getAttribute('role') === 'spinbutton') showSpinValue(element);
     } else if (element.tagName === 'SELECT') {
       // A list shows its selected item; the period list shows the period the form holds.
       if ('spin' in element.dataset && element.value !== text) element.value = text;
@@ -72,6 +95,12 @@
     while (options.length > items.length) options[options.length - 1].remove();
   }
 
+  // A spin field tells its value to assistive technology while it holds a number.
+  function showSpinValue(input) {
+    if (/^-?\d+$/.test(input.value.trim())) setAttribute(input, 'aria-valuenow', Number(input.value));
+    else input.removeAttribute('aria-valuenow');
+  }
+
   function showPosition(element, position) {
     if (element.value !== String(position)) element.value = position;
     if (element.id === 'sbProportion') {
@@ -79,6 +108,8 @@
       setAttribute(element, 'aria-valuetext', `${position} %`);
     }
   }
+
+  let startWritten = null;  // the text the form last wrote into the start field, until announced
 
   // Shows what changed in the controls the page has (the window and its picture it has not).
   function show(changes) {
@@ -89,10 +120,15 @@
       if ('selection' in parts && element.selectedIndex !== parts.selection) {
         element.selectedIndex = parts.selection;
       }
+      // The start field given a text the user did not type: the form put its default back.
+      if (name === 'EDateDebut' && 'text' in parts && element.value !== parts.text) {
+        startWritten = parts.text;
+      }
       if ('text' in parts) showText(element, parts.text);
       if ('checked' in parts) element.checked = parts.checked;
       if ('position' in parts) showPosition(element, parts.position);
-      if ('hint' in parts) {
+      // The language box's label already says what its hint says.
+      if ('hint' in parts && name !== 'cbLangue') {
         if (parts.hint) setAttribute(element, 'title', parts.hint);
         else element.removeAttribute('title');
       }
@@ -106,10 +142,14 @@
   function showPageTexts() {
     const l = language();
     pageLanguage = l;
-    document.documentElement.lang = engine.text(l, 'htmlLang');
+    const code = engine.text(l, 'htmlLang');
+    document.documentElement.lang = code;
     for (const element of document.querySelectorAll('[data-text]')) {
       setText(element, engine.text(l, element.dataset.text));
     }
+    setAttribute(document.querySelector('meta[name="description"]'), 'content',
+                 engine.text(l, 'description'));
+    setAttribute(document.querySelector('link[rel="manifest"]'), 'href', `manifest-${code}.webmanifest`);
   }
 
   function showMessage(text) {
@@ -141,20 +181,22 @@
     });
   }
 
+  // The engine answers every text typed, the empty one included (with the range).
   function showDaysAnswer() {
     const output = $('periodForDays');
-    const days = $('forDays').value;
-    const answer = days ? engine.days(days) : '';
-    const {period, answer: text} = answer ? JSON.parse(answer) : {period: 0, answer: ''};
+    const {period, answer} = JSON.parse(engine.days($('forDays').value));
     output.dataset.period = period ? String(period) : '';
-    setText(output, text);
+    setText(output, answer);
+    $('usePeriod').disabled = !period || String(period) === $('csPINePeriode').value;
   }
 
-  // The number fields, as the address keeps them.
+  // The fields whose text the address keeps.
   const NUMBER_FIELDS = ['csPINeHarm1low', 'csPINeHarm1high', 'csPINeHarm2low', 'csPINeHarm2high',
                          'csPINePeriode'];
 
-  // The settings as an address: opening it sets every control again.
+  // The settings as an address: opening it replays them. The start field keeps its text as shown
+  // and, beside it, the start date the form last read from it, so that a half-typed date opens on
+  // the same results.
   function settings() {
     const on = [];
     for (const box of document.querySelectorAll('#calculator input[type=checkbox]')) {
@@ -164,10 +206,11 @@
     params.set('lang', engine.text(language(), 'htmlLang'));
     params.set('type', $('eType').textContent);
     params.set('on', on.join('.'));
-    for (const name of [...NUMBER_FIELDS, 'EDateDebut', 'sbProportion']) {
-      params.set(name, $(name).value);
-    }
+    for (const name of [...NUMBER_FIELDS, 'sbProportion']) params.set(name, $(name).value);
     for (const name of ['cbCABLAGE', 'cbVersion']) params.set(name, $(name).selectedIndex);
+    const start = engine.start();
+    if (start !== $('EDateDebut').value) params.set('start', start);
+    params.set('EDateDebut', $('EDateDebut').value);
     if ($('forDays').value) params.set('days', $('forDays').value);
     return params;
   }
@@ -191,17 +234,51 @@
     keepAddress();
   }
 
+  // --- One announcement per change ----------------------------------------------------------
+
+  // Fills a printf format of the text table with texts, in order.
+  const fill = (format, ...texts) => format.replace(/%[sd]/g, () => String(texts.shift() ?? ''));
+
+  let announcing = false;
+  // Read once the change is done: the labelled results, after a reset start date if there was one.
+  function announce(extra = '') {
+    if (announcing) return;
+    announcing = true;
+    setTimeout(() => {
+      announcing = false;
+      const l = language();
+      const parts = [];
+      if (startWritten !== null) parts.push(fill(engine.text(l, 'startReset'), startWritten));
+      startWritten = null;
+      if (extra) parts.push(extra);
+      parts.push(fill(engine.text(l, 'announceResults'), $('lDuree').textContent,
+                      $('eDuree').textContent, $('lDateFin').textContent,
+                      $('eDateFin').textContent));
+      setText($('announce'), parts.join(' '));
+    });
+  }
+
   // --- The user's actions, reported to the form ---------------------------------------------
 
+  // Reports one action; before the form answers, it is kept and replayed afterwards.
   function report(name, what, value = '') {
-    show(JSON.parse(engine.event(name, what, String(value))));
+    if (!ready) {
+      early.push([name, what, String(value)]);
+      return;
+    }
+    const answer = engine.event(name, what, String(value));
+    if (answer) show(JSON.parse(answer));
   }
 
   function reported(name, what, value) {
     report(name, what, value);
+    if (!ready) return;
     refresh();
+    announce();
   }
 
+  // A spin field is a text field: its arrows are the keyboard's, stepped by the form; the wheel
+  // scrolls the page, as over any text.
   function connectSpinField(input) {
     const name = input.id;
     input.addEventListener('keydown', (event) => {
@@ -213,37 +290,27 @@
         reported(name, EDITING_ENDED, 'enter');
       }
     });
-    input.addEventListener('input', (event) => {
-      if (event.inputType) {
-        typed[name] = input.value;
-        reported(name, EDITED, input.value);
-        return;
-      }
-      // The field's own arrows: one step from the text shown before, which the form steps.
-      const before = typed[name];
-      const steps = Number(input.value) < Number(before) ? -1 : 1;
-      input.value = before;
-      reported(name, STEPPED, steps);
-    });
+    input.addEventListener('input', () => reported(name, EDITED, input.value));
     input.addEventListener('blur', () => reported(name, EDITING_ENDED, 'focus'));
+  }
+
+  function choosePeriod(period) {
+    report('csPINePeriode', EDITED, period);
+    reported('csPINePeriode', EDITING_ENDED, 'enter');
   }
 
   function connect() {
     for (const box of document.querySelectorAll('#calculator input[type=checkbox]')) {
       box.addEventListener('change', () => reported(box.id, TOGGLED, box.checked ? 1 : 0));
     }
-    for (const input of document.querySelectorAll('#calculator input[type=number]')) {
+    for (const input of document.querySelectorAll('#calculator input[role=spinbutton]')) {
       connectSpinField(input);
     }
     for (const select of document.querySelectorAll('select')) {
       select.addEventListener('change', () => {
-        if ('spin' in select.dataset) {
-          // A list of the allowed periods: the chosen one is typed and delivered.
-          report(select.id, EDITED, select.value);
-          reported(select.id, EDITING_ENDED, 'enter');
-        } else {
-          reported(select.id, PICKED, select.selectedIndex);
-        }
+        // A list of the allowed periods: the chosen one is typed and delivered.
+        if ('spin' in select.dataset) choosePeriod(select.value);
+        else reported(select.id, PICKED, select.selectedIndex);
       });
     }
     for (const button of document.querySelectorAll('#calculator button')) {
@@ -258,89 +325,148 @@
     start.addEventListener('input', () => reported(start.id, EDITED, start.value));
     const days = $('forDays');
     days.addEventListener('input', () => {
+      if (!ready) return;
       showDaysAnswer();
       keepAddress();
+      announce($('periodForDays').textContent);
     });
+    $('usePeriod').addEventListener('click', () => {
+      const period = $('periodForDays').dataset.period;
+      if (period) choosePeriod(period);
+    });
+    $('copyLink').addEventListener('click', () => copy(location.href));
+    $('copyResults').addEventListener('click', () => copy(
+        [['lDuree', 'eDuree'], ['lDateFin', 'eDateFin']]
+            .map(([label, value]) => `${$(label).textContent}: ${$(value).textContent}`)
+            .join('\n')));
+    // A skip link brings the focus itself, not only the view, to the results or the planning.
+    for (const link of document.querySelectorAll('a.skip')) {
+      link.addEventListener('click', (event) => {
+        event.preventDefault();
+        document.querySelector(link.getAttribute('href')).focus();
+      });
+    }
     $('calculator').addEventListener('submit', (event) => event.preventDefault());
+  }
+
+  // Copies a text and says so where the results are announced.
+  function copy(text) {
+    if (!ready) return;
+    const done = () => setText($('announce'), engine.text(language(), 'copied'));
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).then(done, () => {});
+    }
   }
 
   // --- Opening: the form's start-up, then the settings of the address -----------------------
 
-  const LANGUAGES = ['fr', 'en', 'de'];
+  // The languages of the page, by their codes, in the order of the language box.
+  const languages = () => [...$('cbLangue').options].map((o, l) => engine.text(l, 'htmlLang'));
 
-  // The language the address names, else the browser's first among the page's, else English.
-  function wantedLanguage(params) {
-    const asked = params.get('lang');
-    if (asked !== null && LANGUAGES.includes(asked)) return LANGUAGES.indexOf(asked);
-    for (const tag of navigator.languages || [navigator.language]) {
-      const index = LANGUAGES.indexOf(String(tag).slice(0, 2).toLowerCase());
-      if (index >= 0) return index;
+  // The address's parameters, with their names in any case; the first of a repeated one counts.
+  function readAddress(search) {
+    const params = new Map();
+    for (const [name, value] of new URLSearchParams(search)) {
+      const key = name.toLowerCase();
+      if (!params.has(key)) params.set(key, value);
     }
-    return LANGUAGES.indexOf('en');
+    return {has: (name) => params.has(name.toLowerCase()),
+            get: (name) => (params.has(name.toLowerCase()) ? params.get(name.toLowerCase()) : null)};
   }
 
-  // Does what a user would: changes the element as the user's input does, then reports it.
+  // The language the address names, else the browser's first among the page's, else English.
+  function wantedLanguage(params, codes) {
+    const asked = String(params.get('lang') ?? '').toLowerCase();
+    if (codes.includes(asked)) return codes.indexOf(asked);
+    for (const tag of navigator.languages || [navigator.language]) {
+      const index = codes.indexOf(String(tag).slice(0, 2).toLowerCase());
+      if (index >= 0) return index;
+    }
+    return codes.indexOf('en');
+  }
+
+  // Does what a user would: changes the element as the user's input does, then reports it. A text
+  // is cut where the field stops the user's typing.
   function act(name, what, value = '') {
     const element = $(name);
-    if (what === TOGGLED) element.checked = value !== 0;
-    if (what === PICKED) element.selectedIndex = value;
+    if (what === TOGGLED) element.checked = Number(value) !== 0;
+    if (what === PICKED) element.selectedIndex = Number(value);
+    if (what === EDITED && element.maxLength > 0) value = String(value).slice(0, element.maxLength);
     if (what === EDITED) element.value = value;
-    if (what === MOVED) {
-      element.value = value;
-      showPosition(element, Number(element.value));
-    }
+    if (what === MOVED) element.value = value;
     report(name, what, value);
   }
 
-  // Sets the controls as the address says, through the same actions a user would take.
+  // Replays the settings of the address through the actions a user would take.
   function restore(params) {
-    const l = wantedLanguage(params);
-    if (l !== language()) act('cbLangue', PICKED, l);
+    const l = wantedLanguage(params, languages());
+    if (l >= 0 && l !== language()) act('cbLangue', PICKED, l);
     // The type button shows each type in turn: pressed until the wanted one shows, or once round.
     const type = $('eType');
-    if (params.has('type') && type.textContent !== params.get('type')) {
+    const wanted = String(params.get('type') ?? '').toUpperCase();
+    if (params.has('type') && type.textContent.toUpperCase() !== wanted) {
       const first = type.textContent;
       do {
         act('bChangerDeType', PRESSED);
-      } while (type.textContent !== params.get('type') && type.textContent !== first);
+      } while (type.textContent.toUpperCase() !== wanted && type.textContent !== first);
     }
     if (params.has('on')) {
-      const on = new Set(params.get('on').split('.').map((caption) => `cb${caption}`));
+      const on = new Set(params.get('on').toLowerCase().split('.').map((caption) => `cb${caption}`));
       for (const box of document.querySelectorAll('#calculator input[type=checkbox]')) {
-        if (box.checked !== on.has(box.id)) act(box.id, TOGGLED, on.has(box.id) ? 1 : 0);
+        const wantedOn = on.has(box.id.toLowerCase());
+        if (box.checked !== wantedOn) act(box.id, TOGGLED, wantedOn ? 1 : 0);
       }
     }
     for (const name of ['cbCABLAGE', 'cbVersion']) {
-      if (params.has(name)) act(name, PICKED, Number(params.get(name)));
+      if (params.has(name)) act(name, PICKED, params.get(name));
     }
     for (const name of NUMBER_FIELDS) {
       if (!params.has(name) || params.get(name) === $(name).value) continue;
-      act(name, EDITED, params.get(name));
+      if ('spin' in $(name).dataset) {
+        report(name, EDITED, params.get(name));
+      } else {
+        act(name, EDITED, params.get(name));
+      }
       act(name, EDITING_ENDED, 'focus');
     }
-    if (params.has('sbProportion')) act('sbProportion', MOVED, Number(params.get('sbProportion')));
+    if (params.has('sbProportion')) act('sbProportion', MOVED, params.get('sbProportion'));
+    // The start date read last, then the text typed after it.
+    if (params.has('start')) act('EDateDebut', EDITED, params.get('start'));
     if (params.has('EDateDebut')) act('EDateDebut', EDITED, params.get('EDateDebut'));
-    if (params.has('days')) $('forDays').value = params.get('days');
+    startWritten = null;
+    if (params.has('days')) act('forDays', EDITED, params.get('days'));
   }
 
   // Opening runs in three short tasks, so that none holds the page for long: the form's start-up;
   // its state shown, with the settings of the address (the first result); then the page's own
-  // views, the user's input and the offline copy.
+  // views, and the user's input made while it loaded; then the offline copy.
   function openForm(module) {
     performance.mark('k306-engine-loaded');
     engine = bindEngine(module);
     return JSON.parse(engine.open());
   }
 
+  function showLimits() {
+    for (const [name, [min, max]] of Object.entries(JSON.parse(engine.limits()))) {
+      const input = $(name);
+      if (!input || input.getAttribute('role') !== 'spinbutton') continue;
+      setAttribute(input, 'aria-valuemin', min);
+      setAttribute(input, 'aria-valuemax', max);
+    }
+  }
+
   function showFirstResult(state) {
+    ready = true;
     show(state);
-    restore(new URLSearchParams(location.search));
+    showLimits();
+    restore(readAddress(location.search));
+    for (const [name, what, value] of early.splice(0)) act(name, what, value);
+    startWritten = null;
     performance.mark('k306-first-result');
   }
 
   function finishOpening() {
     refresh();
-    connect();
     $('TForm1').setAttribute('aria-busy', 'false');
     document.body.dataset.ready = 'true';
     offerUpdates();
@@ -349,9 +475,10 @@
   // The engine could not be loaded: say so in the page's language; the results shown would
   // belong to nothing, so they go.
   function fail() {
+    ready = false;
     const texts = JSON.parse($('alert').dataset.texts);
-    const params = new URLSearchParams(location.search);
-    showMessage(texts[LANGUAGES[wantedLanguage(params)]]);
+    const codes = Object.keys(texts);
+    showMessage(texts[codes[wantedLanguage(readAddress(location.search), codes)] || 'en']);
     for (const name of ['eDuree', 'eDateFin']) setText($(name), '');
     for (const element of document.querySelectorAll('#TForm1 input, #TForm1 select, #TForm1 button')) {
       element.disabled = true;
@@ -362,8 +489,11 @@
 
   // --- The offline copy and its updates -----------------------------------------------------
 
+  const HOUR = 3600 * 1000;
+
   // Registered once the first result is shown, so as not to slow it down. A new version, once
-  // its service worker has stored every file, is offered; its button opens it.
+  // its service worker has stored every file, is offered; its button opens it. An open page looks
+  // for one whenever it comes back into view, and every hour.
   function offerUpdates() {
     if (!('serviceWorker' in navigator)) return;
     let opening = false;
@@ -386,9 +516,25 @@
           if (worker.state === 'installed') offer();
         });
       });
+      const check = () => registration.update().catch(() => {});
+      document.addEventListener('visibilitychange', () => {
+        if (document.visibilityState === 'visible') check();
+      });
+      setInterval(check, HOUR);
     }, () => {});
   }
 
+  // The results bar at the foot of a narrow screen grows with the font and the texts: the page
+  // keeps its end, and a focused field, clear of the bar's whole height.
+  if ('ResizeObserver' in window) {
+    new ResizeObserver(([entry]) => {
+      const height = Math.ceil(entry.borderBoxSize[0].blockSize);
+      document.documentElement.style.setProperty('--bar-height', `${height}px`);
+    }).observe($('results'));
+  }
+
+  // The user's input is heard from the start; what comes before the form answers is replayed.
+  connect();
   const nextTask = (value) => new Promise((resolve) => setTimeout(resolve, 0, value));
   if (typeof createK306 === 'function') {
     createK306({printErr: () => {}})

@@ -522,15 +522,21 @@ class PageTest(unittest.TestCase):
             return Array.from(document.querySelectorAll('input, select, button, output'))
               .filter((e) => {
                 const label = e.labels && Array.from(e.labels, (l) => l.textContent).join('');
-                const named = e.getAttribute('aria-labelledby');
-                const byName = named && document.getElementById(named);
-                return !((label || '').trim() || e.getAttribute('aria-label') ||
-                         (byName && byName.textContent.trim()) ||
+                const named = (e.getAttribute('aria-labelledby') || '').split(' ')
+                    .map((id) => document.getElementById(id)).filter((n) => n)
+                    .map((n) => n.textContent).join(' ');
+                return !((label || '').trim() || e.getAttribute('aria-label') || named.trim() ||
                          (e.tagName === 'BUTTON' && e.textContent.trim()));
               }).map((e) => e.id);""")
         self.assertEqual(unnamed, [])
-        for name in ("eDuree", "eDateFin", "periodForDays"):
-            self.assertEqual(self.page.element(name).get_attribute("aria-live"), "polite")
+        # One live region reads the results after a change, each with its label, once.
+        live = self.page.js("return Array.from(document.querySelectorAll('[aria-live]'),"
+                            " (e) => [e.id, e.getAttribute('aria-live')])")
+        self.assertEqual(live, [["announce", "polite"]])
+        self.page.click("cbURMS")
+        WebDriverWait(self.driver, 5).until(lambda d: self.page.text("announce"))
+        self.assertEqual(self.page.text("announce"),
+                         f"service life 3Days+00:48:07, end date {self.page.text('eDateFin')}")
         # The chart is a table: each period heads its row, beside its duration.
         rows = self.page.js("""
             return Array.from(document.querySelectorAll('#chartPeriods tbody tr'),
@@ -579,7 +585,8 @@ class SiteTest(unittest.TestCase):
         files = [path for path in SITE.iterdir() if path.is_file()]
         self.assertLess(sum(path.stat().st_size for path in files), 200_000)
         self.assertTrue({"index.html", "page.js", "style.css", "k306.js", "k306.wasm",
-                         "manifest.webmanifest", "sw.js", "icon.svg"} <=
+                         "manifest-fr.webmanifest", "manifest-en.webmanifest",
+                         "manifest-de.webmanifest", "sw.js", "icon.svg"} <=
                         {path.name for path in files})
 
 
@@ -615,9 +622,11 @@ def main():
             print("web tests: 0 passed, 1 failed")
             return 1
     import test_use  # the page as people use it; it takes its helpers from this module
+    import test_visitor  # any link, any text, any screen, any reader
     suite = unittest.TestSuite([
         unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__]),
-        unittest.defaultTestLoader.loadTestsFromModule(test_use)])
+        unittest.defaultTestLoader.loadTestsFromModule(test_use),
+        unittest.defaultTestLoader.loadTestsFromModule(test_visitor)])
     started = time.monotonic()
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     failed = len(result.failures) + len(result.errors)

@@ -91,7 +91,7 @@ class ServerTest(unittest.TestCase):
                     ("k306.js", "text/javascript; charset=utf-8", True),
                     ("style.css", "text/css; charset=utf-8", True),
                     ("k306.wasm", "application/wasm", True),
-                    ("manifest.webmanifest", "application/manifest+json", True),
+                    ("manifest-en.webmanifest", "application/manifest+json", True),
                     ("icon.svg", "image/svg+xml", True),
                     ("icon-192.png", "image/png", False)):
                 raw = (SITE / (name or "index.html")).read_bytes()
@@ -155,6 +155,58 @@ class UpdateTest(unittest.TestCase):
                 self.assertLessEqual(reloads, 3)
                 self.assertFalse(page.element("updateReady").is_displayed())
                 self.assertEqual(uncaught(driver), [])
+            finally:
+                driver.quit()
+                server.terminate()
+                server.wait()
+
+
+class OpenPageUpdateTest(unittest.TestCase):
+    """A page left open learns of a new version when it comes back into view, and says so in a
+    notice that stays in view without moving the page."""
+
+    def test_any_changed_file_makes_a_new_version(self):
+        with tempfile.TemporaryDirectory() as folder:
+            site = Path(folder)
+            copy_site(site)
+            names = set()
+            for changed in [None, *cached_files(SITE)]:
+                if changed:
+                    with open(site / changed, "ab") as file:
+                        file.write(b"\n")
+                subprocess.run(["cmake", f"-DSITE={site}", f"-DFILES={','.join(cached_files(SITE))}",
+                                f"-DTEMPLATE={ROOT / 'web' / 'page' / 'sw.js.in'}",
+                                f"-DOUTPUT={site / 'sw.js'}", "-P",
+                                str(ROOT / "web" / "service_worker.cmake")], check=True)
+                names.add(re.search(r"const CACHE = '([^']+)'",
+                                    (site / "sw.js").read_text(encoding="utf-8")).group(1))
+            self.assertEqual(len(names), len(cached_files(SITE)) + 1)
+
+    def test_checked_when_shown_again(self):
+        with tempfile.TemporaryDirectory() as folder:
+            site = Path(folder)
+            copy_site(site)
+            release(site, 1)
+            server, url = start_server(site)
+            driver = start_browser()
+            try:
+                page = Page(driver, url)
+                page.open()
+                wait_for_service_worker(page)
+                page.open()
+                top = page.js("return document.getElementById('TForm1').getBoundingClientRect().top")
+                release(site, 2)
+                # The tab hidden, then shown again.
+                page.js("document.dispatchEvent(new Event('visibilitychange'))")
+                WebDriverWait(driver, 20).until(
+                    lambda d: page.element("updateReady").is_displayed())
+                placed = page.js("""
+                    const r = document.getElementById('updateReady').getBoundingClientRect();
+                    return [r.top >= 0 && r.bottom <= innerHeight && r.left >= 0 &&
+                            r.right <= innerWidth,
+                            document.getElementById('TForm1').getBoundingClientRect().top];""")
+                self.assertEqual(placed, [True, top])
+                self.assertEqual(page.element("updateReady").get_attribute("role"), "status")
             finally:
                 driver.quit()
                 server.terminate()
@@ -226,8 +278,8 @@ class PhoneTest(unittest.TestCase):
                 driver.switch_to.active_element.send_keys(Keys.TAB)
             # Every control of the page was reached.
             self.assertEqual(sorted(reached), sorted(page.js(
-                "return Array.from(document.querySelectorAll('input, select, button'))"
-                ".filter((e) => e.offsetParent !== null).map((e) => e.id)")))
+                "return Array.from(document.querySelectorAll('input, select, button, a.skip'))"
+                ".filter((e) => e.offsetParent !== null && !e.disabled).map((e) => e.id)")))
         finally:
             driver.quit()
             server.terminate()
@@ -238,9 +290,11 @@ class LayoutShiftTest(unittest.TestCase):
     def test_first_visit_does_not_shift(self):
         server, url = start_server()
         try:
-            for width, height in (PHONE, DESKTOP):
-                with self.subTest(width=width):
-                    driver = start_browser(width, height)
+            sizes = [(PHONE, "en-US,en"), ((1366, 768), "en-US,en"), (PHONE, "fr-FR,fr"),
+                     ((1366, 768), "fr-FR,fr"), (PHONE, "de-DE,de"), ((1366, 768), "de-DE,de")]
+            for (width, height), languages in sizes:
+                with self.subTest(width=width, languages=languages):
+                    driver = start_browser(width, height, languages)
                     try:
                         emulate(driver, width, height)
                         driver.get(url + "warm-up")  # a refused request: the profile starts
@@ -454,10 +508,11 @@ class PrintTest(unittest.TestCase):
                 driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
                 shown = page.js("""
                     return ['calculator', 'results', 'eDuree', 'eDateFin', 'EDateDebut',
-                            'quantities', 'harmonics', 'recording', 'device'].filter(
+                            'quantities', 'harmonics', 'recording', 'device', 'lDateDebutFormat',
+                            'chartPeriods', 'periodForDays'].filter(
                         (id) => document.getElementById(id).getClientRects().length > 0);""")
                 driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
-                self.assertEqual(len(shown), 9, shown)
+                self.assertEqual(len(shown), 12, shown)
         finally:
             driver.quit()
             server.terminate()
