@@ -149,6 +149,10 @@ class TForm1 : public TForm {
   // Language: translate the window.
   void cbLangueChange(TObject* Sender);
 
+  // The language whose texts the window shows, date pattern included: the last one applied, kept
+  // while the language box holds typed text.
+  lang::Language textsLanguage() const { return textsLanguage_.value_or(lang::Language::English); }
+
   // Values per record, from the quantity boxes, wiring, firmware and harmonic groups.
   void CalculTaille();
   // Duration and end date, from the free blocks, values per record, period and start date.

@@ -23,7 +23,9 @@
 #include "calc/planning.h"
 #include "dates/startdate.h"
 #include "form/UcalculK306.h"
+#include "form/actions.h"
 #include "form/controls.h"
+#include "form/table.h"
 #include "lang/language.h"
 #include "lang/texts.h"
 #include "text/integer.h"
@@ -108,9 +110,47 @@ class RecordingPeer final : public form::Peer {
   std::optional<bool> enabled_;
 };
 
-std::unique_ptr<TForm1> window;
-std::vector<std::unique_ptr<RecordingPeer>> peers;
 std::vector<std::string> errors;  // messages of errors no handler caught, since the last call
+
+// The page's side of the form, as each window has its own: Form1 (whose start-up sequence runs
+// first), a recording peer attached to each control, and, while it lives, the error handler that
+// collects what no handler caught for the page to show.
+class Page {
+ public:
+  Page()
+      : errorHandler_([](const std::string& message) { errors.push_back(message); }),
+        form_(std::make_unique<TForm1>()) {
+    for (TControl* control : form_->controls()) {
+      peers_.push_back(std::make_unique<RecordingPeer>(control->Name()));
+      control->attach(peers_.back().get());
+    }
+  }
+
+  TForm1& form() const { return *form_; }
+  const std::vector<std::unique_ptr<RecordingPeer>>& peers() const { return peers_; }
+
+  // The user's action on the control named `name`, through the form's vocabulary; then the whole
+  // state of that control is shown again, so that what the page changed before reporting is put
+  // back where the form did not take it (an item that does not exist, a position that is not a
+  // number...).
+  void act(const char* name, const char* action, const char* value) {
+    TControl* control = form_->control(name);
+    const std::optional<form::Action> what = form::actionNamed(action);
+    if (control == nullptr || control == form_.get() || !what) return;
+    const std::optional<std::int32_t> number = text::readInteger(value);
+    const bool needsNumber = *what != form::Action::Edit && *what != form::Action::EndEditing &&
+                             *what != form::Action::Press;
+    if (!needsNumber || number) form::deliver(*control, *what, value, number.value_or(0));
+    control->attach(peers_[form::rowOf(*form::findControl(control->Name()))].get());
+  }
+
+ private:
+  form::ScopedErrorHandler errorHandler_;
+  std::unique_ptr<TForm1> form_;
+  std::vector<std::unique_ptr<RecordingPeer>> peers_;  // in the order of form::kControls
+};
+
+std::unique_ptr<Page> page;
 
 // The text handed back by the latest call that returns a text.
 std::string returned;
@@ -124,7 +164,7 @@ const char* give(std::string text) {
 const char* takeChanges() {
   std::string out = "{\"controls\":{";
   bool first = true;
-  for (const auto& peer : peers) {
+  for (const auto& peer : page->peers()) {
     if (!peer->changed()) continue;
     if (!first) out += ',';
     first = false;
@@ -140,9 +180,10 @@ const char* takeChanges() {
   return give(std::move(out));
 }
 
-// The language the window shows, English while none is selected.
+// The language of the window's results: none while the language box holds typed text, as the
+// window then shows no duration.
 std::optional<Language> shownLanguage() {
-  return lang::languageFromIndex(window->cbLangue->ItemIndex());
+  return lang::languageFromIndex(page->form().cbLangue->ItemIndex());
 }
 
 std::string durationText(std::uint32_t seconds, std::optional<Language> language) {
@@ -150,36 +191,8 @@ std::string durationText(std::uint32_t seconds, std::optional<Language> language
 }
 
 // The free blocks and values per record as the window keeps them in its tags.
-std::int32_t freeBlocks() { return window->sbProportion->Tag; }
-std::int32_t valuesPerRecord() { return window->csPINePeriode->Tag; }
-
-// What the user did to a control, as the page reports it.
-enum What { Toggled, Edited, Picked, Stepped, EditingEnded, Moved, Pressed };
-
-// Forwards one user action to the entry point of the control's model. An action the control's
-// kind does not have, or a malformed value, does nothing.
-void forward(TControl* control, int what, const char* value) {
-  const std::optional<std::int32_t> number = text::readInteger(value);
-  if (auto* box = dynamic_cast<TCheckBox*>(control); box && what == Toggled && number) {
-    box->toggled(*number != 0);
-  } else if (auto* spin = dynamic_cast<TCSpinEdit*>(control)) {
-    if (what == Edited) spin->edited(value);
-    if (what == Stepped && number) spin->stepped(*number);
-    if (what == EditingEnded) {
-      spin->editingEnded(std::string_view(value) == "enter" ? TCSpinEdit::EditingEnd::Enter
-                                                            : TCSpinEdit::EditingEnd::FocusLost);
-    }
-  } else if (auto* edit = dynamic_cast<TEdit*>(control); edit && what == Edited) {
-    edit->edited(value);
-  } else if (auto* combo = dynamic_cast<TComboBox*>(control)) {
-    if (what == Picked && number) combo->picked(*number);
-    if (what == Edited) combo->edited(value);
-  } else if (auto* bar = dynamic_cast<TScrollBar*>(control); bar && what == Moved && number) {
-    bar->moved(*number);
-  } else if (auto* button = dynamic_cast<TButton*>(control); button && what == Pressed) {
-    button->pressed();
-  }
-}
+std::int32_t freeBlocks() { return page->form().sbProportion->Tag; }
+std::int32_t valuesPerRecord() { return page->form().csPINePeriode->Tag; }
 
 }  // namespace
 
@@ -188,52 +201,56 @@ extern "C" {
 // Creates Form1 (its start-up sequence runs) and shows every control to its recording peer;
 // returns the whole state, as k306_event returns changes.
 EMSCRIPTEN_KEEPALIVE const char* k306_open() {
-  if (window) return nullptr;
-  form::replaceErrorHandler([](const std::string& message) { errors.push_back(message); });
-  window = std::make_unique<TForm1>();
-  for (TControl* control : window->controls()) {
-    peers.push_back(std::make_unique<RecordingPeer>(control->Name()));
-    control->attach(peers.back().get());
-  }
+  if (page) return nullptr;
+  page = std::make_unique<Page>();
   return takeChanges();
 }
 
-// The user's action on the control named `name`: 0 toggled (value 1 or 0), 1 edited (the text),
-// 2 picked (item index), 3 stepped (steps, up positive), 4 editing ended ("enter" or "focus"),
-// 5 moved (position), 6 pressed. Returns the controls whose shown state changed, and the whole
-// state of the control acted on: what the page changed before reporting is put back where the
-// form did not take it (an item that does not exist, a position that is not a number...).
-EMSCRIPTEN_KEEPALIVE const char* k306_event(const char* name, int what, const char* value) {
-  if (!window || !name || !value) return nullptr;
-  TControl* control = window->control(name);
-  if (control && control != window.get()) {
-    forward(control, what, value);
-    const auto peer = std::find_if(peers.begin(), peers.end(),
-                                   [&](const auto& p) { return p->name() == control->Name(); });
-    if (peer != peers.end()) control->attach(peer->get());
-  }
+// The user's action on the control named `name`, named as form::Action names it ("toggle" with
+// 1 or 0, "edit" with the text, "pick" with the item index, "step" and "page" with the steps up
+// (positive) or down, "end-editing", "move" with the position, "press"). Returns the controls
+// whose shown state changed, the control acted on whole.
+EMSCRIPTEN_KEEPALIVE const char* k306_event(const char* name, const char* action,
+                                            const char* value) {
+  if (!page || !name || !action || !value) return nullptr;
+  page->act(name, action, value);
   return takeChanges();
 }
 
 // The start date the form computes from, in the order of the shown language: what the field last
 // held that could be read, as its text.
 EMSCRIPTEN_KEEPALIVE const char* k306_start() {
-  if (!window) return nullptr;
-  return give(dates::TexteDateDebut(window->DateDebut,
-                                    lang::languageFromIndex(window->cbLangue->ItemIndex()))
+  if (!page) return nullptr;
+  return give(dates::TexteDateDebut(page->form().DateDebut,
+                                    lang::languageFromIndex(page->form().cbLangue->ItemIndex()))
                   .value_or(""));
 }
 
-// The bounds of every spin edit, as JSON: {"csPINeHarm1low":[0,50], ...}.
+// "1" when typing may leave `typed` in a spin field, "0" when the keystroke is to be undone: the
+// form's one rule of what a spin field accepts.
+EMSCRIPTEN_KEEPALIVE const char* k306_accepts(const char* typed) {
+  if (!page || !typed) return nullptr;
+  return TCSpinEdit::acceptsTyping(typed) ? "1" : "0";
+}
+
+// The bounds of every spin edit, the scroll bar and the progress bar, as JSON:
+// {"csPINeHarm1low":[0,50], ..., "sbProportion":[0,100], "pbProportion":[0,100]}.
 EMSCRIPTEN_KEEPALIVE const char* k306_limits() {
-  if (!window) return nullptr;
+  if (!page) return nullptr;
   std::string out = "{";
-  for (TControl* control : window->controls()) {
-    const auto* spin = dynamic_cast<const TCSpinEdit*>(control);
-    if (!spin) continue;
+  const auto bounds = [&](const std::string& name, int low, int high) {
     if (out.size() > 1) out += ',';
-    appendJson(out, spin->Name());
-    out += ":[" + std::to_string(spin->MinValue) + ',' + std::to_string(spin->MaxValue) + ']';
+    appendJson(out, name);
+    out += ":[" + std::to_string(low) + ',' + std::to_string(high) + ']';
+  };
+  for (TControl* control : page->form().controls()) {
+    if (const auto* spin = dynamic_cast<const TCSpinEdit*>(control)) {
+      bounds(spin->Name(), spin->MinValue, spin->MaxValue);
+    } else if (control->kind() == form::Kind::ScrollBar) {
+      bounds(control->Name(), TScrollBar::Min, TScrollBar::Max);
+    } else if (control->kind() == form::Kind::ProgressBar) {
+      bounds(control->Name(), TProgressBar::Min, TProgressBar::Max);
+    }
   }
   return give(out + '}');
 }
@@ -241,18 +258,19 @@ EMSCRIPTEN_KEEPALIVE const char* k306_limits() {
 // A text of the page by its name in the text table, in the language of item `language` of the
 // language box (English when none is selected).
 EMSCRIPTEN_KEEPALIVE const char* k306_text(int language, const char* name) {
-  if (!window || !name) return nullptr;
+  if (!page || !name) return nullptr;
   const auto id = lang::textNamed(name);
   return id ? lang::text(*id, lang::languageFromIndex(language).value_or(Language::English)) : "";
 }
 
 // The names of the quantity boxes, in the window's order, as JSON: ["cbFrequence", ...].
 EMSCRIPTEN_KEEPALIVE const char* k306_quantities() {
-  if (!window) return nullptr;
+  if (!page) return nullptr;
   std::string out = "[";
-  for (int q = 0; q < calc::QuantityCount; ++q) {
-    if (q > 0) out += ',';
-    appendJson(out, "cb" + std::string(calc::quantityCaption(static_cast<calc::Quantity>(q))));
+  for (const form::ControlSpec& spec : form::kControls) {
+    if (!spec.quantity) continue;
+    if (out.size() > 1) out += ',';
+    appendJson(out, spec.name);
   }
   return give(out + ']');
 }
@@ -260,7 +278,7 @@ EMSCRIPTEN_KEEPALIVE const char* k306_quantities() {
 // Every allowed period with the recording time and its text for the window's state, as JSON:
 // [[period, seconds, "duration"], ...].
 EMSCRIPTEN_KEEPALIVE const char* k306_periods() {
-  if (!window) return nullptr;
+  if (!page) return nullptr;
   std::string out = "[";
   for (const std::int32_t period : calc::kAllowedPeriods) {
     const std::uint32_t seconds = calc::recordingSeconds(freeBlocks(), valuesPerRecord(), period);
@@ -276,11 +294,13 @@ EMSCRIPTEN_KEEPALIVE const char* k306_periods() {
 // {"period": shortest period lasting that long or 0, "answer": the sentence}. Every text has an
 // answer: the range is the answer to one that is not a whole number of days in range.
 EMSCRIPTEN_KEEPALIVE const char* k306_days(const char* typed) {
-  if (!window || !typed) return nullptr;
+  if (!page || !typed) return nullptr;
   const calc::DaysPlan plan =
       calc::planDays(calc::readPlannedDays(typed), freeBlocks(), valuesPerRecord());
   std::string out = "{\"period\":" + std::to_string(plan.period) + ",\"answer\":";
-  appendJson(out, calc::daysPlanText(plan, shownLanguage().value_or(Language::English)));
+  // In the language of the texts on screen, which stays the last one picked while the box holds
+  // typed text.
+  appendJson(out, calc::daysPlanText(plan, page->form().textsLanguage()));
   return give(out + '}');
 }
 

@@ -46,7 +46,7 @@ createK306({wasmBinary: fs.readFileSync(path.join(site, 'k306.wasm'))}).then((en
   // days answer. The page applies one of them before its first paint (see firstPaint).
   const templateText = fs.readFileSync(template, 'utf8');
   const pageTexts = [...new Set([...templateText.matchAll(/data-text="(\w+)"/g)].map((m) => m[1]))];
-  const PICKED = 2;
+  const PICKED = 'pick';  // the form's action of picking an item
   const languages = {};
   for (const l of [0, 1, 2]) {
     if (l === language) continue;
@@ -76,6 +76,9 @@ createK306({wasmBinary: fs.readFileSync(path.join(site, 'k306.wasm'))}).then((en
     min: (name) => String(limits[name][0]),
     max: (name) => String(limits[name][1]),
     days: () => escape(JSON.parse(call('days', '')).answer),
+    // The codes of the languages, in the order of the language box, inside a script element.
+    languageCodes: () => JSON.stringify(shown.cbLangue.items.map((_, l) => text('htmlLang', l)))
+        .replace(/</g, '\\u003c'),
     // Inside a script element: nothing may close it.
     firstPaint: () => JSON.stringify(languages).replace(/</g, '\\u003c'),
     options: (name) => shown[name].items.map((item, i) =>

@@ -7,14 +7,14 @@
 
 (() => {
   const $ = (id) => document.getElementById(id);
-  // What the user did, as the form's entry points name it.
-  const TOGGLED = 0;
-  const EDITED = 1;
-  const PICKED = 2;
-  const STEPPED = 3;
-  const EDITING_ENDED = 4;
-  const MOVED = 5;
-  const PRESSED = 6;
+  // What the user did, in the form's vocabulary of actions (form::Action's names).
+  const TOGGLED = 'toggle';
+  const EDITED = 'edit';
+  const PICKED = 'pick';
+  const STEPPED = 'step';
+  const EDITING_ENDED = 'end-editing';
+  const MOVED = 'move';
+  const PRESSED = 'press';
 
   let engine;       // the form's functions, once loaded
   let ready = false; // the form answers and the address is applied
@@ -50,6 +50,7 @@
       days: (typed) => call('days', typed),
       start: () => call('start') ?? '',
       limits: () => call('limits'),
+      accepts: (typed) => call('accepts', typed) !== '0',
     };
   }
 
@@ -287,16 +288,29 @@
         reported(name, STEPPED, event.key === 'ArrowUp' ? 1 : -1);
       } else if (event.key === 'Enter') {
         event.preventDefault();
-        reported(name, EDITING_ENDED, 'enter');
+        reported(name, EDITING_ENDED);
       }
     });
-    input.addEventListener('input', () => reported(name, EDITED, input.value));
-    input.addEventListener('blur', () => reported(name, EDITING_ENDED, 'focus'));
+    // A keystroke that leaves what the form does not accept as typing is undone, as in the windows.
+    let accepted = input.value;
+    input.addEventListener('beforeinput', () => { accepted = input.value; });
+    input.addEventListener('input', () => {
+      if (ready && !engine.accepts(input.value)) {
+        const typed = input.value.length - accepted.length;
+        const caret = Math.max(0, (input.selectionStart ?? 0) - Math.max(0, typed));
+        input.value = accepted;
+        input.setSelectionRange(caret, caret);
+        return;
+      }
+      accepted = input.value;
+      reported(name, EDITED, input.value);
+    });
+    input.addEventListener('blur', () => reported(name, EDITING_ENDED));
   }
 
   function choosePeriod(period) {
     report('csPINePeriode', EDITED, period);
-    reported('csPINePeriode', EDITING_ENDED, 'enter');
+    reported('csPINePeriode', EDITING_ENDED);
   }
 
   function connect() {
@@ -427,7 +441,7 @@
       } else {
         act(name, EDITED, params.get(name));
       }
-      act(name, EDITING_ENDED, 'focus');
+      act(name, EDITING_ENDED);
     }
     if (params.has('sbProportion')) act('sbProportion', MOVED, params.get('sbProportion'));
     // The start date read last, then the text typed after it.

@@ -475,6 +475,20 @@ class PageTest(unittest.TestCase):
         self.assertEqual(page.js("return document.activeElement.id"), "csPINeHarm1high")
         self.assertEqual(page.text("eDuree"), capacity_result(["--harm1", "12:30"])["duration"])
 
+    def test_rank_field_refuses_what_the_form_does_not_accept(self):
+        """Keys that would leave in a rank what the form does not take as typing are undone, as
+        in both windows: digits, signs and the hexadecimal forms stay, the rest goes."""
+        page = self.page
+        page.click("cbHarm1")
+        page.type("csPINeHarm1high", "1.5g,")
+        self.assertEqual(page.value("csPINeHarm1high"), "15")
+        page.element("csPINeHarm1high").send_keys(Keys.ENTER)
+        self.assertEqual(page.text("eDuree"), capacity_result(["--harm1", "0:15"])["duration"])
+        page.type("csPINeHarm1high", "$1E")
+        self.assertEqual(page.value("csPINeHarm1high"), "$1E")
+        page.element("csPINeHarm1high").send_keys(Keys.ENTER)
+        self.assertEqual(page.text("eDuree"), capacity_result(["--harm1", "0:30"])["duration"])
+
     def test_harmonic_bound_left_out_of_range(self):
         page = self.page
         page.click("cbHarm1")
@@ -487,7 +501,7 @@ class PageTest(unittest.TestCase):
         page.type("csPINeHarm1low", "")  # emptied and left: reads as 0 and shows it
         page.click("EDateDebut")
         self.assertEqual(page.value("csPINeHarm1low"), "0")
-        # The field's arrow keys step from the text shown, typed or not.
+        # The field's arrow keys deliver the typed text, then step from it.
         page.type("csPINeHarm1low", "7")
         page.element("csPINeHarm1low").send_keys(Keys.UP)
         self.assertEqual(page.value("csPINeHarm1low"), "8")

@@ -218,8 +218,8 @@ class HugeTextTest(unittest.TestCase):
                   };
                   const big = text('\u00e9'.repeat(500000));
                   const read = (p) => (p ? m.UTF8ToString(p) : null);
-                  const calls = () => [read(m._k306_event(big, 1, big)),
-                                       read(m._k306_event(text('EDateDebut'), 1, big)),
+                  const calls = () => [read(m._k306_event(big, text('edit'), big)),
+                                       read(m._k306_event(text('EDateDebut'), text('edit'), big)),
                                        read(m._k306_text(1, big)), read(m._k306_days(big)),
                                        read(m._k306_periods()), read(m._k306_start())];
                   const before = calls();
