@@ -17,7 +17,7 @@
   const PRESSED = 'press';
 
   let engine;       // the form's functions, once loaded
-  let ready = false; // the form answers and the address is applied
+  let ready = false; // the form is open and answers
   const early = [];  // what the user did before that, replayed once it is
 
   // The form's functions. Strings go over in memory allocated for them, whatever their length:

@@ -6,7 +6,10 @@ test_page.py's main with the other page tests; every figure is held against k306
 
 import json
 import random
+import sys
 import tempfile
+import threading
+import time
 import unittest
 import urllib.parse
 
@@ -15,8 +18,9 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
 
-from test_page import (ROOT, Page, capacity, start_browser, start_server,
+from test_page import (ROOT, SITE, Page, capacity, start_browser, start_server,
                        wait_for_service_worker)
 from test_use import emulate, uncaught
 
@@ -290,6 +294,54 @@ class DaysAnswerTest(unittest.TestCase):
             driver.quit()
             server.terminate()
             server.wait()
+
+
+def start_slow_engine_server():
+    """The page served as web/serve.py serves it, the engine's module six seconds late, as on a
+    slow link; returns the server and its address."""
+    sys.path.insert(0, str(ROOT / "web"))
+    import serve  # noqa: E402  (web/serve.py)
+
+    base = serve.handler_for(serve.Files(SITE), "no-cache")
+
+    class SlowEngine(base):
+        def do_GET(self):
+            if self.path.startswith("/k306.wasm"):
+                time.sleep(6)
+            super().do_GET()
+
+    server = serve.Server(("127.0.0.1", 0), SlowEngine)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"http://127.0.0.1:{server.server_address[1]}/"
+
+
+class EarlyInputTest(unittest.TestCase):
+    """Input made while the engine is still on its way is not lost: it is replayed once the form
+    answers, after the settings of the address."""
+
+    def test_ticks_before_the_engine(self):
+        server, url = start_slow_engine_server()
+        driver = start_browser()
+        try:
+            page = Page(driver, url)
+            driver.get(url + "?lang=en&EDateDebut=01/01/05%2000:00:00")
+            self.assertNotEqual(page.js("return document.body.dataset.ready"), "true")
+            page.element("cbURMS").click()
+            page.element("cbHarm1").click()
+            self.assertNotEqual(page.js("return document.body.dataset.ready"), "true",
+                                "the engine came before the input: no early input was tested")
+            page.wait_ready()
+            self.assertTrue(page.element("cbURMS").is_selected())
+            self.assertTrue(page.element("cbHarm1").is_selected())
+            expected = dict(line.split(": ", 1) for line in capacity(
+                "--record", "Frequence,URMS", "--harm1", "0:50", "--start",
+                "01/01/05 00:00:00")[1])
+            self.assertEqual((page.text("eDuree"), page.text("eDateFin")),
+                             (expected["duration"], expected["end"]))
+        finally:
+            driver.quit()
+            server.shutdown()
+            server.server_close()
 
 
 class FirstPaintTest(unittest.TestCase):
