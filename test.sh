@@ -12,7 +12,10 @@
 #      (K306_FUZZ_SECONDS, 30 by default) from its seed corpus in fuzz/corpus/; any crash fails,
 #      and the crashing input is kept in build-fuzz/crashes/<target>/;
 #   5. builds the web page with emscripten into build-web/ and drives it in Debian's chromium,
-#      its figures held against k306-capacity's (web/test.sh).
+#      its figures held against k306-capacity's (web/test.sh);
+#   6. builds the release (scripts/release.sh) twice from scratch, from two copies of the tree in
+#      two folders, and compares the artefacts byte for byte; then checks SHA256SUMS, runs lintian
+#      on the .deb and reads the hardening back from the shipped programs (tests/release_check.sh).
 # Build directories are configured only when they have no cache yet. K306_JOBS sets the number
 # of parallel compile jobs (default: the number of processors).
 set -euo pipefail
@@ -42,7 +45,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 stage "Installing the packages the build and the tests need"
-scripts/install-deps.sh test windows web
+scripts/install-deps.sh test windows web release
 
 stage "Checking the format of every C++ file (.clang-format) and the pictures"
 git ls-files -z --cached --others --exclude-standard '*.cpp' '*.h' |
@@ -135,14 +138,19 @@ done
 
 stage "Testing the web page in Debian's chromium (build-web/)"
 web/test.sh | tee "$scratch/web.log"
+
+stage "Building the release twice and comparing the artefacts (build-repro/)"
+K306_JOBS=$jobs tests/release_check.sh | tee "$scratch/release.log"
 finish_stage
 
 echo
 echo "==> Time per stage"
 printf '%s\n' "${timings[@]}"
 echo "All stages passed."
-# One closing line for the whole run: the ctest programs of both builds and the fuzz targets.
+# One closing line for the whole run: the ctest programs of both builds, the fuzz targets, the
+# web page's tests and the release check.
 ran=$(cat "$scratch"/ctest-*.log | sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' |
       awk '{n += $1} END {print n + 0}')
 web=$(sed -n 's/^web tests: \([0-9]*\) passed, 0 failed$/\1/p' "$scratch/web.log")
-echo "tests: $((ran + ${#fuzz_targets[@]} + web)) passed, 0 failed"
+release=$(sed -n 's/^release check: \([0-9]*\) passed, 0 failed$/\1/p' "$scratch/release.log")
+echo "tests: $((ran + ${#fuzz_targets[@]} + web + release)) passed, 0 failed"

@@ -1,13 +1,33 @@
 # Installation and the Debian package of calcul K306.
 #
 # `cmake --install <build> --prefix P` puts the window program and k306-capacity in P/bin and the
-# desktop entry, the AppStream metainfo, the hicolor icons, k306-capacity's manual page and its
-# bash completion in P/share. `cpack -G DEB` in the build directory turns the same install tree,
-# rooted at /usr, into calcul-k306_<version>_<arch>.deb. The programs' install rules live beside
-# them in qt/ and cli/ (the manual page and completion with k306-capacity); the desktop files'
+# desktop entry, the AppStream metainfo, the hicolor icons, the manual pages, k306-capacity's bash
+# completion, the copyright and the changelog in P/share. `cpack -G DEB` in the build directory
+# turns the same install tree, rooted at /usr, into calcul-k306_<version>_<arch>.deb. The programs'
+# install rules live beside them in qt/ and cli/ (the manual page and completion with
+# k306-capacity); the desktop files'
 # rules in resources/install.cmake.
 
 include(${PROJECT_SOURCE_DIR}/resources/install.cmake)
+
+# The window's manual page, and the copyright and changelog every Debian package carries in
+# /usr/share/doc/calcul-k306, all compressed as Debian ships them (gzip -9, no name or time inside).
+# The changelog's entry is dated SOURCE_DATE_EPOCH when it is set (a release), else today.
+set(docs ${PROJECT_BINARY_DIR}/packaging)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/calcul-k306.1 ${docs}/calcul-k306.1 @ONLY)
+string(TIMESTAMP K306_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${docs}/changelog @ONLY)
+find_program(K306_GZIP gzip REQUIRED)
+add_custom_command(
+  OUTPUT ${docs}/calcul-k306.1.gz ${docs}/changelog.gz
+  COMMAND ${K306_GZIP} -9 -n -k -f calcul-k306.1 changelog
+  DEPENDS ${docs}/calcul-k306.1 ${docs}/changelog
+  WORKING_DIRECTORY ${docs}
+  VERBATIM)
+add_custom_target(k306-package-docs ALL DEPENDS ${docs}/calcul-k306.1.gz ${docs}/changelog.gz)
+install(FILES ${docs}/calcul-k306.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${docs}/changelog.gz ${CMAKE_CURRENT_LIST_DIR}/debian/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/calcul-k306)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME calcul-k306)
@@ -17,18 +37,20 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://atelierohmique.example/calcul-k306/")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "recording capacity calculator for Telvarine power-quality recorders")
+# Lines of at most 79 characters: Debian's tools show them indented by one space in 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-    "calcul K306 tells how long a planned recording of a Telvarine K306 or K304 portable
-power-quality recorder fits in the recorder's memory, and the date and time at which
-the memory will be full. The recording is described by the device type and firmware
-generation, the wiring of the measured network, the quantities and harmonic ranks to
-record, the integration period, the share of memory already in use and the start date.
-The window speaks English, French and German.
+    "calcul K306 tells how long a planned recording of a Telvarine K306 or K304
+portable power-quality recorder fits in the recorder's memory, and the date
+and time at which the memory will be full. The recording is described by the
+device type and firmware generation, the wiring of the measured network, the
+quantities and harmonic ranks to record, the integration period, the share of
+memory already in use and the start date. The window speaks English, French
+and German.
 .
-The package also holds k306-capacity, the same calculation from the command line,
-which also answers the reverse question: the shortest integration period that lasts
-a given number of days or until a given date. It writes text or JSON and comes with
-a manual page and a bash completion.")
+The package also holds k306-capacity, the same calculation from the command
+line, which also answers the reverse question: the shortest integration period
+that lasts a given number of days or until a given date. It writes text or
+JSON and comes with a manual page and a bash completion.")
 
 # The package installs under /usr whatever CMAKE_INSTALL_PREFIX the build was configured with.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

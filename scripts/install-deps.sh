@@ -5,6 +5,8 @@
 #   scripts/install-deps.sh test      everything ./test.sh builds and runs on Linux
 #   scripts/install-deps.sh windows   the Windows cross build and wine
 #   scripts/install-deps.sh web       the WebAssembly page and its browser tests
+#   scripts/install-deps.sh release   scripts/release.sh and its checks: every group above, plus
+#                                     diffoscope, lintian and hardening-check
 # Several groups may be named at once. When another package manager holds apt's or dpkg's lock
 # (automatic updates on a freshly booted system), it says so and waits for it, up to
 # K306_APT_LOCK_TIMEOUT seconds (300 by default).
@@ -20,6 +22,9 @@ windows_packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix wine wi
                   nsis xvfb imagemagick)
 web_packages=(cmake ninja-build emscripten nodejs chromium chromium-driver python3-selenium
               fonts-liberation2 googletest)
+# diffoscope shows where two builds differ (unzip and msitools let it look inside the zips and the
+# MSI), lintian checks the .deb, devscripts brings hardening-check.
+release_packages=(diffoscope unzip msitools lintian devscripts binutils)
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
@@ -64,7 +69,12 @@ main() {
         # brings its own npm.
         command -v npm >/dev/null || wanted+=(npm)
         ;;
-      *) echo "install-deps.sh: unknown group '$group' (run, test, windows, web)" >&2; return 2 ;;
+      release)
+        wanted+=("${run_packages[@]}" "${windows_packages[@]}" "${web_packages[@]}"
+                 "${release_packages[@]}")
+        ;;
+      *) echo "install-deps.sh: unknown group '$group' (run, test, windows, web, release)" >&2
+         return 2 ;;
     esac
   done
 

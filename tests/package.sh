@@ -54,13 +54,16 @@ for qt in libqt6core6 libqt6gui6 libqt6widgets6; do
   grep -qx "$qt" <<<"$depends_names" || fail "Depends does not name $qt"
 done
 
-# --- Files: exactly the two programs, k306-capacity's manual page and bash completion, the desktop
-# entry, the metainfo and the four icons.
+# --- Files: exactly the two programs, their manual pages, k306-capacity's bash completion, the
+# copyright and changelog, the desktop entry, the metainfo and the four icons.
 expected_files=$(sort <<EOF
 ./usr/bin/calcul-k306
 ./usr/bin/k306-capacity
 ./usr/share/bash-completion/completions/k306-capacity
 ./usr/share/man/man1/k306-capacity.1.gz
+./usr/share/man/man1/calcul-k306.1.gz
+./usr/share/doc/calcul-k306/copyright
+./usr/share/doc/calcul-k306/changelog.gz
 ./usr/share/applications/$app_id.desktop
 ./usr/share/metainfo/$app_id.metainfo.xml
 ./usr/share/icons/hicolor/16x16/apps/$app_id.png
@@ -119,11 +122,13 @@ for size in 16 32 48; do
 done
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "no scalable icon"
 
-# k306-capacity's manual page renders without a warning; its bash completion loads and completes.
-if ! man --warnings -l "$root/usr/share/man/man1/k306-capacity.1.gz" >/dev/null 2>"$work/man.log" ||
-    [ -s "$work/man.log" ]; then
-  cat "$work/man.log"; fail "the installed manual page does not render cleanly"
-fi
+# Both manual pages render without a warning; k306-capacity's bash completion loads and completes.
+for page in k306-capacity calcul-k306; do
+  if ! man --warnings -l "$root/usr/share/man/man1/$page.1.gz" >/dev/null 2>"$work/man.log" ||
+      [ -s "$work/man.log" ]; then
+    cat "$work/man.log"; fail "the installed manual page of $page does not render cleanly"
+  fi
+done
 completion=$(bash -c 'source "$1" && COMP_WORDS=(k306-capacity --type "") && COMP_CWORD=2 &&
                       _k306_capacity && echo "${COMPREPLY[*]}"' _ \
              "$root/usr/share/bash-completion/completions/k306-capacity" 2>&1)

@@ -12,7 +12,10 @@ set(K306_WINDOWS_README ${CMAKE_CURRENT_BINARY_DIR}/packaging/windows/README.txt
 configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt ${K306_WINDOWS_README} @ONLY
                NEWLINE_STYLE CRLF)
 
-# The zip holds one folder with the two programs and the read-me.
+# The zip holds one folder with the two programs and the read-me, its entries in the order of
+# their names, dated SOURCE_DATE_EPOCH, with fixed modes (scripts/pack-zip.py): the same bytes from
+# every build of the same sources.
+find_program(K306_PYTHON3 python3 REQUIRED)
 set(zip ${PROJECT_BINARY_DIR}/${K306_WINDOWS_NAME}-windows.zip)
 set(staging ${CMAKE_CURRENT_BINARY_DIR}/packaging/windows/zip)
 add_custom_command(
@@ -21,10 +24,9 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${staging}/${K306_WINDOWS_NAME}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:calcul-k306> $<TARGET_FILE:k306-capacity>
           ${K306_WINDOWS_README} ${staging}/${K306_WINDOWS_NAME}
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${staging} ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip
-          ${K306_WINDOWS_NAME}
-  DEPENDS calcul-k306 k306-capacity ${K306_WINDOWS_README}
+  COMMAND ${K306_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/pack-zip.py ${zip}
+          ${staging}/${K306_WINDOWS_NAME} ${K306_WINDOWS_NAME}
+  DEPENDS calcul-k306 k306-capacity ${K306_WINDOWS_README} ${PROJECT_SOURCE_DIR}/scripts/pack-zip.py
   COMMENT "Packing ${K306_WINDOWS_NAME}-windows.zip"
   VERBATIM)
 add_custom_target(windows-zip ALL DEPENDS ${zip})
