@@ -4,7 +4,9 @@
 #include "cli/run.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/capacity.h"
@@ -93,39 +95,75 @@ Figures figuresFor(const Options& o, const Memory& m, std::int32_t period,
           calc::endText(start, seconds, o.language).value_or("")};
 }
 
+// Appends the fields of one line, each after `separator` but the first, then the line's end.
+void appendLine(std::string& out, std::initializer_list<std::string_view> fields,
+                std::string_view separator) {
+  bool first = true;
+  for (const std::string_view field : fields) {
+    if (!first) out += separator;
+    out += field;
+    first = false;
+  }
+  out += '\n';
+}
+
 std::string lines(const Figures& f, bool withPeriod) {
   std::string out;
-  if (withPeriod) out += "period: " + std::to_string(f.period) + "\n";
-  out += "values-per-record: " + std::to_string(f.valuesPerRecord) + "\n";
-  out += "free-blocks: " + std::to_string(f.freeBlocks) + "\n";
-  out += "seconds: " + std::to_string(f.seconds) + "\n";
-  out += "duration: " + f.duration + "\n";
-  out += "end: " + f.end + "\n";
+  if (withPeriod) appendLine(out, {"period", std::to_string(f.period)}, ": ");
+  appendLine(out, {"values-per-record", std::to_string(f.valuesPerRecord)}, ": ");
+  appendLine(out, {"free-blocks", std::to_string(f.freeBlocks)}, ": ");
+  appendLine(out, {"seconds", std::to_string(f.seconds)}, ": ");
+  appendLine(out, {"duration", f.duration}, ": ");
+  appendLine(out, {"end", f.end}, ": ");
   return out;
 }
 
 std::string table(const std::vector<Figures>& rows) {
-  std::string out = "period\tvalues-per-record\tseconds\tduration\tend\n";
+  std::string out;
+  appendLine(out, {"period", "values-per-record", "seconds", "duration", "end"}, "\t");
   for (const Figures& f : rows) {
-    out += std::to_string(f.period) + "\t" + std::to_string(f.valuesPerRecord) + "\t" +
-           std::to_string(f.seconds) + "\t" + f.duration + "\t" + f.end + "\n";
+    appendLine(out,
+               {std::to_string(f.period), std::to_string(f.valuesPerRecord),
+                std::to_string(f.seconds), f.duration, f.end},
+               "\t");
   }
   return out;
 }
 
+// Appends the figures as one JSON object.
+void appendJsonObject(std::string& out, const Figures& f) {
+  const std::pair<std::string_view, std::string> members[] = {
+      {"period", std::to_string(f.period)},
+      {"values_per_record", std::to_string(f.valuesPerRecord)},
+      {"free_blocks", std::to_string(f.freeBlocks)},
+      {"seconds", std::to_string(f.seconds)},
+      {"duration", text::jsonString(f.duration)},
+      {"end", text::jsonString(f.end)},
+  };
+  out += '{';
+  for (const auto& [name, value] : members) {
+    if (out.back() != '{') out += ',';
+    out += text::jsonString(name);
+    out += ':';
+    out += value;
+  }
+  out += '}';
+}
+
 std::string jsonObject(const Figures& f) {
-  return "{\"period\":" + std::to_string(f.period) +
-         ",\"values_per_record\":" + std::to_string(f.valuesPerRecord) +
-         ",\"free_blocks\":" + std::to_string(f.freeBlocks) +
-         ",\"seconds\":" + std::to_string(f.seconds) +
-         ",\"duration\":" + text::jsonString(f.duration) + ",\"end\":" + text::jsonString(f.end) +
-         "}";
+  std::string out;
+  appendJsonObject(out, f);
+  return out;
 }
 
 std::string jsonArray(const std::vector<Figures>& rows) {
   std::string out = "[";
-  for (std::size_t i = 0; i < rows.size(); ++i) out += (i == 0 ? "" : ",") + jsonObject(rows[i]);
-  return out + "]";
+  for (const Figures& f : rows) {
+    if (out.size() > 1) out += ',';
+    appendJsonObject(out, f);
+  }
+  out += ']';
+  return out;
 }
 
 // The text of a date-time option (--start, --until) read in the order of --lang as the window's
