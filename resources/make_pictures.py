@@ -5,8 +5,9 @@
                                       recorder with a sine trace on its screen and
                                       a memory gauge below it; one 16-colour palette
   icon.svg                            the same artwork, scalable
-  icon.ico                            the same three sizes for the Windows
-                                      programs, 16 colours each
+  icon.ico                            the Windows programs' icon: 16 and 32
+                                      pixels in those 16 colours, 48 and 256
+                                      pixels drawn smooth in true colour
   logo.png                            the brand picture of the window, 213 x 66,
                                       at most 256 colours
 
@@ -352,44 +353,29 @@ LOGO_COLOURS = {
 }
 
 
-def logo_layers():
-    """The logo as painted layers, back to front: (colour, shape), a shape
-    telling whether a point of the picture lies in it."""
-    c = {name: rgb(value) for name, value in LOGO_COLOURS.items()}
+def box(x0, y0, x1, y1, radius=0.0):
+    """The shape of a box, its corners rounded by `radius`."""
+    return lambda x, y: inside_rounded(x, y, (x0, y0, x1 - 1, y1 - 1), radius)
+
+
+def wave(x0, x1, middle, amplitude, periods, phase, thickness):
+    """The shape of a sine trace `thickness` wide from x0 to x1."""
+    k = 2 * math.pi * periods / (x1 - x0)
+
+    def shape(x, y):
+        if not x0 <= x <= x1:
+            return False
+        a = k * (x - x0) + phase
+        slope = -amplitude * k * math.cos(a)
+        distance = abs(y - (middle - amplitude * math.sin(a))) / math.sqrt(1 + slope * slope)
+        return distance <= thickness / 2
+    return shape
+
+
+def emblem_layers(ex, ey, size, shade=None):
+    """The icon's recorder face drawn smooth, `size` pixels wide from (ex, ey),
+    as painted layers; with a drop shadow of colour `shade` if given."""
     i = {name: rgb(value) for name, value in ICON_COLOURS.items()}
-    W, H = LOGO_WIDTH, LOGO_HEIGHT
-
-    def cells_shape(cells):
-        lit = set()
-        for x0, y0, x1, y1 in cells:
-            lit.update((x, y) for x in range(x0, x1) for y in range(y0, y1))
-        return lambda x, y: (int(x), int(y)) in lit
-
-    def box(x0, y0, x1, y1, radius=0.0):
-        return lambda x, y: inside_rounded(x, y, (x0, y0, x1 - 1, y1 - 1), radius)
-
-    def wave(x0, x1, middle, amplitude, periods, phase, thickness):
-        k = 2 * math.pi * periods / (x1 - x0)
-
-        def shape(x, y):
-            if not x0 <= x <= x1:
-                return False
-            a = k * (x - x0) + phase
-            slope = -amplitude * k * math.cos(a)
-            distance = abs(y - (middle - amplitude * math.sin(a))) / math.sqrt(1 + slope * slope)
-            return distance <= thickness / 2
-        return shape
-
-    # Paper with a raised one-pixel edge: light on the top and left, dark on
-    # the bottom and right.
-    layers = [
-        (c["paper"], lambda x, y: True),
-        (c["light"], lambda x, y: x < 1 or y < 1),
-        (c["edge"], lambda x, y: x >= W - 1 or y >= H - 1),
-    ]
-
-    # Emblem: the icon's recorder face, drawn smooth at 52 pixels.
-    ex, ey, size = 7, 7, 52
     s = size / 48
     lay = ICON_LAYOUTS[48]
 
@@ -398,8 +384,11 @@ def logo_layers():
                 ex + (area[2] + 1 + grow) * s, ey + (area[3] + 1 + grow) * s)
 
     body = at(lay["body"])
+    layers = []
+    if shade is not None:
+        layers.append((shade, box(body[0] + 1.5, body[1] + 1.5, body[2] + 1.5, body[3] + 1.5,
+                                  lay["radius"] * s)))
     layers += [
-        (c["shade"], box(body[0] + 1.5, body[1] + 1.5, body[2] + 1.5, body[3] + 1.5, lay["radius"] * s)),
         (i["outline"], box(*body, lay["radius"] * s)),
         (i["body_light"], box(*at(lay["body"], -1), (lay["radius"] - 1) * s)),
         (i["body"], box(body[0] + 2.2 * s, body[1] + 2.2 * s, body[2] - 1.0 * s, body[3] - 1.0 * s,
@@ -430,6 +419,31 @@ def logo_layers():
         k = at(key)
         layers += [(i["outline"], box(*k, 1.0)),
                    (i["key"], box(k[0] + 1, k[1] + 1, k[2] - 1, k[3] - 1.6, 0.5))]
+    return layers
+
+
+def logo_layers():
+    """The logo as painted layers, back to front: (colour, shape), a shape
+    telling whether a point of the picture lies in it."""
+    c = {name: rgb(value) for name, value in LOGO_COLOURS.items()}
+    W, H = LOGO_WIDTH, LOGO_HEIGHT
+
+    def cells_shape(cells):
+        lit = set()
+        for x0, y0, x1, y1 in cells:
+            lit.update((x, y) for x in range(x0, x1) for y in range(y0, y1))
+        return lambda x, y: (int(x), int(y)) in lit
+
+    # Paper with a raised one-pixel edge: light on the top and left, dark on
+    # the bottom and right.
+    layers = [
+        (c["paper"], lambda x, y: True),
+        (c["light"], lambda x, y: x < 1 or y < 1),
+        (c["edge"], lambda x, y: x >= W - 1 or y >= H - 1),
+    ]
+
+    # Emblem: the icon's recorder face, drawn smooth at 52 pixels.
+    layers += emblem_layers(7, 7, 52, shade=c["shade"])
 
     # Brand name with a soft shadow, a three-phase waveform, the type and
     # what the program tells.
@@ -477,6 +491,48 @@ def draw_logo(samples=4, tolerance=6.0):
     return pixels, palette
 
 
+def draw_icon_smooth(size, samples=4):
+    """The icon at `size` pixels in true colour: rows of (red, green, blue,
+    alpha), each pixel the average of samples x samples points, transparent
+    around the face."""
+    layers = emblem_layers(0, 0, size)
+    offsets = [(k + 0.5) / samples for k in range(samples)]
+    pixels = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            total, covered = [0.0, 0.0, 0.0], 0
+            for oy in offsets:
+                for ox in offsets:
+                    colour = next((col for col, shape in reversed(layers)
+                                   if shape(x + ox, y + oy)), None)
+                    if colour is not None:
+                        covered += 1
+                        for ch in range(3):
+                            total[ch] += colour[ch]
+            if covered:
+                row.append(tuple(round(v / covered) for v in total)
+                           + (round(255 * covered / samples ** 2),))
+            else:
+                row.append((0, 0, 0, 0))
+        pixels.append(row)
+    return pixels
+
+
+def rgba_png(pixels):
+    """PNG bytes of a picture given as rows of (red, green, blue, alpha)."""
+    height, width = len(pixels), len(pixels[0])
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)  # filter type None
+        raw += bytes(channel for pixel in row for channel in pixel)
+    return b"\x89PNG\r\n\x1a\n" + b"".join([
+        png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)),
+        png_chunk(b"IDAT", zlib.compress(bytes(raw), 9)),
+        png_chunk(b"IEND", b""),
+    ])
+
+
 # --------------------------------------------------------------------------
 # Windows icon file
 
@@ -502,14 +558,25 @@ def icon_bitmap(pixels, palette, transparent_index):
     return header + colours + bytes(rows) + bytes(mask)
 
 
+def true_colour_bitmap(pixels):
+    """One image of an .ico file in true colour: a 32-bit bottom-up bitmap
+    with its alpha, and an empty 1-bit mask (the alpha tells)."""
+    height, width = len(pixels), len(pixels[0])
+    header = struct.pack("<IiiHHIIiiII", 40, width, 2 * height, 1, 32, 0, 0, 0, 0, 0, 0)
+    rows = b"".join(bytes(channel for r, g, b, a in row for channel in (b, g, r, a))
+                    for row in reversed(pixels))
+    mask = bytes((((width + 7) // 8 + 3) // 4 * 4) * height)
+    return header + rows + mask
+
+
 def icon_file(images):
-    """An .ico file holding the given (size, bitmap) images."""
+    """An .ico file holding the given (size, bits per pixel, data) images."""
     directory = struct.pack("<HHH", 0, 1, len(images))
     offset = len(directory) + 16 * len(images)
     entries, data = b"", b""
-    for size, bitmap in images:
-        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 16, 0, 1, 4,
-                               len(bitmap), offset + len(data))
+    for size, depth, bitmap in images:
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 16 if depth == 4 else 0, 0,
+                               1, depth, len(bitmap), offset + len(data))
         data += bitmap
     return directory + entries + data
 
@@ -521,9 +588,12 @@ def pictures():
     for size in ICON_LAYOUTS:
         files[f"icon{size}.png"] = indexed_png(draw_icon(size), ICON_PALETTE, INDEX["clear"])
     files["icon.svg"] = icon_svg()
-    files["icon.ico"] = icon_file([
-        (size, icon_bitmap(draw_icon(size), ICON_PALETTE, INDEX["clear"]))
-        for size in ICON_LAYOUTS])
+    # The 16 and 32 pixel images in 16 colours, as the window's icon has always been; 48 and
+    # 256 pixels in true colour for large views (the 256 one PNG-compressed, as Windows reads it).
+    files["icon.ico"] = icon_file(
+        [(size, 4, icon_bitmap(draw_icon(size), ICON_PALETTE, INDEX["clear"])) for size in (16, 32)]
+        + [(48, 32, true_colour_bitmap(draw_icon_smooth(48))),
+           (256, 32, rgba_png(draw_icon_smooth(256)))])
     pixels, palette = draw_logo()
     files["logo.png"] = indexed_png(pixels, palette)
     return files

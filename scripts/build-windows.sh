@@ -72,7 +72,7 @@ if [ -n "${K306_REPEAT_WINDOW_TESTS:-}" ]; then
   # Opt-in: the tests that drive a window, each run again and again until one fails, to tell a
   # solid test from a flaky one. The usual run does each test once.
   ctest --output-on-failure --repeat "until-fail:$K306_REPEAT_WINDOW_TESTS" \
-        -R '^(win_window|test_win_peers)$'
+        -R "${K306_TESTS:-^(win_window|test_win_peers)\$}"
 else
   # K306_TESTS: a regular expression choosing some of the tests (all by default).
   ctest --output-on-failure ${K306_TESTS:+-R "$K306_TESTS"}

@@ -19,7 +19,7 @@ test_packages=(libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth 
                dpkg-dev file python3 man-db groff-base bash-completion
                at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi)
 windows_packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 googletest
-                  nsis xvfb imagemagick)
+                  nsis msitools wixl osslsigncode openssl xvfb imagemagick)
 web_packages=(cmake ninja-build emscripten nodejs chromium chromium-driver python3-selenium
               fonts-liberation2 googletest)
 # diffoscope shows where two builds differ (unzip and msitools let it look inside the zips and the

@@ -129,9 +129,39 @@ bool carriesIconAndVersion(const std::string& path) {
   return found;
 }
 
+// The sizes and colour depths of the images of a program's icon group, as "16x16@4".
+std::vector<std::string> iconImages(const std::string& path) {
+  std::vector<std::string> images;
+  const HMODULE module = LoadLibraryExA(path.c_str(), nullptr,
+                                        LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (module == nullptr) return images;
+  HRSRC group = FindResourceA(module, MAKEINTRESOURCEA(1), RT_GROUP_ICON);
+  const auto* data =
+      group != nullptr ? static_cast<const std::uint8_t*>(LockResource(LoadResource(module, group)))
+                       : nullptr;
+  if (data != nullptr) {
+    // A 6-byte header (its count at offset 4), then 14-byte entries: width, height (0 for 256),
+    // colours, reserved, planes, bits per pixel...
+    const int count = data[4] | data[5] << 8;
+    for (int k = 0; k < count; ++k) {
+      const std::uint8_t* entry = data + 6 + 14 * k;
+      const int width = entry[0] == 0 ? 256 : entry[0];
+      const int height = entry[1] == 0 ? 256 : entry[1];
+      const int bits = entry[6] | entry[7] << 8;
+      images.push_back(std::to_string(width) + "x" + std::to_string(height) + "@" +
+                       std::to_string(bits));
+    }
+  }
+  FreeLibrary(module);
+  return images;
+}
+
+// Each program carries the icon: 16 and 32 pixels in 16 colours, 48 and 256 in true colour.
 TEST(VersionResource, ProgramsCarryTheIcon) {
+  const std::vector<std::string> expected = {"16x16@4", "32x32@4", "48x48@32", "256x256@32"};
   for (const std::string& path : {InfoDeVersion().Chemin, std::string(K306_CAPACITY_EXE)}) {
     EXPECT_TRUE(carriesIconAndVersion(path)) << path;
+    EXPECT_EQ(iconImages(path), expected) << path;
   }
 }
 

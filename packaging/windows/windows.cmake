@@ -6,6 +6,11 @@
 set_property(TARGET calcul-k306 k306-capacity APPEND
              PROPERTY LINK_OPTIONS $<$<CONFIG:Release,MinSizeRel>:-s>)
 
+# Every program (win/ and cli/ sign theirs after linking), installer, uninstaller and package
+# handed out is signed when K306_SIGN_CERT and K306_SIGN_KEY name a certificate and its key at
+# build time, and says "unsigned" otherwise.
+set(K306_SIGN_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/sign.cmake)
+
 set(K306_WINDOWS_NAME calcul-k306-${PROJECT_VERSION})
 set(K306_WINDOWS_README ${CMAKE_CURRENT_BINARY_DIR}/packaging/windows/README.txt)
 # With Windows line ends, so that Notepad of any age shows its lines.
@@ -43,11 +48,38 @@ if(K306_MAKENSIS)
   file(GENERATE OUTPUT ${script} INPUT ${script}.in)
   add_custom_command(
     OUTPUT ${installer}
-    COMMAND ${K306_MAKENSIS} -V2 -NOCD ${script}
-    DEPENDS calcul-k306 k306-capacity ${script} ${K306_WINDOWS_ICON}
+    COMMAND ${K306_MAKENSIS} -V2 -NOCD -INPUTCHARSET UTF8 ${script}
+    DEPENDS calcul-k306 k306-capacity ${script} ${K306_WINDOWS_ICON} ${K306_SIGN_SCRIPT}
     COMMENT "Building ${K306_WINDOWS_NAME}-setup.exe with NSIS"
     VERBATIM)
   add_custom_target(windows-installer ALL DEPENDS ${installer})
 else()
   message(STATUS "makensis not found: no Windows installer")
+endif()
+
+# The MSI package for deployment by policy, where wixl (Debian's msitools) is at hand. Its
+# product code follows from the version: one version, one product code, in every build.
+find_program(K306_WIXL wixl)
+if(K306_WIXL)
+  set(msi ${PROJECT_BINARY_DIR}/${K306_WINDOWS_NAME}.msi)
+  set(wxs ${CMAKE_CURRENT_LIST_DIR}/calcul-k306.wxs)
+  string(UUID product_code NAMESPACE 2F01987E-CCEA-481F-8CCA-440E7611758A
+         NAME ${PROJECT_VERSION} TYPE SHA1 UPPER)
+  # wixl finds the files from relative paths only.
+  file(RELATIVE_PATH icon ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR}/resources/icon.ico)
+  add_custom_command(
+    OUTPUT ${msi}
+    COMMAND ${K306_WIXL} -a x64 -D Version=${PROJECT_VERSION} -D ProductCode=${product_code}
+            -D Window=$<PATH:RELATIVE_PATH,$<TARGET_FILE:calcul-k306>,${PROJECT_BINARY_DIR}>
+            -D Capacity=$<PATH:RELATIVE_PATH,$<TARGET_FILE:k306-capacity>,${PROJECT_BINARY_DIR}>
+            -D Icon=${icon} -o ${msi} ${wxs}
+    COMMAND ${CMAKE_COMMAND} -DFILES=${msi} -P ${K306_SIGN_SCRIPT}
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    DEPENDS calcul-k306 k306-capacity ${wxs} ${PROJECT_SOURCE_DIR}/resources/icon.ico
+            ${K306_SIGN_SCRIPT}
+    COMMENT "Building ${K306_WINDOWS_NAME}.msi with wixl"
+    VERBATIM)
+  add_custom_target(windows-msi ALL DEPENDS ${msi})
+else()
+  message(STATUS "wixl not found: no MSI package")
 endif()
