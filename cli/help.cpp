@@ -21,10 +21,12 @@ std::string helpParagraph(std::string_view text) {
     const std::size_t blank = std::min(text.find(' ', from), text.size());
     const std::string_view word = text.substr(from, blank - from);
     if (line.size() > indent.size() && line.size() + 1 + word.size() > 80) {
-      out += line + "\n";
+      out += line;
+      out += '\n';
       line = indent;
     }
-    line += (line.size() > indent.size() ? " " : "") + std::string(word);
+    if (line.size() > indent.size()) line += ' ';
+    line += word;
     from = blank + 1;
   }
   return out + line + "\n";
@@ -42,9 +44,14 @@ std::string usage() {
       "\n"
       "Options (\"--name value\" or \"--name=value\"; given twice, the last one wins):\n";
   for (const OptionRule& rule : optionRules()) {
-    text += "  " + std::string(rule.name);
-    if (!rule.valueName.empty()) text += " " + std::string(rule.valueName);
-    text += "\n" + helpParagraph(rule.note);
+    text += "  ";
+    text += rule.name;
+    if (!rule.valueName.empty()) {
+      text += ' ';
+      text += rule.valueName;
+    }
+    text += '\n';
+    text += helpParagraph(rule.note);
     if (!rule.valueName.empty())
       text += helpParagraph("accepts " + rule.accepts + "; default " + rule.defaultValue);
   }
