@@ -164,6 +164,7 @@ TEST_F(ControlsTest, SpinTypedTextArrivesOnEnterOrFocusLossClamped) {
   EXPECT_FALSE(spin->hasFocus());
   EXPECT_EQ(log, (std::vector<std::string>{"75", "50", "-3", "0"}));
   EXPECT_EQ(spin->text(), "0");
+  window.reset();  // the widgets go before their models, which live on this stack
 }
 
 TEST_F(ControlsTest, SpinArrowsKeysAndWheelStepTheModel) {
@@ -184,6 +185,7 @@ TEST_F(ControlsTest, SpinArrowsKeysAndWheelStepTheModel) {
   EXPECT_EQ(model.Text(), "9");
   QTest::mouseClick(spin, Qt::LeftButton, {}, arrowPoint(spin, QStyle::SC_SpinBoxDown));
   EXPECT_EQ(model.Text(), "7");
+  window.reset();  // the widgets go before their models, which live on this stack
 }
 
 TEST_F(ControlsTest, SpinRefusesLettersOutsideTheIntegerForms) {
@@ -193,6 +195,7 @@ TEST_F(ControlsTest, SpinRefusesLettersOutsideTheIntegerForms) {
   QTest::keyClicks(spin, "1g-$fz");
   EXPECT_EQ(spin->text(), "1-$f");
   EXPECT_EQ(model.Text(), "1-$f");
+  window.reset();  // the widgets go before their models, which live on this stack
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -422,6 +425,7 @@ TEST_F(ControlsTest, DetachedWidgetsReachNoModel) {
   EXPECT_EQ(spin->text(), "99");
   EXPECT_EQ(runs, 1) << "only the program's own write";
   EXPECT_FALSE(boxModel.Checked());
+  window.reset();  // the widgets go before their models, which live on this stack
 }
 
 }  // namespace
