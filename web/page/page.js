@@ -195,13 +195,19 @@
   const NUMBER_FIELDS = ['csPINeHarm1low', 'csPINeHarm1high', 'csPINeHarm2low', 'csPINeHarm2high',
                          'csPINePeriode'];
 
+  // The form's check boxes, and the word that stands for a ticked one in the address: its name
+  // without the kind's prefix ("URMS" for cbURMS, "Harm1OddOnly" for cbHarm1OddOnly), read back by
+  // looking each box up in the same way.
+  const checkBoxes = () => document.querySelectorAll('#calculator input[type=checkbox]');
+  const addressToken = (box) => box.id.slice(2);
+
   // The settings as an address: opening it replays them. The start field keeps its text as shown
   // and, beside it, the start date the form last read from it, so that a half-typed date opens on
   // the same results.
   function settings() {
     const on = [];
-    for (const box of document.querySelectorAll('#calculator input[type=checkbox]')) {
-      if (box.checked) on.push(box.id.slice(2));
+    for (const box of checkBoxes()) {
+      if (box.checked) on.push(addressToken(box));
     }
     const params = new URLSearchParams();
     params.set('lang', engine.text(language(), 'htmlLang'));
@@ -425,9 +431,9 @@
       } while (type.textContent.toUpperCase() !== wanted && type.textContent !== first);
     }
     if (params.has('on')) {
-      const on = new Set(params.get('on').toLowerCase().split('.').map((caption) => `cb${caption}`));
-      for (const box of document.querySelectorAll('#calculator input[type=checkbox]')) {
-        const wantedOn = on.has(box.id.toLowerCase());
+      const on = new Set(params.get('on').toLowerCase().split('.'));
+      for (const box of checkBoxes()) {
+        const wantedOn = on.has(addressToken(box).toLowerCase());
         if (box.checked !== wantedOn) act(box.id, TOGGLED, wantedOn ? 1 : 0);
       }
     }
