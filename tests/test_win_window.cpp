@@ -11,6 +11,7 @@
 #include "form/table.h"
 #include "lang/language.h"
 #include "lang/texts.h"
+#include "win/contrast.h"
 #include "win/controlids.h"
 #include "win/utf16.h"
 
@@ -20,7 +21,6 @@
 #include <commctrl.h>  // after windows.h, which it needs
 
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +33,8 @@
 #include <vector>
 
 namespace {
+
+using win::contrast;
 
 using form::Kind;
 using lang::Language;
@@ -352,22 +354,6 @@ struct Region {
   int readablePixels = 0;   // pixels contrasting 4.5:1 at least with it
   double bestContrast = 1;
 };
-
-// The relative luminance of a colour and the contrast of two, as the web's contrast rules
-// define them.
-double luminance(COLORREF colour) {
-  const auto channel = [](int value) {
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(GetRValue(colour)) + 0.7152 * channel(GetGValue(colour)) +
-         0.0722 * channel(GetBValue(colour));
-}
-double contrast(COLORREF a, COLORREF b) {
-  const double la = luminance(a);
-  const double lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 std::string hex(COLORREF colour) {
   char text[16];

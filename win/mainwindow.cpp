@@ -4,6 +4,7 @@
 
 #include "form/actions.h"
 #include "form/table.h"
+#include "win/contrast.h"
 #include "win/controlids.h"
 #include "win/resources.h"
 #include "win/utf16.h"
@@ -25,7 +26,6 @@ using std::min;
 #include <commctrl.h>
 #include <shlwapi.h>
 
-#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -51,22 +51,6 @@ DWORD tabStyle(const form::ControlSpec& spec) {
   // Siblings clipped: where two controls overlap, the later one stays above when the other paints.
   return WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS |
          (form::isTabStop(spec) ? WS_TABSTOP | WS_GROUP : 0);
-}
-
-// The relative luminance of a colour, as the web's contrast rules define it (sRGB, linearised).
-double luminance(COLORREF colour) {
-  const auto channel = [](int value) {
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(GetRValue(colour)) + 0.7152 * channel(GetGValue(colour)) +
-         0.0722 * channel(GetBValue(colour));
-}
-
-double contrast(COLORREF a, COLORREF b) {
-  const double la = luminance(a);
-  const double lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // The layout's silver fields belong to the ordinary scheme. Under a high-contrast scheme, or any
