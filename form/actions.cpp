@@ -29,7 +29,7 @@ bool deliverToSpinEdit(TCSpinEdit& spin, Action action, const std::string& text,
       spin.stepped(number);
       return true;
     case Action::EndEditing:
-      spin.editingEnded(TCSpinEdit::EditingEnd::FocusLost);
+      spin.editingEnded();
       return true;
     default:
       return false;

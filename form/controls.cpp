@@ -182,7 +182,7 @@ void TCSpinEdit::stepped(int steps) {
   });
 }
 
-void TCSpinEdit::editingEnded(EditingEnd) {
+void TCSpinEdit::editingEnded() {
   form::runUserEvent([&] { deliverTypedText(); });
 }
 

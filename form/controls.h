@@ -241,9 +241,6 @@ class TCSpinEdit : public TTextControl {
 
   TNotifyEvent OnChange;
 
-  // How editing of typed text ended.
-  enum class EditingEnd { Enter, FocusLost };
-
   // Whether typing may leave `text` in the field: digits, signs, blanks and the letters of the
   // hexadecimal forms the integer reader understands ("$3C", "0x3C"). Every front end refuses a
   // keystroke that would leave anything else.
@@ -256,7 +253,7 @@ class TCSpinEdit : public TTextControl {
   void stepped(int steps);
   // Entry point: Enter or the field losing the focus (both alike) delivers the typed text and
   // writes a value outside [MinValue, MaxValue] back clamped.
-  void editingEnded(EditingEnd how);
+  void editingEnded();
 
  private:
   // Raises OnChange for text the user typed since the last change event, if any, then writes a

@@ -159,17 +159,17 @@ TEST_F(ControlsTest, SpinTypedTextArrivesClampedWhenEditingEnds) {
   spin.edited("7");
   spin.edited("75");
   EXPECT_TRUE(log.empty()) << "typed text is not delivered keystroke by keystroke";
-  spin.editingEnded(TCSpinEdit::EditingEnd::Enter);  // delivers, then writes the clamped value
+  spin.editingEnded();  // delivers, then writes the clamped value
   EXPECT_EQ(log, (std::vector<std::string>{"75", "50"}));
   EXPECT_EQ(spin.Text(), "50");
   EXPECT_EQ(peer.text, "50");
   EXPECT_EQ(shown, (std::vector<std::string>{"s: text 50"}))
       << "the typed text is the user's: only the clamped value is shown back";
-  spin.editingEnded(TCSpinEdit::EditingEnd::FocusLost);  // nothing new typed
+  spin.editingEnded();  // nothing new typed
   EXPECT_EQ(log.size(), 2u);
 
   spin.edited("30");
-  spin.editingEnded(TCSpinEdit::EditingEnd::FocusLost);
+  spin.editingEnded();
   EXPECT_EQ(log, (std::vector<std::string>{"75", "50", "30"}));
 }
 
@@ -182,7 +182,7 @@ TEST_F(ControlsTest, SpinValueIsTheDeliveredTextUntilTypedTextIsDelivered) {
   spin.edited("7");
   EXPECT_EQ(spin.Text(), "7");
   EXPECT_EQ(spin.Value(), 10) << "what another handler reads while the field is being edited";
-  spin.editingEnded(TCSpinEdit::EditingEnd::FocusLost);
+  spin.editingEnded();
   EXPECT_EQ(spin.Value(), 7);
 
   // A step first delivers the typed text, then steps from it (51: 50, no second change).
@@ -454,7 +454,7 @@ TEST_F(ControlsTest, AnExceptionInAUserEventGoesToTheErrorHandlerAndTheProgramGo
   TCSpinEdit spin("s");
   spin.OnChange = [](TObject*) { throw std::logic_error("spin"); };
   spin.edited("3");
-  spin.editingEnded(TCSpinEdit::EditingEnd::Enter);
+  spin.editingEnded();
   spin.stepped(1);
   TScrollBar bar("sb");
   bar.OnChange = [](TObject*) { throw std::logic_error("bar"); };

@@ -86,10 +86,9 @@ class FormTest : public ::testing::Test {
     peer(field->Name()).text = typed;
     field->edited(typed);
   }
-  void typeIntoSpin(TCSpinEdit* spin, const std::string& text,
-                    TCSpinEdit::EditingEnd end = TCSpinEdit::EditingEnd::Enter) {
+  void typeIntoSpin(TCSpinEdit* spin, const std::string& text) {
     typeText(spin, text);
-    spin->editingEnded(end);
+    spin->editingEnded();
   }
   void startOn1January2005() { typeText(form->EDateDebut, "01/01/05 00:00:00"); }
 
@@ -377,27 +376,24 @@ TEST_F(FormTest, ABoundMovedPastTheOtherYields) {
 // highest rank, passing through "4". Nothing is delivered before editing ends, so the bound rule
 // never sees 4: the rank stays 40 and the duration is that of ranks 12 to 40.
 TEST_F(FormTest, TypingFortyIntoTheHighestRankPassesThroughFourUnharmed) {
-  for (const TCSpinEdit::EditingEnd end :
-       {TCSpinEdit::EditingEnd::Enter, TCSpinEdit::EditingEnd::FocusLost}) {
-    openForm(kMarch2007);
-    click(form->cbHarm1);
-    typeIntoSpin(form->csPINeHarm1low, "12", TCSpinEdit::EditingEnd::FocusLost);
-    const std::string before = duration();
-    userEdit(form->csPINeHarm1high, "4");
-    EXPECT_EQ(form->csPINeHarm1high->Value(), 50);
-    EXPECT_EQ(duration(), before) << "nothing delivered while typing";
-    userEdit(form->csPINeHarm1high, "40");
-    form->csPINeHarm1high->editingEnded(end);
-    EXPECT_EQ(form->csPINeHarm1high->Text(), "40");
-    EXPECT_EQ(form->csPINeHarm1low->Text(), "12");
-    EXPECT_EQ(valuesPerRecord(), 1 + 3 * (40 - 12 + 1));
-    EXPECT_EQ(duration(), englishDuration(1 + 3 * 29));
-    EXPECT_EQ(peer("eDuree").text, duration());
-  }
+  click(form->cbHarm1);
+  typeIntoSpin(form->csPINeHarm1low, "12");
+  const std::string before = duration();
+  userEdit(form->csPINeHarm1high, "4");
+  EXPECT_EQ(form->csPINeHarm1high->Value(), 50);
+  EXPECT_EQ(duration(), before) << "nothing delivered while typing";
+  userEdit(form->csPINeHarm1high, "40");
+  form->csPINeHarm1high->editingEnded();
+  EXPECT_EQ(form->csPINeHarm1high->Text(), "40");
+  EXPECT_EQ(form->csPINeHarm1low->Text(), "12");
+  EXPECT_EQ(valuesPerRecord(), 1 + 3 * (40 - 12 + 1));
+  EXPECT_EQ(duration(), englishDuration(1 + 3 * 29));
+  EXPECT_EQ(peer("eDuree").text, duration());
 }
 
-// However editing ends, a rank typed outside 0 to 50 is written back clamped before any result
-// is left on screen: no duration is ever shown for ranks the recorder cannot have.
+// When editing ends (Enter or leaving the field, alike), a rank typed outside 0 to 50 is written
+// back clamped before any result is left on screen: no duration is ever shown for ranks the
+// recorder cannot have.
 TEST_F(FormTest, ARankTypedOutsideItsRangeIsClampedWhenEditingEnds) {
   struct Case {
     const char* field;
@@ -411,20 +407,16 @@ TEST_F(FormTest, ARankTypedOutsideItsRangeIsClampedWhenEditingEnds) {
       {"csPINeHarm1high", "999999999", "50", 1 + 3 * 51},
       {"csPINeHarm1high", "7", "7", 1 + 3 * 8},
   };
-  for (const TCSpinEdit::EditingEnd end :
-       {TCSpinEdit::EditingEnd::Enter, TCSpinEdit::EditingEnd::FocusLost}) {
-    for (const Case& c : cases) {
-      const std::string what = std::string(c.field) + " typed " + c.typed +
-                               (end == TCSpinEdit::EditingEnd::Enter ? ", Enter" : ", left");
-      openForm(kMarch2007);
-      click(form->cbHarm1);
-      auto* field = dynamic_cast<TCSpinEdit*>(form->control(c.field));
-      typeIntoSpin(field, c.typed, end);
-      EXPECT_EQ(field->Text(), c.shown) << what;
-      EXPECT_EQ(peer(c.field).text, c.shown) << what;
-      EXPECT_EQ(valuesPerRecord(), c.valuesPerRecord) << what;
-      EXPECT_EQ(duration(), englishDuration(c.valuesPerRecord)) << what;
-    }
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.field) + " typed " + c.typed;
+    openForm(kMarch2007);
+    click(form->cbHarm1);
+    auto* field = dynamic_cast<TCSpinEdit*>(form->control(c.field));
+    typeIntoSpin(field, c.typed);
+    EXPECT_EQ(field->Text(), c.shown) << what;
+    EXPECT_EQ(peer(c.field).text, c.shown) << what;
+    EXPECT_EQ(valuesPerRecord(), c.valuesPerRecord) << what;
+    EXPECT_EQ(duration(), englishDuration(c.valuesPerRecord)) << what;
   }
 }
 
@@ -477,7 +469,7 @@ TEST_F(FormTest, TextTypedButNotDeliveredReachesNoResult) {
     EXPECT_EQ(field->Text(), c.typed) << c.what << ": the field keeps what was typed";
     EXPECT_EQ(duration(), c.duration) << c.what;
     EXPECT_EQ(valuesPerRecord(), c.valuesPerRecord) << c.what;
-    field->editingEnded(TCSpinEdit::EditingEnd::Enter);
+    field->editingEnded();
     EXPECT_EQ(field->Text(), c.shownAfterEnter) << c.what;
     EXPECT_EQ(duration(), c.durationAfterEnter) << c.what;
     EXPECT_EQ(valuesPerRecord(), c.valuesPerRecordAfterEnter) << c.what;
