@@ -134,14 +134,16 @@ class Page {
   // back where the form did not take it (an item that does not exist, a position that is not a
   // number...).
   void act(const char* name, const char* action, const char* value) {
-    TControl* control = form_->control(name);
+    const form::ControlSpec* spec = form::findControl(name);
     const std::optional<form::Action> what = form::actionNamed(action);
-    if (control == nullptr || control == form_.get() || !what) return;
+    if (spec == nullptr || !what) return;
+    const std::size_t row = form::rowOf(*spec);
+    TControl& control = *form_->controls()[row];
     const std::optional<std::int32_t> number = text::readInteger(value);
     const bool needsNumber = *what != form::Action::Edit && *what != form::Action::EndEditing &&
                              *what != form::Action::Press;
-    if (!needsNumber || number) form::deliver(*control, *what, value, number.value_or(0));
-    control->attach(peers_[form::rowOf(*form::findControl(control->Name()))].get());
+    if (!needsNumber || number) form::deliver(control, *what, value, number.value_or(0));
+    control.attach(peers_[row].get());
   }
 
  private:
