@@ -9,6 +9,7 @@ screenshots at phone and desktop width are kept in build/artefacts/.
 Ends on one line: "web tests: N passed, 0 failed" or "web tests: N passed, M failed".
 """
 
+import contextlib
 import datetime
 import subprocess
 import sys
@@ -58,6 +59,27 @@ def start_browser(width=1280, height=900, languages="en-US,en"):
         options.add_argument(argument)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+@contextlib.contextmanager
+def served(site=SITE):
+    """The page's server on `site` for the time of a with-block; yields its address."""
+    server, url = start_server(site)
+    try:
+        yield url
+    finally:
+        server.terminate()
+        server.wait()
+
+
+@contextlib.contextmanager
+def browser(*arguments, **keywords):
+    """A browser started as start_browser starts it, for the time of a with-block."""
+    driver = start_browser(*arguments, **keywords)
+    try:
+        yield driver
+    finally:
+        driver.quit()
 
 
 def capacity(*arguments):

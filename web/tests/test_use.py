@@ -20,8 +20,8 @@ from pathlib import Path
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-from test_page import (ROOT, SITE, PERIODS, Page, capacity_result, start_browser, start_server,
-                       wait_for_service_worker)
+from test_page import (PERIODS, ROOT, SITE, browser, capacity_result, Page, served, start_browser,
+                       start_server, wait_for_service_worker)
 
 PHONE = (360, 740)
 DESKTOP = (1280, 900)
@@ -187,9 +187,7 @@ class OpenPageUpdateTest(unittest.TestCase):
             site = Path(folder)
             copy_site(site)
             release(site, 1)
-            server, url = start_server(site)
-            driver = start_browser()
-            try:
+            with served(site) as url, browser() as driver:
                 page = Page(driver, url)
                 page.open()
                 wait_for_service_worker(page)
@@ -207,10 +205,6 @@ class OpenPageUpdateTest(unittest.TestCase):
                             document.getElementById('TForm1').getBoundingClientRect().top];""")
                 self.assertEqual(placed, [True, top])
                 self.assertEqual(page.element("updateReady").get_attribute("role"), "status")
-            finally:
-                driver.quit()
-                server.terminate()
-                server.wait()
 
 
 class EngineMissingTest(unittest.TestCase):
@@ -223,9 +217,7 @@ class EngineMissingTest(unittest.TestCase):
                 site = Path(folder)
                 copy_site(site)
                 (site / missing).unlink()
-                server, url = start_server(site)
-                driver = start_browser()
-                try:
+                with served(site) as url, browser() as driver:
                     driver.get(f"{url}?lang={language}")
                     # The message comes as soon as the load fails; the wait only bounds a page
                     # that would never say anything, on a machine however loaded.
@@ -237,10 +229,6 @@ class EngineMissingTest(unittest.TestCase):
                         "aria-busy"), "false")
                     self.assertEqual(driver.find_element("id", "eDuree").text, "")
                     self.assertEqual(uncaught(driver), [])
-                finally:
-                    driver.quit()
-                    server.terminate()
-                    server.wait()
 
 
 class PhoneTest(unittest.TestCase):
@@ -248,9 +236,7 @@ class PhoneTest(unittest.TestCase):
     and the focused control is not hidden behind them."""
 
     def test_results_in_view_while_any_control_has_the_focus(self):
-        server, url = start_server()
-        driver = start_browser(*PHONE)
-        try:
+        with served() as url, browser(*PHONE) as driver:
             emulate(driver, *PHONE)
             page = Page(driver, url)
             page.open()
@@ -280,10 +266,6 @@ class PhoneTest(unittest.TestCase):
             self.assertEqual(sorted(reached), sorted(page.js(
                 "return Array.from(document.querySelectorAll('input, select, button, a.skip'))"
                 ".filter((e) => e.offsetParent !== null && !e.disabled).map((e) => e.id)")))
-        finally:
-            driver.quit()
-            server.terminate()
-            server.wait()
 
 
 class LayoutShiftTest(unittest.TestCase):
@@ -319,9 +301,7 @@ class LayoutShiftTest(unittest.TestCase):
 
 class ChartTest(unittest.TestCase):
     def test_chart_reads_and_compares(self):
-        server, url = start_server()
-        driver = start_browser()
-        try:
+        with served() as url, browser() as driver:
             page = Page(driver, url)
             sizes = set()
             for width, height in (PHONE, (768, 900), DESKTOP):
@@ -364,10 +344,6 @@ class ChartTest(unittest.TestCase):
                      if n.get("role", {}).get("value") in ("rowheader", "cell", "gridcell")
                      and "name" in n}
             self.assertTrue({f"{p} s" for p in PERIODS} <= cells)
-        finally:
-            driver.quit()
-            server.terminate()
-            server.wait()
 
 
 class AddressTest(unittest.TestCase):
@@ -459,9 +435,7 @@ class AddressTest(unittest.TestCase):
 
 class WholeTextsTest(unittest.TestCase):
     def test_every_list_item_reads_whole(self):
-        server, url = start_server()
-        driver = start_browser()
-        try:
+        with served() as url, browser() as driver:
             page = Page(driver, url)
             for width, height in (PHONE, DESKTOP):
                 emulate(driver, width, height)
@@ -484,17 +458,11 @@ class WholeTextsTest(unittest.TestCase):
                         }
                         return cut;""")
                     self.assertEqual(cut, [], f"at {width} px in {language}")
-        finally:
-            driver.quit()
-            server.terminate()
-            server.wait()
 
 
 class PrintTest(unittest.TestCase):
     def test_one_a4_page_with_settings_and_results(self):
-        server, url = start_server()
-        driver = start_browser()
-        try:
+        with served() as url, browser() as driver:
             page = Page(driver, url)
             for language in ("de", "fr", "en"):
                 page.driver.get(f"{url}?lang={language}")
@@ -513,7 +481,3 @@ class PrintTest(unittest.TestCase):
                         (id) => document.getElementById(id).getClientRects().length > 0);""")
                 driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
                 self.assertEqual(len(shown), 12, shown)
-        finally:
-            driver.quit()
-            server.terminate()
-            server.wait()

@@ -18,9 +18,8 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
 
-from test_page import (ROOT, SITE, Page, capacity, start_browser, start_server,
+from test_page import (ROOT, SITE, browser, capacity, Page, served, start_browser, start_server,
                        wait_for_service_worker)
 from test_use import emulate, uncaught
 
@@ -97,9 +96,7 @@ class HostileLinksTest(unittest.TestCase):
     those k306-capacity computes for the settings on screen, nothing runs, nothing fails."""
 
     def test_two_hundred_hostile_links(self):
-        server, url = start_server()
-        driver = start_browser()
-        try:
+        with served() as url, browser() as driver:
             page = Page(driver, url)
             for number, link in enumerate(hostile_links(200)):
                 with self.subTest(link=f"#{number} {link[:120]}"):
@@ -116,16 +113,10 @@ class HostileLinksTest(unittest.TestCase):
                     expected = dict(line.split(": ", 1) for line in lines)
                     self.assertEqual((shown["duration"], shown["end"]),
                                      (expected["duration"], expected["end"]))
-        finally:
-            driver.quit()
-            server.terminate()
-            server.wait()
 
     def test_named_settings_show_what_the_form_took(self):
         """The faults seen in hand-edited addresses, each shown as the form holds it."""
-        server, url = start_server()
-        driver = start_browser()
-        try:
+        with served() as url, browser() as driver:
             page = Page(driver, url)
             cases = [  # (query, {element: (property, value)})
                 ("?sbProportion=2.5", {"sbProportion": "0", "sbProportionValue": "0 %"}),
@@ -161,15 +152,9 @@ class HostileLinksTest(unittest.TestCase):
                     self.assertEqual(status, 0, error)
                     self.assertEqual(page.text("eDuree"), dict(
                         line.split(": ", 1) for line in lines)["duration"])
-        finally:
-            driver.quit()
-            server.terminate()
-            server.wait()
 
     def test_a_link_replays_a_half_typed_start_date(self):
-        server, url = start_server()
-        driver = start_browser()
-        try:
+        with served() as url, browser() as driver:
             page = Page(driver, url)
             page.open()
             page.type("EDateDebut", "12/31/05 23:59:59")
@@ -184,10 +169,6 @@ class HostileLinksTest(unittest.TestCase):
             page.wait_ready()
             self.assertEqual(page.value("EDateDebut"), "12/31/05 23:59:5")
             self.assertEqual((page.text("eDuree"), page.text("eDateFin")), shared)
-        finally:
-            driver.quit()
-            server.terminate()
-            server.wait()
 
 
 class HugeTextTest(unittest.TestCase):
@@ -195,9 +176,7 @@ class HugeTextTest(unittest.TestCase):
     without stopping the page: it computes afterwards as before."""
 
     def test_megabyte_texts(self):
-        server, url = start_server()
-        driver = start_browser()
-        try:
+        with served() as url, browser() as driver:
             page = Page(driver, url)
             page.open()
             # An address of a megabyte: past what the test server reads in a request line, so
@@ -253,19 +232,13 @@ class HugeTextTest(unittest.TestCase):
             self.assertEqual(page.text("eDateFin"), "01/04/05 00:48:07")
             self.assertEqual(uncaught(driver), [])
             self.assertEqual(page.console_errors(), [])
-        finally:
-            driver.quit()
-            server.terminate()
-            server.wait()
 
 
 class DaysAnswerTest(unittest.TestCase):
     """Every text in the days field has an answer: the range or a period."""
 
     def test_every_input_answered(self):
-        server, url = start_server()
-        driver = start_browser()
-        try:
+        with served() as url, browser() as driver:
             page = Page(driver, url)
             page.open()
             out_of_range = "A whole number of days from 1 to 36500."
@@ -290,10 +263,6 @@ class DaysAnswerTest(unittest.TestCase):
             page.click("usePeriod")
             self.assertEqual(page.value("csPINePeriode"), "5")
             self.assertEqual(page.text("eDuree"), "60Days+16:10:20")
-        finally:
-            driver.quit()
-            server.terminate()
-            server.wait()
 
 
 def start_slow_engine_server():
@@ -411,9 +380,7 @@ class AccessibilityTest(unittest.TestCase):
                      "group", "region", "status"}
 
     def test_each_language(self):
-        server, url = start_server()
-        driver = start_browser()
-        try:
+        with served() as url, browser() as driver:
             page = Page(driver, url)
             texts = {"fr": ("Durée", "date de fin", "Date de début remise à 01/01/05 00:00:00."),
                      "en": ("service life", "end date", "Start date reset to 01/01/05 00:00:00."),
@@ -468,10 +435,6 @@ class AccessibilityTest(unittest.TestCase):
                                 (v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`)));""")
                         self.assertEqual(violations, [])
             self.assertTrue(AXE.exists(), f"{AXE} is missing: npm ci in web/ installs it")
-        finally:
-            driver.quit()
-            server.terminate()
-            server.wait()
 
 
 class ComfortsTest(unittest.TestCase):
