@@ -80,8 +80,9 @@ bool setFirmware(std::string_view v, Options& o) {
 // A whole number like any other (leading zeros included) that is one of the allowed periods.
 bool setPeriod(std::string_view v, Options& o) {
   const auto seconds = readWhole(v, calc::kAllowedPeriods.front(), calc::kAllowedPeriods.back());
-  if (seconds && calc::isAllowedPeriod(*seconds)) o.period = *seconds;
-  return seconds && calc::isAllowedPeriod(*seconds);
+  if (!seconds || !calc::isAllowedPeriod(*seconds)) return false;
+  o.period = *seconds;
+  return true;
 }
 bool setLang(std::string_view v, Options& o) {
   return setChoice(calc::kLanguageChoices, v, o.language);
