@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The signatures of what goes to Windows users: with a throwaway certificate authority and a
 # code-signing certificate it issued (K306_SIGN_CERT, K306_SIGN_KEY), the signing step signs
-# copies of both programs and of the MSI, makensis builds an installer whose uninstaller and
-# itself are signed, and osslsigncode verifies each against that authority; the uninstaller is
-# checked as a silent install (wine) writes it. A copy with one byte changed fails verification.
-# Without a certificate the step signs nothing and says "unsigned".
-#   win_signing.sh SIGN_CMAKE MAKENSIS INSTALLER_NSI WINDOW_EXE CAPACITY_EXE MSI
+# copies of both programs, of uninstall.exe and of the MSI, makensis builds an installer whose
+# uninstaller (uninstall-core.exe) and itself are signed, and osslsigncode verifies each against
+# that authority; the uninstaller is checked as a silent install (wine) writes it. A copy with
+# one byte changed fails verification. Without a certificate the step signs nothing and says
+# "unsigned".
+#   win_signing.sh SIGN_CMAKE MAKENSIS INSTALLER_NSI WINDOW_EXE CAPACITY_EXE MSI UNINSTALL_EXE
 set -euo pipefail
 sign=$1
 makensis=$2
@@ -40,18 +41,20 @@ echo "== signing"
 cp "$1" calcul-k306.exe
 cp "$2" k306-capacity.exe
 cp "$3" calcul-k306.msi
-cmake -DFILES="calcul-k306.exe;k306-capacity.exe;calcul-k306.msi" -P "$sign"
+cp "$4" uninstall.exe
+cmake -DFILES="calcul-k306.exe;k306-capacity.exe;calcul-k306.msi;uninstall.exe" -P "$sign"
 # The installer as the build makes it, written here: its uninstaller and itself signed.
 "$makensis" -V2 -NOCD -INPUTCHARSET UTF8 "$nsi" -X"OutFile $work/calcul-k306-setup.exe"
 # The uninstaller as an install writes it, in a folder of this test's own.
 wine calcul-k306-setup.exe /S /CurrentUser "/D=$(winepath -w "$work/installed")"
-cp installed/uninstall.exe uninstall.exe
-wine installed/uninstall.exe /S "_?=$(winepath -w "$work/installed")" || true
+cp installed/uninstall-core.exe uninstall-core.exe
+wine installed/uninstall.exe /S || true
 # The install registered itself for the current user: gone with the uninstall.
 
 echo "== verifying against the authority"
 verify() { osslsigncode verify -CAfile ca.pem -in "$1" >"$1.verify" 2>&1; }
-for file in calcul-k306.exe k306-capacity.exe calcul-k306.msi calcul-k306-setup.exe uninstall.exe; do
+for file in calcul-k306.exe k306-capacity.exe uninstall.exe calcul-k306.msi calcul-k306-setup.exe \
+  uninstall-core.exe; do
   if verify "$file"; then
     echo "$file: signature verified"
   else

@@ -2,8 +2,22 @@
 # installer (calcul-k306-<version>-setup.exe) and in a zip with a short read-me
 # (calcul-k306-<version>-windows.zip), both at the top of the build directory.
 
+# uninstall.exe, which the installer puts beside the programs: it runs the uninstaller NSIS writes
+# (uninstall-core.exe) and returns once everything that one removes is gone.
+add_executable(k306-uninstall WIN32 ${CMAKE_CURRENT_LIST_DIR}/uninstall.cpp)
+target_compile_definitions(k306-uninstall PRIVATE UNICODE _UNICODE NOMINMAX)
+target_link_options(k306-uninstall PRIVATE -municode)
+set_target_properties(k306-uninstall PROPERTIES OUTPUT_NAME uninstall RUNTIME_OUTPUT_DIRECTORY
+                                                ${CMAKE_CURRENT_BINARY_DIR}/packaging/windows)
+set(uninstall_description ${CMAKE_CURRENT_BINARY_DIR}/packaging/windows/uninstall.desc)
+configure_file(${PROJECT_SOURCE_DIR}/resources/version/uninstall.desc.in ${uninstall_description}
+               @ONLY)
+k306_embed_version_data(k306-uninstall DESCRIPTION ${uninstall_description}
+                        MANIFEST ${CMAKE_CURRENT_LIST_DIR}/uninstall.manifest)
+k306_sign_after_link(k306-uninstall)
+
 # Release programs carry no debugging data.
-set_property(TARGET calcul-k306 k306-capacity APPEND
+set_property(TARGET calcul-k306 k306-capacity k306-uninstall APPEND
              PROPERTY LINK_OPTIONS $<$<CONFIG:Release,MinSizeRel>:-s>)
 
 # Every program (win/ and cli/ sign theirs after linking), installer, uninstaller and package
@@ -49,7 +63,8 @@ if(K306_MAKENSIS)
   add_custom_command(
     OUTPUT ${installer}
     COMMAND ${K306_MAKENSIS} -V2 -NOCD -INPUTCHARSET UTF8 ${script}
-    DEPENDS calcul-k306 k306-capacity ${script} ${K306_WINDOWS_ICON} ${K306_SIGN_SCRIPT}
+    DEPENDS calcul-k306 k306-capacity k306-uninstall ${script} ${K306_WINDOWS_ICON}
+            ${K306_SIGN_SCRIPT}
     COMMENT "Building ${K306_WINDOWS_NAME}-setup.exe with NSIS"
     VERBATIM)
   add_custom_target(windows-installer ALL DEPENDS ${installer})
