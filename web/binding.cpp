@@ -36,7 +36,7 @@ namespace {
 using lang::Language;
 
 // Appends `text` as a JSON string.
-void appendJson(std::string& out, std::string_view text) { out += text::jsonString(text); }
+void appendJson(std::string& out, std::string_view text) { text::appendJsonString(out, text); }
 
 // What one control shows, as the form last told it; each part is sent once after it changed.
 class RecordingPeer final : public form::Peer {
