@@ -21,25 +21,28 @@
   const early = [];  // what the user did before that, replayed once it is
 
   // The form's functions. Strings go over in memory allocated for them, whatever their length:
-  // the engine's stack is small and of fixed size. A null answer (a call the engine refused)
-  // reads as null.
+  // the engine's stack is small and of fixed size. One allocation holds a call's strings, one
+  // after the other. A null answer (a call the engine refused) reads as null.
   function bindEngine(module) {
+    const utf8Size = (text) => module.lengthBytesUTF8(text) + 1;  // with its ending zero
     const call = (name, ...args) => {
-      const allocated = [];
+      const sizes = args.map((arg) => (typeof arg === 'number' ? 0 : utf8Size(arg)));
+      const total = sizes.reduce((sum, size) => sum + size, 0);
+      const block = total > 0 ? module._malloc(total) : 0;
+      if (total > 0 && !block) throw new RangeError(`no memory for ${total} bytes`);
       try {
-        const values = args.map((arg) => {
+        let next = block;
+        const values = args.map((arg, i) => {
           if (typeof arg === 'number') return arg;
-          const size = module.lengthBytesUTF8(arg) + 1;
-          const pointer = module._malloc(size);
-          if (!pointer) throw new RangeError(`no memory for ${size} bytes`);
-          allocated.push(pointer);
-          module.stringToUTF8(arg, pointer, size);
+          const pointer = next;
+          module.stringToUTF8(arg, pointer, sizes[i]);
+          next += sizes[i];
           return pointer;
         });
         const answer = module[`_k306_${name}`](...values);
         return answer ? module.UTF8ToString(answer) : null;
       } finally {
-        for (const pointer of allocated) module._free(pointer);
+        if (block) module._free(block);
       }
     };
     return {
@@ -55,8 +58,15 @@
 
   // --- Showing the form's controls -----------------------------------------------------------
 
+  // An element holding one text node keeps it, with its characters changed: cheaper for the
+  // browser than the new node textContent puts in its place. An empty text leaves no node.
   function setText(element, text) {
-    if (element.textContent !== text) element.textContent = text;
+    const node = element.firstChild;
+    if (node !== null && node.nodeType === Node.TEXT_NODE && node.nextSibling === null && text) {
+      if (node.data !== text) node.data = text;
+    } else if (element.textContent !== text) {
+      element.textContent = text;
+    }
   }
 
   function setAttribute(element, name, value) {
@@ -125,14 +135,16 @@
         startWritten = parts.text;
       }
       if ('text' in parts) showText(element, parts.text);
-      if ('checked' in parts) element.checked = parts.checked;
+      if ('checked' in parts && element.checked !== parts.checked) element.checked = parts.checked;
       if ('position' in parts) showPosition(element, parts.position);
       // The language box's label already says what its hint says.
       if ('hint' in parts && name !== 'cbLangue') {
         if (parts.hint) setAttribute(element, 'title', parts.hint);
-        else element.removeAttribute('title');
+        else if (element.hasAttribute('title')) element.removeAttribute('title');
       }
-      if ('enabled' in parts) element.disabled = !parts.enabled;
+      if ('enabled' in parts && element.disabled === parts.enabled) {
+        element.disabled = !parts.enabled;
+      }
     }
     if (changes.errors.length > 0) showMessage(changes.errors.join('\n'));
     if ('chart' in changes) showChart(changes.chart);
