@@ -180,9 +180,9 @@
   let chartRows = null;
   function shownChart() {
     chartRows ??= Array.from($('chartPeriods').tBodies[0].rows, (row) => {
-      const [text, bar] = row.cells[1].children;
-      return {row, text, bar: bar.firstElementChild, period: Number(row.dataset.period),
-              seconds: Number(row.dataset.seconds), width: bar.firstElementChild.style.width,
+      const [text, {firstElementChild: bar}] = row.cells[1].children;
+      return {row, text, bar, period: Number(row.dataset.period),
+              seconds: Number(row.dataset.seconds), width: parseFloat(bar.style.width),
               duration: text.textContent, chosen: row.hasAttribute('aria-current')};
     });
     return chartRows;
@@ -200,10 +200,10 @@
         shown.seconds = seconds;
         shown.row.dataset.seconds = seconds;
       }
-      const width = `${(100 * seconds / longest).toFixed(2)}%`;
+      const width = Number((100 * seconds / longest).toFixed(2));  // percent, as the HTML has it
       if (shown.width !== width) {
         shown.width = width;
-        shown.bar.style.width = width;
+        shown.bar.style.width = `${width}%`;
       }
       if (shown.duration !== duration) {
         shown.duration = duration;
