@@ -1,8 +1,9 @@
-// Text helpers: the field integer reader, the user-perceived characters of a typed text and the
-// characters the inert echo escapes.
+// Text helpers: the field integer reader, the user-perceived characters of a typed text, the
+// characters the inert echo escapes and JSON strings.
 #include "text/characters.h"
 #include "text/echo.h"
 #include "text/integer.h"
+#include "text/json.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -264,6 +266,43 @@ TEST(MustEscape, EveryControlSeparatorAndFormatCharacterAndNothingElse) {
   }
   EXPECT_EQ(mismatches, 0);
 #endif
+}
+
+// ---------------------------------------------------------------------------------------------
+// JSON strings
+
+// Quotes, backslashes and the controls below U+0020 escaped; DEL and UTF-8 left as they are.
+TEST(JsonString, Table) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"", R"("")"},
+      {"12Days+03:14:04", R"("12Days+03:14:04")"},
+      {R"(a"b\c)", R"("a\"b\\c")"},
+      {std::string_view("\n\t\x1F\0", 4), R"("\u000a\u0009\u001f\u0000")"},
+      {"\x7F\xC3\xA9 12Jours +03:14:04", "\"\x7F\xC3\xA9 12Jours +03:14:04\""},
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(text::jsonString(text), expected) << text;
+  }
+}
+
+// Appending writes what jsonString returns after what the text already holds, however many
+// strings a document takes.
+TEST(JsonString, AppendedAfterTheDocumentSoFar) {
+  std::string out = "[";
+  std::string expected = "[";
+  for (int i = 0; i < 200; ++i) {
+    const std::string item = std::to_string(i) + (i % 2 == 0 ? "\"" : "\n");
+    if (i > 0) {
+      out += ',';
+      expected += ',';
+    }
+    text::appendJsonString(out, item);
+    expected += text::jsonString(item);
+  }
+  out += ']';
+  expected += ']';
+  EXPECT_EQ(out, expected);
+  EXPECT_EQ(out.substr(0, 16), R"(["0\"","1\u000a")");
 }
 
 }  // namespace

@@ -10,4 +10,8 @@ namespace text {
 // latter as \u00xx); every other byte as it is, so UTF-8 stays UTF-8.
 std::string jsonString(std::string_view text);
 
+// Appends jsonString(text) to `out`, in place: a document written piece by piece makes no string
+// for each of its texts.
+void appendJsonString(std::string& out, std::string_view text);
+
 }  // namespace text

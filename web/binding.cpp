@@ -3,7 +3,9 @@
 // user did to a control by name (k306_event), and receives what each control now shows: one
 // recording peer per control collects the shown state, and every call hands back, as JSON, the
 // controls whose state changed since the previous call. The page's own additions (its texts, the
-// chart of every period, the days-needed answer) are read from the engine with the form's state.
+// chart of every period, the days-needed answer) are read from the engine with the form's state;
+// the chart and the days-needed answer also come with those changes whenever what they are
+// computed from changed, so that one call per user action brings everything the page shows.
 // Plain C types only (int, UTF-8 strings); a returned text stays valid until the next call. The
 // page hands its strings over in memory it allocated (never on the stack, whose size is fixed),
 // and every call made before k306_open refuses with a null pointer.
@@ -36,7 +38,7 @@ namespace {
 using lang::Language;
 
 // Appends `text` as a JSON string.
-void appendJson(std::string& out, std::string_view text) { out += text::jsonString(text); }
+void appendJson(std::string& out, std::string_view text) { text::appendJsonString(out, text); }
 
 // What one control shows, as the form last told it; each part is sent once after it changed.
 class RecordingPeer final : public form::Peer {
@@ -162,26 +164,6 @@ const char* give(std::string text) {
   return returned.c_str();
 }
 
-// {"controls":{...what changed...},"errors":[...]}, and forgets both.
-const char* takeChanges() {
-  std::string out = "{\"controls\":{";
-  bool first = true;
-  for (const auto& peer : page->peers()) {
-    if (!peer->changed()) continue;
-    if (!first) out += ',';
-    first = false;
-    peer->take(out);
-  }
-  out += "},\"errors\":[";
-  for (std::size_t i = 0; i < errors.size(); ++i) {
-    if (i > 0) out += ',';
-    appendJson(out, errors[i]);
-  }
-  out += "]}";
-  errors.clear();
-  return give(std::move(out));
-}
-
 // The language of the window's results: none while the language box holds typed text, as the
 // window then shows no duration.
 std::optional<Language> shownLanguage() {
@@ -196,12 +178,119 @@ std::string durationText(std::uint32_t seconds, std::optional<Language> language
 std::int32_t freeBlocks() { return page->form().sbProportion->Tag; }
 std::int32_t valuesPerRecord() { return page->form().csPINePeriode->Tag; }
 
+// What the chart of every period is computed from: the memory state and the language of the
+// window's results.
+struct ChartInputs {
+  std::int32_t freeBlocks = 0;
+  std::int32_t valuesPerRecord = 0;
+  std::optional<Language> language;
+
+  bool operator==(const ChartInputs&) const = default;
+};
+
+ChartInputs chartInputs() { return {freeBlocks(), valuesPerRecord(), shownLanguage()}; }
+
+// Appends every allowed period with its recording time and that time's text, as JSON:
+// [[period, seconds, "duration"], ...].
+void appendChart(std::string& out, const ChartInputs& inputs) {
+  out += '[';
+  for (std::size_t i = 0; i < calc::kAllowedPeriods.size(); ++i) {
+    const std::int32_t period = calc::kAllowedPeriods[i];
+    const std::uint32_t seconds =
+        calc::recordingSeconds(inputs.freeBlocks, inputs.valuesPerRecord, period);
+    out += i > 0 ? ",[" : "[";
+    out += std::to_string(period);
+    out += ',';
+    out += std::to_string(seconds);
+    out += ',';
+    appendJson(out, durationText(seconds, inputs.language));
+    out += ']';
+  }
+  out += ']';
+}
+
+// What the days-needed answer is computed from: the days typed, the memory state and the
+// language of the texts on screen (which stays the last one picked while the language box holds
+// typed text).
+struct DaysInputs {
+  std::string typed;
+  std::int32_t freeBlocks = 0;
+  std::int32_t valuesPerRecord = 0;
+  Language language = Language::English;
+
+  bool operator==(const DaysInputs&) const = default;
+};
+
+DaysInputs daysInputs(std::string typed) {
+  return {std::move(typed), freeBlocks(), valuesPerRecord(), page->form().textsLanguage()};
+}
+
+// {"period": shortest period lasting the days typed or 0, "answer": the sentence}.
+std::string daysJson(const DaysInputs& inputs) {
+  const calc::DaysPlan plan = calc::planDays(calc::readPlannedDays(inputs.typed), inputs.freeBlocks,
+                                             inputs.valuesPerRecord);
+  std::string out = "{\"period\":" + std::to_string(plan.period) + ",\"answer\":";
+  appendJson(out, calc::daysPlanText(plan, inputs.language));
+  out += '}';
+  return out;
+}
+
+// What the chart was last handed over for.
+std::optional<ChartInputs> chartHandedOver;
+
+// The days-needed answer last handed over, and what it was computed from; the days field's text
+// is the one of the latest k306_days, empty before it.
+struct DaysAnswer {
+  DaysInputs inputs;
+  std::string json;
+};
+std::optional<DaysAnswer> daysHandedOver;
+
+// {"controls":{...what changed...},"errors":[...]}, and forgets both; with "chart":[...] when
+// what it is computed from changed since it was last handed over, and "days":{...} when the
+// answer itself changed (a new memory state seldom changes the range given for a text that is no
+// number of days).
+const char* takeChanges() {
+  std::string out = "{\"controls\":{";
+  bool first = true;
+  for (const auto& peer : page->peers()) {
+    if (!peer->changed()) continue;
+    if (!first) out += ',';
+    first = false;
+    peer->take(out);
+  }
+  out += "},\"errors\":[";
+  for (std::size_t i = 0; i < errors.size(); ++i) {
+    if (i > 0) out += ',';
+    appendJson(out, errors[i]);
+  }
+  out += ']';
+  errors.clear();
+  if (const ChartInputs chart = chartInputs(); chart != chartHandedOver) {
+    out += ",\"chart\":";
+    appendChart(out, chart);
+    chartHandedOver = chart;
+  }
+  DaysInputs days = daysInputs(daysHandedOver ? daysHandedOver->inputs.typed : "");
+  if (!daysHandedOver || days != daysHandedOver->inputs) {
+    std::string json = daysJson(days);
+    if (!daysHandedOver || json != daysHandedOver->json) {
+      out += ",\"days\":";
+      out += json;
+    }
+    daysHandedOver = DaysAnswer{std::move(days), std::move(json)};
+  }
+  out += '}';
+  return give(std::move(out));
+}
+
 }  // namespace
 
 extern "C" {
 
 // Creates Form1 (its start-up sequence runs) and shows every control to its recording peer;
-// returns the whole state, as k306_event returns changes.
+// returns the whole state, as k306_event returns changes, with the chart and the days-needed
+// answer for an empty days field.
 EMSCRIPTEN_KEEPALIVE const char* k306_open() {
   if (page) return nullptr;
   page = std::make_unique<Page>();
@@ -211,7 +300,8 @@ EMSCRIPTEN_KEEPALIVE const char* k306_open() {
 // The user's action on the control named `name`, named as form::Action names it ("toggle" with
 // 1 or 0, "edit" with the text, "pick" with the item index, "step" and "page" with the steps up
 // (positive) or down, "end-editing", "move" with the position, "press"). Returns the controls
-// whose shown state changed, the control acted on whole.
+// whose shown state changed, the control acted on whole, and the chart and the days-needed answer
+// when they changed.
 EMSCRIPTEN_KEEPALIVE const char* k306_event(const char* name, const char* action,
                                             const char* value) {
   if (!page || !name || !action || !value) return nullptr;
@@ -281,29 +371,22 @@ EMSCRIPTEN_KEEPALIVE const char* k306_quantities() {
 // [[period, seconds, "duration"], ...].
 EMSCRIPTEN_KEEPALIVE const char* k306_periods() {
   if (!page) return nullptr;
-  std::string out = "[";
-  for (const std::int32_t period : calc::kAllowedPeriods) {
-    const std::uint32_t seconds = calc::recordingSeconds(freeBlocks(), valuesPerRecord(), period);
-    if (out.size() > 1) out += ',';
-    out += '[' + std::to_string(period) + ',' + std::to_string(seconds) + ',';
-    appendJson(out, durationText(seconds, shownLanguage()));
-    out += ']';
-  }
-  return give(out + ']');
+  std::string out;
+  appendChart(out, chartInputs());
+  return give(std::move(out));
 }
 
 // The days-needed answer for the typed `days`, with the window's state, as JSON:
 // {"period": shortest period lasting that long or 0, "answer": the sentence}. Every text has an
-// answer: the range is the answer to one that is not a whole number of days in range.
+// answer: the range is the answer to one that is not a whole number of days in range. `typed` is
+// kept as the days field's text: its answer comes again with the form's changes whenever they
+// change it.
 EMSCRIPTEN_KEEPALIVE const char* k306_days(const char* typed) {
   if (!page || !typed) return nullptr;
-  const calc::DaysPlan plan =
-      calc::planDays(calc::readPlannedDays(typed), freeBlocks(), valuesPerRecord());
-  std::string out = "{\"period\":" + std::to_string(plan.period) + ",\"answer\":";
-  // In the language of the texts on screen, which stays the last one picked while the box holds
-  // typed text.
-  appendJson(out, calc::daysPlanText(plan, page->form().textsLanguage()));
-  return give(out + '}');
+  DaysInputs inputs = daysInputs(typed);
+  std::string json = daysJson(inputs);
+  daysHandedOver = DaysAnswer{std::move(inputs), json};
+  return give(std::move(json));
 }
 
 }  // extern "C"

@@ -21,32 +21,34 @@
   const early = [];  // what the user did before that, replayed once it is
 
   // The form's functions. Strings go over in memory allocated for them, whatever their length:
-  // the engine's stack is small and of fixed size. A null answer (a call the engine refused)
-  // reads as null.
+  // the engine's stack is small and of fixed size. One allocation holds a call's strings, one
+  // after the other. A null answer (a call the engine refused) reads as null.
   function bindEngine(module) {
+    const utf8Size = (text) => module.lengthBytesUTF8(text) + 1;  // with its ending zero
     const call = (name, ...args) => {
-      const allocated = [];
+      const sizes = args.map((arg) => (typeof arg === 'number' ? 0 : utf8Size(arg)));
+      const total = sizes.reduce((sum, size) => sum + size, 0);
+      const block = total > 0 ? module._malloc(total) : 0;
+      if (total > 0 && !block) throw new RangeError(`no memory for ${total} bytes`);
       try {
-        const values = args.map((arg) => {
+        let next = block;
+        const values = args.map((arg, i) => {
           if (typeof arg === 'number') return arg;
-          const size = module.lengthBytesUTF8(arg) + 1;
-          const pointer = module._malloc(size);
-          if (!pointer) throw new RangeError(`no memory for ${size} bytes`);
-          allocated.push(pointer);
-          module.stringToUTF8(arg, pointer, size);
+          const pointer = next;
+          module.stringToUTF8(arg, pointer, sizes[i]);
+          next += sizes[i];
           return pointer;
         });
         const answer = module[`_k306_${name}`](...values);
         return answer ? module.UTF8ToString(answer) : null;
       } finally {
-        for (const pointer of allocated) module._free(pointer);
+        if (block) module._free(block);
       }
     };
     return {
       open: () => call('open'),
       event: (name, what, value) => call('event', name, what, value),
       text: (language, name) => call('text', language, name) ?? '',
-      periods: () => call('periods'),
       days: (typed) => call('days', typed),
       start: () => call('start') ?? '',
       limits: () => call('limits'),
@@ -56,8 +58,15 @@
 
   // --- Showing the form's controls -----------------------------------------------------------
 
+  // An element holding one text node keeps it, with its characters changed: cheaper for the
+  // browser than the new node textContent puts in its place. An empty text leaves no node.
   function setText(element, text) {
-    if (element.textContent !== text) element.textContent = text;
+    const node = element.firstChild;
+    if (node !== null && node.nodeType === Node.TEXT_NODE && node.nextSibling === null && text) {
+      if (node.data !== text) node.data = text;
+    } else if (element.textContent !== text) {
+      element.textContent = text;
+    }
   }
 
   function setAttribute(element, name, value) {
@@ -126,16 +135,22 @@
         startWritten = parts.text;
       }
       if ('text' in parts) showText(element, parts.text);
-      if ('checked' in parts) element.checked = parts.checked;
+      if ('checked' in parts && element.checked !== parts.checked) element.checked = parts.checked;
       if ('position' in parts) showPosition(element, parts.position);
       // The language box's label already says what its hint says.
       if ('hint' in parts && name !== 'cbLangue') {
         if (parts.hint) setAttribute(element, 'title', parts.hint);
-        else element.removeAttribute('title');
+        else if (element.hasAttribute('title')) element.removeAttribute('title');
       }
-      if ('enabled' in parts) element.disabled = !parts.enabled;
+      if ('enabled' in parts && element.disabled === parts.enabled) {
+        element.disabled = !parts.enabled;
+      }
     }
     if (changes.errors.length > 0) showMessage(changes.errors.join('\n'));
+    if ('chart' in changes) showChart(changes.chart);
+    if ('csPINePeriode' in changes.controls) showChosenPeriod();
+    if ('days' in changes) showDays(changes.days);
+    if ('days' in changes || 'csPINePeriode' in changes.controls) showUsePeriod();
     if (language() !== pageLanguage) showPageTexts();
   }
 
@@ -159,36 +174,81 @@
 
   // --- More than the window: the chart, the days needed, the address ------------------------
 
-  // One row per allowed period: its duration, and a bar on a linear scale.
-  function showChart() {
-    const periods = JSON.parse(engine.periods());
-    const longest = Math.max(...periods.map(([, seconds]) => seconds), 1);
-    const chosen = Number($('csPINePeriode').value);
-    const rows = $('chartPeriods').tBodies[0].rows;
-    periods.forEach(([period, seconds, duration], i) => {
-      const row = rows[i];
-      setAttribute(row, 'data-seconds', seconds);
-      if (period === chosen) {
-        setAttribute(row, 'class', 'chosen');
-        setAttribute(row, 'aria-current', 'true');
-      } else if (row.hasAttribute('aria-current')) {
-        row.removeAttribute('class');
-        row.removeAttribute('aria-current');
+  // The chart's rows as last written, read once from the HTML (written at build time with the
+  // form's start-up state, or in the language of the first paint): a change writes only what
+  // differs from them, without reading the page back.
+  let chartRows = null;
+  function shownChart() {
+    chartRows ??= Array.from($('chartPeriods').tBodies[0].rows, (row) => {
+      const [text, {firstElementChild: bar}] = row.cells[1].children;
+      return {row, text, bar, period: Number(row.dataset.period),
+              seconds: Number(row.dataset.seconds), width: parseFloat(bar.style.width),
+              duration: text.textContent, chosen: row.hasAttribute('aria-current')};
+    });
+    return chartRows;
+  }
+
+  // One row per allowed period: its duration, and a bar on a linear scale. The engine sends the
+  // rows again only when the memory state or the language changed them.
+  function showChart(periods) {
+    let longest = 1;
+    for (const [, seconds] of periods) longest = Math.max(longest, seconds);
+    const rows = shownChart();
+    periods.forEach(([, seconds, duration], i) => {
+      const shown = rows[i];
+      if (shown.seconds !== seconds) {
+        shown.seconds = seconds;
+        shown.row.dataset.seconds = seconds;
       }
-      const [text, bar] = row.cells[1].children;
-      const width = `${(100 * seconds / longest).toFixed(2)}%`;
-      if (bar.firstElementChild.style.width !== width) bar.firstElementChild.style.width = width;
-      setText(text, duration);
+      const width = Number((100 * seconds / longest).toFixed(2));  // percent, as the HTML has it
+      if (shown.width !== width) {
+        shown.width = width;
+        shown.bar.style.width = `${width}%`;
+      }
+      if (shown.duration !== duration) {
+        shown.duration = duration;
+        setText(shown.text, duration);
+      }
     });
   }
 
-  // The engine answers every text typed, the empty one included (with the range).
-  function showDaysAnswer() {
+  // The row of the period the form holds stands out.
+  function showChosenPeriod() {
+    const chosen = Number($('csPINePeriode').value);
+    for (const shown of shownChart()) {
+      const isChosen = shown.period === chosen;
+      if (shown.chosen === isChosen) continue;
+      shown.chosen = isChosen;
+      if (isChosen) {
+        shown.row.className = 'chosen';
+        shown.row.setAttribute('aria-current', 'true');
+      } else {
+        shown.row.removeAttribute('class');
+        shown.row.removeAttribute('aria-current');
+      }
+    }
+  }
+
+  // The engine answers every text typed, the empty one included (with the range); it sends the
+  // answer again when the form's changes change it.
+  function showDays({period, answer}) {
     const output = $('periodForDays');
-    const {period, answer} = JSON.parse(engine.days($('forDays').value));
-    output.dataset.period = period ? String(period) : '';
+    const shownPeriod = period ? String(period) : '';
+    if (output.dataset.period !== shownPeriod) output.dataset.period = shownPeriod;
     setText(output, answer);
-    $('usePeriod').disabled = !period || String(period) === $('csPINePeriode').value;
+  }
+
+  function showDaysAnswer() {
+    showDays(JSON.parse(engine.days($('forDays').value)));
+    showUsePeriod();
+  }
+
+  // The answer's period can be taken when it is not the one the form already holds.
+  function showUsePeriod() {
+    const period = $('periodForDays').dataset.period;
+    const disabled = !period || period === $('csPINePeriode').value;
+    const button = $('usePeriod');
+    if (button.disabled !== disabled) button.disabled = disabled;
   }
 
   // The fields whose text the address keeps.
@@ -234,13 +294,6 @@
     });
   }
 
-  // After every change: the page's own views of the form's state.
-  function refresh() {
-    showChart();
-    showDaysAnswer();
-    keepAddress();
-  }
-
   // --- One announcement per change ----------------------------------------------------------
 
   // Fills a printf format of the text table with texts, in order.
@@ -280,7 +333,7 @@
   function reported(name, what, value) {
     report(name, what, value);
     if (!ready) return;
-    refresh();
+    keepAddress();
     announce();
   }
 
@@ -486,7 +539,8 @@
   }
 
   function finishOpening() {
-    refresh();
+    showDaysAnswer();
+    keepAddress();
     $('TForm1').setAttribute('aria-busy', 'false');
     document.body.dataset.ready = 'true';
     offerUpdates();

@@ -284,16 +284,19 @@ class PageTest(unittest.TestCase):
         if case.language != 1:
             page.choose("cbLangue", case.language)
         for step in case.steps:
-            kind, name, *rest = step
-            if kind == "click":
-                page.click(name)
-            elif kind == "choose":
-                page.choose(name, rest[0])
-            elif kind == "type":
-                page.type(name, rest[0])
-            else:
-                page.slide(name, *rest)
+            self.apply_step(step)
         page.type("EDateDebut", case.start)
+
+    def apply_step(self, step):
+        kind, name, *rest = step
+        if kind == "click":
+            self.page.click(name)
+        elif kind == "choose":
+            self.page.choose(name, rest[0])
+        elif kind == "type":
+            self.page.type(name, rest[0])
+        else:
+            self.page.slide(name, *rest)
 
     def test_results_match_the_command_line(self):
         for case in CASES:
@@ -366,6 +369,36 @@ class PageTest(unittest.TestCase):
                     self.assertEqual(status, 0 if lasting else 1)
                     if lasting:
                         self.assertEqual(lines[0], f"period: {lasting[0]}")
+
+    def test_days_answer_follows_later_settings(self):
+        """Days typed first: every later change of the memory state or of the period held gives
+        the answer the command line gives for the settings then, and its button is offered only
+        for a period the form does not already hold."""
+        page = self.page
+        page.type("forDays", "13")
+        steps = [  # (step, k306-capacity's options for the settings after it, period held)
+            (None, [], 1),
+            (("click", "cbURMS"), ["--record", "Frequence,URMS"], 1),
+            (("click", "cbW"), ["--record", "Frequence,URMS,W"], 1),
+            (("choose", "csPINePeriode", 2), ["--record", "Frequence,URMS,W", "--period", "20"],
+             20),
+            (("keys", "sbProportion", *[Keys.RIGHT] * 40),
+             ["--record", "Frequence,URMS,W", "--period", "20", "--used", "40"], 20),
+            (("keys", "sbProportion", Keys.END),
+             ["--record", "Frequence,URMS,W", "--period", "20", "--used", "100"], 20),
+        ]
+        for step, arguments, held in steps:
+            with self.subTest(arguments=arguments):
+                if step is not None:
+                    self.apply_step(step)
+                table = capacity_table(arguments)
+                lasting = [p for p in PERIODS if table[p][0] >= 13 * 86400]
+                answer = page.element("periodForDays")
+                self.assertEqual(answer.get_attribute("data-period"),
+                                 str(lasting[0]) if lasting else "")
+                self.assertIn(table[lasting[0] if lasting else 900][1], answer.text)
+                self.assertEqual(page.element("usePeriod").is_enabled(),
+                                 bool(lasting) and lasting[0] != held)
 
     def test_days_needed_in_each_language(self):
         page = self.page
