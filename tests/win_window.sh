@@ -12,8 +12,19 @@ artefacts=$2
 mkdir -p "$artefacts"
 
 # The DPI of wine's display, read by each program as it starts.
+# A registry value written, tried again when wine's reg fails (it can under a heavy load), and the
+# failure said rather than ending the script without a word.
+reg_add() {
+  local attempt
+  for attempt in 1 2 3; do
+    wine reg add "$@" /f >/dev/null 2>&1 && return 0
+    sleep 1
+  done
+  echo "win_window.sh: could not write the registry value: $*"
+  return 1
+}
 set_dpi() {
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1"
 }
 # The colours of the scheme: the ordinary one (wine's own, no values in the registry), or a
 # high-contrast one: its face and window colours against their texts, disabled text and 3D edges
@@ -25,12 +36,12 @@ set_scheme() {
   local face=$2 text=$3 grey=$4
   local name
   for name in ButtonFace Window Menu 3DLight ButtonLight; do
-    wine reg add "$colours" /v "$name" /d "$face" /f >/dev/null 2>&1
+    reg_add "$colours" /v "$name" /d "$face"
   done
   for name in ButtonText WindowText MenuText WindowFrame ButtonHilight ButtonShadow ButtonDkShadow; do
-    wine reg add "$colours" /v "$name" /d "$text" /f >/dev/null 2>&1
+    reg_add "$colours" /v "$name" /d "$text"
   done
-  wine reg add "$colours" /v GrayText /d "$grey" /f >/dev/null 2>&1
+  reg_add "$colours" /v GrayText /d "$grey"
 }
 restore() {
   set_dpi 96
