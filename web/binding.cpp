@@ -248,8 +248,8 @@ std::optional<DaysAnswer> daysHandedOver;
 
 // {"controls":{...what changed...},"errors":[...]}, and forgets both; with "chart":[...] when
 // what it is computed from changed since it was last handed over, and "days":{...} when the
-// answer itself changed (a new memory state seldom changes the range given for a text that is no
-// number of days).
+// answer itself changed (a new memory state leaves as it was the range, the answer to a text
+// that is no number of days).
 const char* takeChanges() {
   std::string out = "{\"controls\":{";
   bool first = true;
