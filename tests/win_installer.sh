@@ -41,7 +41,7 @@ windows_path() { winepath -w "$1" 2>/dev/null; }
 quiet_uninstall() {
   local dir=$1
   wine "$dir/uninstall.exe" /S || return
-  [ ! -e "$dir" ] || fail "returned before removing: $(ls -A "$dir" | tr '\n' ' ')"
+  expect_gone "$dir" "returned before removing"
 }
 expect_gone() {
   local dir=$1 what=$2

@@ -136,9 +136,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const DWORD code =
       runAndWait(uninstaller, arguments + (arguments.empty() ? L"" : L" ") + L"_?=" + folder);
   DeleteFileW(uninstaller.c_str());
-  if (moved && code != 0 && code != ERROR_SUCCESS_REBOOT_REQUIRED) {
-    MoveFileExW(parked.c_str(), self.c_str(), 0);
-  }
+  if (moved && code != 0) MoveFileExW(parked.c_str(), self.c_str(), 0);
   if (GetFileAttributesW(parked.c_str()) == INVALID_FILE_ATTRIBUTES) {
     RemoveDirectoryW(work.c_str());
   } else {
