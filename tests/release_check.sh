@@ -53,42 +53,14 @@ echo "release built in $first_took s, then again in $second_took s"
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
-# --- 1. The same files, byte for byte. The MSI is the one exception (see the README): wixl gives
-# each package a new revision code and the time it was built, so it is compared by what it holds,
-# and SHA256SUMS by its other lines.
+# --- 1. The same files, byte for byte, the MSI and SHA256SUMS included.
 names() { (cd "$1" && find . -type f -printf '%P\n' | sort); }
-same_msi() {
-  local table scratch status=0
-  for table in $(msiinfo tables "$1"); do
-    [ "$table" = _SummaryInformation ] && continue  # the revision code and the build's time
-    cmp -s <(msiinfo export "$1" "$table") <(msiinfo export "$2" "$table") || return 1
-  done
-  scratch=$(mktemp -d)
-  mkdir "$scratch/1" "$scratch/2"
-  msiextract -C "$scratch/1" "$1" >/dev/null && msiextract -C "$scratch/2" "$2" >/dev/null &&
-    diff -r "$scratch/1" "$scratch/2" >/dev/null || status=1
-  rm -rf "$scratch"
-  return $status
-}
 if [ "$(names "$first/dist")" != "$(names "$second/dist")" ]; then
   fail "the two releases hold different files:"
   diff <(names "$first/dist") <(names "$second/dist") || true
 fi
 while read -r name; do
   [ -f "$second/dist/$name" ] || continue
-  if [[ $name == *.msi ]]; then
-    if same_msi "$first/dist/$name" "$second/dist/$name"; then
-      echo "same tables and files: $name"
-    else
-      fail "$name holds different tables or files in the two builds"
-    fi
-    continue
-  fi
-  if [ "$name" = SHA256SUMS ] &&
-     cmp -s <(grep -v '\.msi$' "$first/dist/$name") <(grep -v '\.msi$' "$second/dist/$name"); then
-    echo "same lines but the MSI's: $name"
-    continue
-  fi
   if cmp -s "$first/dist/$name" "$second/dist/$name"; then
     echo "same bytes: $name"
   else
