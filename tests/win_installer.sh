@@ -6,7 +6,7 @@
 # - with windows of the installation open, installing over it and uninstalling close them all and
 #   finish, or, when one does not answer (its process stopped), close none and change nothing
 #   (every file, the shortcut, the key as they were) with exit code 2: one, two, and one answering
-#   beside one not answering, for both;
+#   beside one not answering, for both; a window of a copy elsewhere (the zip's) is left alone;
 # - after every successful uninstall nothing of calcul K306 is left, the temporary folder included;
 # - install, uninstall and install again, back to back: each step has finished when it returns;
 # - a custom folder with accents, in a parent folder the installer creates: uninstalling removes
@@ -211,6 +211,24 @@ for row in "${cases[@]}"; do
   fi
   end_windows
 done
+
+echo "== a window of a copy elsewhere"
+# The zip's programs run from any folder: their window is none of the installation's business.
+[ -f "$folder/uninstall.exe" ] || wine "$setup" /S
+mkdir -p "$drive/Portable"
+cp "$folder/calcul-k306.exe" "$drive/Portable/"
+start_window "$drive/Portable"
+portable=$started
+kill -STOP "$portable"
+status=0
+wine "$setup" /S || status=$?
+[ $status -eq 0 ] || fail "installing with a portable window that does not answer: exit code $status"
+wine "$folder/uninstall.exe" /S || fail "uninstalling with a portable window that does not answer"
+expect_gone "$folder" "uninstalling with a portable window open"
+kill -CONT "$portable"
+answering "$portable" || fail "the portable window was closed"
+end_windows
+rm -rf "$drive/Portable"
 
 echo "== install, uninstall, install again, back to back"
 [ -f "$folder/uninstall.exe" ] || wine "$setup" /S
