@@ -3,7 +3,8 @@
 # users (both programs and the licence in Program Files, the Start Menu shortcut, the Add/Remove
 # Programs entry with its folder and support links); a newer version, made here from the same
 # source with the third number of the version raised, replaces it (one entry, the newer version);
-# an older one is refused over it (1603); msiexec /x … /qn removes everything. One installation,
+# an older one is refused over it (1603); msiexec /x … /qn removes everything; ADDTOPATH=1 puts
+# the folder on the system's PATH, which removal takes out again. One installation,
 # one entry: the package refuses to install over the setup program's installation (1603), and the
 # setup refuses to install over the package's (exit code 3), each changing nothing.
 #   win_msi.sh MSI WXS WIXL VERSION WINDOW_EXE CAPACITY_EXE ICON LICENCE SETUP_EXE
@@ -100,6 +101,28 @@ wine msiexec /x "$(winepath -w "$work/newer.msi")" /qn || fail "msiexec /x exite
 [ ! -e "$folder" ] || fail "left behind: $(ls -A "$folder" | tr '\n' ' ')"
 ! has_shortcut || fail "the Start Menu shortcut is left behind"
 [ -z "$(entries)" ] || fail "an Add/Remove Programs entry is left behind"
+
+echo "== msiexec /i $(basename "$msi") ADDTOPATH=1 /qn: the folder on the system's PATH"
+environment='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
+path_of() { { wine reg query "$environment" /v Path 2>/dev/null || true; } | tr -d '\r' | sed -n 's/^ *Path *REG_[A-Z_]* *//Ip'; }
+before=$(path_of)
+status=$(msi_status /i "$(winepath -w "$msi")" /qn)
+[ "$status" -eq 0 ] || fail "msiexec /i exited with $status"
+[ "$(path_of)" = "$before" ] || fail "without ADDTOPATH=1 the PATH changed: $(path_of)"
+wine msiexec /x "$(winepath -w "$msi")" /qn || fail "msiexec /x exited with $?"
+status=$(msi_status /i "$(winepath -w "$msi")" ADDTOPATH=1 /qn)
+[ "$status" -eq 0 ] || fail "msiexec /i ADDTOPATH=1 exited with $status"
+case "$(path_of)" in
+  "$before;"'C:\Program Files\calcul K306'|"$before;"'C:\Program Files\calcul K306\') ;;
+  *) fail "ADDTOPATH=1: the PATH is $(path_of)" ;;
+esac
+# (Windows Installer writes the folder with its trailing backslash, which wine's cmd does not
+# search: the program is not looked for by its name here, as the setup's test does.)
+wine msiexec /x "$(winepath -w "$msi")" /qn || fail "msiexec /x exited with $?"
+# Wine's msi leaves the separator behind; Windows Installer takes it out with the entry.
+now=$(path_of)
+[ "${now%;}" = "$before" ] || fail "after msiexec /x the PATH is $now"
+[ "$now" = "$before" ] || wine reg add "$environment" /v Path /t REG_EXPAND_SZ /d "$before" /f >/dev/null
 
 echo "== the package over the setup's installation, for all users and for the current user"
 for mode in /AllUsers /CurrentUser; do

@@ -82,7 +82,8 @@ endif()
 # go into its cabinet dated SOURCE_DATE_EPOCH, and its package code and times are set after wixl
 # (scripts/msi-reproducible.py): the same bytes from every build of the same sources.
 find_program(K306_WIXL wixl)
-if(K306_WIXL)
+find_program(K306_MSIBUILD msibuild)
+if(K306_WIXL AND K306_MSIBUILD)
   set(msi ${PROJECT_BINARY_DIR}/${K306_WINDOWS_NAME}.msi)
   set(wxs ${CMAKE_CURRENT_LIST_DIR}/calcul-k306.wxs)
   set(reproducible ${PROJECT_SOURCE_DIR}/scripts/msi-reproducible.py)
@@ -100,6 +101,14 @@ if(K306_WIXL)
             -D Window=${msi_files}/$<TARGET_FILE_NAME:calcul-k306>
             -D Capacity=${msi_files}/$<TARGET_FILE_NAME:k306-capacity>
             -D Licence=${msi_files}/LICENSE.txt -D Icon=${icon} -o ${msi} ${wxs}
+    # The PATH entry of the PathEntry feature's component, appended to the system's PATH and
+    # taken out again at removal ("=-*": set at install, removed at removal, for the system),
+    # and the standard actions that apply Environment rows, where Windows Installer places them.
+    COMMAND ${K306_MSIBUILD} ${msi}
+            -q "CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, `Name` CHAR(255) NOT NULL LOCALIZABLE, `Value` CHAR(255) LOCALIZABLE, `Component_` CHAR(72) NOT NULL PRIMARY KEY `Environment`)"
+            -q "INSERT INTO `Environment` (`Environment`, `Name`, `Value`, `Component_`) VALUES ('PathEntry', '=-*PATH', '[~];[INSTALLDIR]', 'CommandLinePath')"
+            -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('RemoveEnvironmentStrings', 3300)"
+            -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('WriteEnvironmentStrings', 5200)"
     COMMAND ${K306_PYTHON3} ${reproducible} summary ${msi}
     COMMAND ${CMAKE_COMMAND} -DFILES=${msi} -P ${K306_SIGN_SCRIPT}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
@@ -109,5 +118,5 @@ if(K306_WIXL)
     VERBATIM)
   add_custom_target(windows-msi ALL DEPENDS ${msi})
 else()
-  message(STATUS "wixl not found: no MSI package")
+  message(STATUS "wixl or msibuild not found: no MSI package")
 endif()
