@@ -54,7 +54,7 @@ echo "release built in $first_took s, then again in $second_took s"
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
-# --- 1. The same files, byte for byte. The MSI is the one exception (see the README): wixl gives
+# --- 1. The same files, byte for byte. The MSI is the one exception (docs/releasing.md): wixl gives
 # each package a new revision code and the time it was built, so it is compared by what it holds,
 # and SHA256SUMS by its other lines.
 names() { (cd "$1" && find . -type f -printf '%P\n' | sort); }
