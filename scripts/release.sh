@@ -10,11 +10,20 @@
 # Two runs on the same sources give the same bytes, wherever the tree lies, whenever and by
 # whomever it is built: the date written in the artefacts is SOURCE_DATE_EPOCH, the last commit's
 # unless given; paths are written relative to the tree; umask, locale and time zone are fixed here.
-#   scripts/release.sh
+# Once everything is built, the commit is tagged v<version> (scripts/tag-release.sh, which is asked
+# first whether it can be, so that no build is made for a tag that would be refused).
+#   scripts/release.sh            build, then tag
+#   scripts/release.sh --no-tag   build only (the reproducibility check builds copies of the tree)
 # K306_JOBS sets the number of parallel compile jobs (2 by default); K306_DIST the output folder.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+tag=true
+case ${1:-} in
+  "") ;;
+  --no-tag) tag=false ;;
+  *) echo "usage: scripts/release.sh [--no-tag]" >&2; exit 2 ;;
+esac
 jobs=${K306_JOBS:-2}
 build=${K306_RELEASE_BUILD:-$root/build-release}
 dist=${K306_DIST:-$root/dist}
@@ -40,6 +49,7 @@ prefix_map="-ffile-prefix-map=$root=."
 version=$(sed -n 's/^project(calcul_k306 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { echo "release.sh: no version in CMakeLists.txt's project()" >&2; exit 1; }
 echo "== calcul K306 $version, dated $(date -u -d "@$SOURCE_DATE_EPOCH" '+%F %T') UTC"
+if $tag; then bash scripts/tag-release.sh --check; fi
 
 rm -rf "$build" "$dist"
 mkdir -p "$build" "$dist"
@@ -81,3 +91,4 @@ echo "== Checksums"
    xargs -d '\n' sha256sum -- >SHA256SUMS)
 cat "$dist/SHA256SUMS"
 echo "release $version: $(find "$dist" -type f | wc -l) files in $dist"
+if $tag; then bash scripts/tag-release.sh; fi

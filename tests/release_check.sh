@@ -42,18 +42,19 @@ other_locale=C
 if locale -a 2>/dev/null | grep -qix 'fr_FR.utf8'; then other_locale=fr_FR.UTF-8; fi
 
 started=$SECONDS
-(cd "$first" && umask 002 && TZ=UTC LC_ALL=C.UTF-8 K306_JOBS=$jobs scripts/release.sh)
+# The copies are no checkouts of their own: they are built, not tagged.
+(cd "$first" && umask 002 && TZ=UTC LC_ALL=C.UTF-8 K306_JOBS=$jobs scripts/release.sh --no-tag)
 first_took=$((SECONDS - started))
 started=$SECONDS
 (cd "$second" && umask 027 && TZ=Pacific/Kiritimati LC_ALL=$other_locale K306_JOBS=$jobs \
-   scripts/release.sh)
+   scripts/release.sh --no-tag)
 second_took=$((SECONDS - started))
 echo "release built in $first_took s, then again in $second_took s"
 
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
-# --- 1. The same files, byte for byte. The MSI is the one exception (see the README): wixl gives
+# --- 1. The same files, byte for byte. The MSI is the one exception (docs/releasing.md): wixl gives
 # each package a new revision code and the time it was built, so it is compared by what it holds,
 # and SHA256SUMS by its other lines.
 names() { (cd "$1" && find . -type f -printf '%P\n' | sort); }
