@@ -23,7 +23,8 @@ fail() {
 # not collide, waits until it answers and exports DISPLAY; xvfb_pid holds its process. -noreset:
 # a server whose last client leaves would otherwise reset, refusing connections meanwhile.
 #   xvfb_start WIDTHxHEIGHTxDEPTH [LOG]   LOG receives the server's messages (/dev/null by default)
-# Returns 1, saying so and showing LOG, when no display appears within ten seconds.
+# Returns 1, saying so and showing LOG, when the server ends without a display or none appears
+# within ten seconds.
 xvfb_pid=""
 xvfb_start() {
   local screen=$1 log=${2:-/dev/null} display_file
@@ -32,6 +33,7 @@ xvfb_start() {
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$display_file" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.1
   done
   if [ ! -s "$display_file" ]; then
