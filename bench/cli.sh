@@ -5,14 +5,15 @@
 # by valgrind's callgrind, which the load does not change. Builds build-rel/ (Release, no tests)
 # first. Extra arguments go to hyperfine (e.g. --runs 1000).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/../scripts/lib.sh"
+cd "$k306_root"
 command -v hyperfine >/dev/null || { echo "bench/cli.sh needs hyperfine: apt-get install hyperfine" >&2; exit 1; }
 
 build=build-rel
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 fi
-cmake --build "$build" --target k306-capacity -j2 >/dev/null
+cmake --build "$build" --target k306-capacity -j "$k306_jobs" >/dev/null
 tool=$build/k306-capacity
 
 names=("bare process (/bin/true)" "plain result" "for-days" "until" "json" "all-periods json"

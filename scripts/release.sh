@@ -14,9 +14,11 @@
 # first whether it can be, so that no build is made for a tag that would be refused).
 #   scripts/release.sh            build, then tag
 #   scripts/release.sh --no-tag   build only (the reproducibility check builds copies of the tree)
-# K306_JOBS sets the number of parallel compile jobs (2 by default); K306_DIST the output folder.
+# K306_JOBS sets the number of parallel compile jobs (default: the number of processors); K306_DIST
+# the output folder.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib.sh"
+root=$k306_root
 cd "$root"
 tag=true
 case ${1:-} in
@@ -24,7 +26,7 @@ case ${1:-} in
   --no-tag) tag=false ;;
   *) echo "usage: scripts/release.sh [--no-tag]" >&2; exit 2 ;;
 esac
-jobs=${K306_JOBS:-2}
+jobs=$k306_jobs
 build=${K306_RELEASE_BUILD:-$root/build-release}
 dist=${K306_DIST:-$root/dist}
 
@@ -78,8 +80,7 @@ for msi in "$build/windows"/calcul-k306-"$version"*.msi; do
 done
 
 echo "== The web page (WebAssembly)"
-# Debian's emscripten finds its JavaScript optimizer's modules (acorn) only through NODE_PATH.
-export NODE_PATH=/usr/share/nodejs
+emscripten_environment
 emcmake cmake -S web -B "$build/web-cmake" -G Ninja -DK306_SITE_DIR="$build/web" \
         -DCMAKE_CXX_FLAGS="$prefix_map" >"$log" 2>&1 || { cat "$log"; exit 1; }
 cmake --build "$build/web-cmake" -j "$jobs"

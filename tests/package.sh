@@ -5,6 +5,7 @@
 # k306-capacity, with nothing from the build tree in their way.
 # Usage: package.sh BUILD_DIR CLOSE_WINDOW_TOOL VERSION
 set -euo pipefail
+source "$(dirname "$0")/../scripts/lib.sh"
 build=$(cd "$1" && pwd)
 close_window=$(readlink -f "$2")
 version=$3
@@ -16,11 +17,9 @@ maintainer="Atelier Ohmique <contact@atelierohmique.example>"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-status=0
-fail() { echo "FAIL: $*"; status=1; }
 finish() {
-  [ $status -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
-  exit $status
+  [ $failures -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
+  exit $((failures > 0))
 }
 
 # --- The package, made in a scratch directory so that nothing lands in the build tree.

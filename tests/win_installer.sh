@@ -15,6 +15,7 @@
 # - /CurrentUser installs under the user's programs folder and HKCU, and uninstalls cleanly.
 #   win_installer.sh SETUP_EXE TEST_WIN_WINDOW_EXE VERSION
 set -euo pipefail
+source "$(dirname "$0")/../scripts/lib.sh"
 setup=$1
 driver=$2
 version=$3
@@ -24,8 +25,6 @@ folder="$drive/Program Files/calcul K306"
 shortcut="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/calcul K306.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\calcul K306'
 user_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\calcul K306'
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Waits up to 30 s for a shell condition.
 wait_for() {

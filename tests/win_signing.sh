@@ -8,14 +8,13 @@
 # "unsigned".
 #   win_signing.sh SIGN_CMAKE MAKENSIS INSTALLER_NSI WINDOW_EXE CAPACITY_EXE MSI UNINSTALL_EXE
 set -euo pipefail
+source "$(dirname "$0")/../scripts/lib.sh"
 sign=$1
 makensis=$2
 nsi=$3
 shift 3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 echo "== without a certificate"
 cp "$1" "$work/unsigned.exe"
