@@ -3,6 +3,7 @@
 #include "calc/capacity.h"
 
 #include "calc/choices.h"
+#include "dates/floordiv.h"
 
 #include <algorithm>
 #include <array>
@@ -17,15 +18,9 @@ namespace {
 constexpr std::int32_t kFirstBlockSlots = 32667;
 constexpr std::int32_t kBlockSlots = 32767;
 
-// Integer division rounding toward minus infinity (the built-in one truncates toward zero).
-constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-  const std::int64_t q = a / b;
-  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-
 // Number of odd integers r with r <= x, counted from an arbitrary fixed origin: only differences
 // of this function mean anything. floor((x + 1) / 2) steps up by one exactly at each odd x.
-constexpr std::int64_t oddsUpTo(std::int64_t x) { return floorDiv(x + 1, 2); }
+constexpr std::int64_t oddsUpTo(std::int64_t x) { return dates::floorDiv(x + 1, 2); }
 
 constexpr std::array<std::string_view, QuantityCount> kQuantityCaptions{
     "Frequence", "URMS", "UTHD", "UCF", "VRMS", "VTHD", "AKF", "VUNB", "VFLK", "ARMS",

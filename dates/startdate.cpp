@@ -3,6 +3,7 @@
 // may be any int, beyond the range of std::chrono::year.
 #include "dates/startdate.h"
 
+#include "dates/floordiv.h"
 #include "text/characters.h"
 #include "text/integer.h"
 
@@ -16,11 +17,6 @@ namespace dates {
 namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
-
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-  const std::int64_t q = a / b;
-  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
 
 // Days from 1 January 1970 to a proleptic Gregorian date (Howard Hinnant's days_from_civil),
 // exact for any year an int64 can carry without the day count overflowing.
@@ -108,7 +104,7 @@ std::optional<std::string> TexteDateDebut(std::chrono::local_seconds now,
   return std::string(buffer);
 }
 
-int twoDigitYear(int year) { return static_cast<int>(year - 100 * floorDiv(year, 100)); }
+int twoDigitYear(int year) { return static_cast<int>(floorMod(year, 100)); }
 
 const char* outcomeName(ReadOutcome outcome) {
   switch (outcome) {
