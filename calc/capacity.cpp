@@ -4,6 +4,7 @@
 
 #include "calc/choices.h"
 #include "dates/floordiv.h"
+#include "dates/startdate.h"
 
 #include <algorithm>
 #include <array>
@@ -159,26 +160,8 @@ std::optional<std::string> durationText(std::uint32_t seconds,
 
 std::optional<std::string> endText(std::chrono::local_seconds start, std::uint32_t seconds,
                                    std::optional<lang::Language> language) {
-  using namespace std::chrono;
   if (!language) return std::nullopt;
-
-  const local_seconds end = start + std::chrono::seconds{seconds};
-  const local_days day = floor<days>(end);
-  const year_month_day date{day};
-  const hh_mm_ss<std::chrono::seconds> time{end - day};
-
-  const int yearInCentury = (static_cast<int>(date.year()) % 100 + 100) % 100;
-  const auto monthNumber = static_cast<unsigned>(date.month());
-  const auto dayNumber = static_cast<unsigned>(date.day());
-  const bool monthFirst = lang::writesMonthFirst(*language);
-  const unsigned first = monthFirst ? monthNumber : dayNumber;
-  const unsigned second = monthFirst ? dayNumber : monthNumber;
-
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%02u/%02u/%02d %02d:%02d:%02d", first, second,
-                yearInCentury, static_cast<int>(time.hours().count()),
-                static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
-  return std::string(buffer);
+  return dates::dateTimeText(start + std::chrono::seconds{seconds}, *language);
 }
 
 }  // namespace calc

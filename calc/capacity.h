@@ -118,10 +118,10 @@ std::uint32_t recordingSeconds(std::int32_t freeBlocks, std::int32_t valuesPerRe
 std::optional<std::string> durationText(std::uint32_t seconds,
                                         std::optional<lang::Language> language);
 
-// The date-time `seconds` after `start`, exact to the second, as "dd/mm/yy hh:nn:ss" (French,
-// German) or "mm/dd/yy hh:nn:ss" (English), yy being the year modulo 100; no text without a
-// language. The end must fall within the years the calendar types hold (-32767 to 32767), which
-// any start from a two-digit year does by far.
+// The date-time `seconds` after `start`, exact to the second, in the start date's text
+// (dates::dateTimeText): "dd/mm/yy hh:nn:ss" (French, German) or "mm/dd/yy hh:nn:ss" (English), yy
+// being the year modulo 100; no text without a language. The end must fall within the years the
+// calendar types hold (-32767 to 32767), which any start from a two-digit year does by far.
 std::optional<std::string> endText(std::chrono::local_seconds start, std::uint32_t seconds,
                                    std::optional<lang::Language> language);
 

@@ -1,6 +1,7 @@
-// Start date reading and writing: the typed text's characters, the field integers, the calendar
-// checks and the day count. Calendar arithmetic is done on 64-bit integers because the clock year
-// may be any int, beyond the range of std::chrono::year.
+// The date-time text: writing it from the calendar fields; reading the start date from the typed
+// text's characters, the field integers, the calendar checks and the day count. Calendar arithmetic
+// is done on 64-bit integers because the clock year may be any int, beyond the range of
+// std::chrono::year.
 #include "dates/startdate.h"
 
 #include "dates/floordiv.h"
@@ -86,22 +87,26 @@ StartDateReading LireDateDebut(std::string_view text, std::optional<lang::Langua
   return {ReadOutcome::Accepted, std::chrono::local_seconds{std::chrono::seconds{seconds}}};
 }
 
-std::optional<std::string> TexteDateDebut(std::chrono::local_seconds now,
-                                          std::optional<lang::Language> language) {
+std::string dateTimeText(std::chrono::local_seconds moment, lang::Language language) {
   using namespace std::chrono;
-  if (!language) return std::nullopt;
-  const local_days day = floor<days>(now);
+  const local_days day = floor<days>(moment);
   const year_month_day date{day};
-  const hh_mm_ss<seconds> time{now - day};
+  const hh_mm_ss<seconds> time{moment - day};
   const auto dayNumber = static_cast<unsigned>(date.day());
   const auto monthNumber = static_cast<unsigned>(date.month());
-  const bool monthFirst = lang::writesMonthFirst(*language);
+  const bool monthFirst = lang::writesMonthFirst(language);
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%02u/%02u/%02d %02d:%02d:%02d",
                 monthFirst ? monthNumber : dayNumber, monthFirst ? dayNumber : monthNumber,
                 twoDigitYear(static_cast<int>(date.year())), static_cast<int>(time.hours().count()),
                 static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
   return std::string(buffer);
+}
+
+std::optional<std::string> TexteDateDebut(std::chrono::local_seconds now,
+                                          std::optional<lang::Language> language) {
+  if (!language) return std::nullopt;
+  return dateTimeText(now, *language);
 }
 
 int twoDigitYear(int year) { return static_cast<int>(floorMod(year, 100)); }

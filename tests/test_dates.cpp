@@ -418,6 +418,27 @@ TEST(TexteDateDebut, Table) {
   for (const Case& c : cases) EXPECT_EQ(todayText(c.now, c.language), c.expected) << c.name;
 }
 
+// The one writer at the ends of the years it is stated for, and a field of each size.
+TEST(DateTimeText, EveryFieldOnTwoDigitsOverTheWholeCalendar) {
+  using lang::Language;
+  struct Case {
+    local_seconds moment;
+    Language language;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {at(32767, 12, 31, 23, 59, 59), Language::French, "31/12/67 23:59:59"},
+      {at(32767, 12, 31, 23, 59, 59), Language::English, "12/31/67 23:59:59"},
+      {at(-32767, 1, 1), Language::German, "01/01/33 00:00:00"},
+      {at(1899, 12, 30), Language::English, "12/30/99 00:00:00"},
+      {at(2008, 2, 29, 12), Language::French, "29/02/08 12:00:00"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dates::dateTimeText(c.moment, c.language), c.expected)
+        << c.moment.time_since_epoch().count() << " s";
+  }
+}
+
 TEST(TwoDigitYear, Table) {
   struct Case {
     int year;
