@@ -1,34 +1,24 @@
 // Reading the command line of k306-capacity. A small reader of its own: each argument is an
 // option of the table below, "--name value" or "--name=value", and each value is checked against
-// the exact set it may take, numbers read with std::from_chars, so no text can throw or overflow.
+// the exact set it may take, numbers read as whole numbers in range (text/integer.h), so no text
+// can throw or overflow.
 // The named choices come from the engine's lists (calc/choices.h), and every error line echoes
 // what was typed through the one inert echo (text/echo.h).
 #include "cli/options.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstddef>
 
 #include "calc/capacity.h"
 #include "calc/planning.h"
 #include "dates/startdate.h"
 #include "text/echo.h"
+#include "text/integer.h"
 
 namespace cli {
 
 namespace {
-
-// A whole number from `low` to `high` written with decimal digits only: no sign, no blank, no
-// other character.
-std::optional<std::int32_t> readWhole(std::string_view text, std::int32_t low, std::int32_t high) {
-  std::int32_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos ||
-      ec != std::errc{} || end != text.data() + text.size() || value < low || value > high)
-    return std::nullopt;
-  return value;
-}
 
 // "a, b or c": the names of `items` joined by commas, the last two by `last`.
 template <typename Items>
@@ -66,7 +56,7 @@ bool setType(std::string_view v, Options& o) {
 }
 
 bool setUsed(std::string_view v, Options& o) {
-  const auto p = readWhole(v, 0, 100);
+  const auto p = text::readWholeNumber(v, 0, 100);
   if (p) o.usedPercent = *p;
   return p.has_value();
 }
@@ -79,7 +69,8 @@ bool setFirmware(std::string_view v, Options& o) {
 }
 // A whole number like any other (leading zeros included) that is one of the allowed periods.
 bool setPeriod(std::string_view v, Options& o) {
-  const auto seconds = readWhole(v, calc::kAllowedPeriods.front(), calc::kAllowedPeriods.back());
+  const auto seconds =
+      text::readWholeNumber(v, calc::kAllowedPeriods.front(), calc::kAllowedPeriods.back());
   if (!seconds || !calc::isAllowedPeriod(*seconds)) return false;
   o.period = *seconds;
   return true;
@@ -110,8 +101,9 @@ bool setGroup(std::string_view v, calc::HarmonicGroup& group) {
   const std::size_t first = v.find(':');
   if (first == std::string_view::npos) return false;
   const std::size_t second = std::min(v.find(':', first + 1), v.size());
-  const auto low = readWhole(v.substr(0, first), 0, calc::kHighestRank);
-  const auto high = readWhole(v.substr(first + 1, second - first - 1), 0, calc::kHighestRank);
+  const auto low = text::readWholeNumber(v.substr(0, first), 0, calc::kHighestRank);
+  const auto high =
+      text::readWholeNumber(v.substr(first + 1, second - first - 1), 0, calc::kHighestRank);
   const bool oddOnly = second < v.size();
   if (!low || !high || *low > *high) return false;
   if (oddOnly && v.substr(second + 1) != "odd") return false;
@@ -122,7 +114,7 @@ bool setHarm1(std::string_view v, Options& o) { return setGroup(v, o.selection.h
 bool setHarm2(std::string_view v, Options& o) { return setGroup(v, o.selection.harm2); }
 
 bool setForDays(std::string_view v, Options& o) {
-  o.forDays = readWhole(v, 1, calc::kMostPlannedDays);
+  o.forDays = calc::readPlannedDays(v);
   return o.forDays.has_value();
 }
 

@@ -1,5 +1,5 @@
-// Text helpers: the field integer reader, the user-perceived characters of a typed text, the
-// characters the inert echo escapes and JSON strings.
+// Text helpers: the field integer reader, the whole-number reader, the user-perceived characters of
+// a typed text, the characters the inert echo escapes and JSON strings.
 #include "text/characters.h"
 #include "text/echo.h"
 #include "text/integer.h"
@@ -104,6 +104,52 @@ TEST(ReadInteger, Table) {
   }
   // An embedded NUL is a character like any other and fails.
   EXPECT_EQ(text::readInteger(std::string_view("1\0", 2)), std::nullopt);
+}
+
+// ---------------------------------------------------------------------------------------------
+// readWholeNumber
+
+TEST(ReadWholeNumber, DecimalDigitsOnlyWithinTheBounds) {
+  struct Case {
+    const char* text;
+    std::int32_t low, high;
+    std::optional<std::int32_t> expected;
+  };
+  const Case cases[] = {
+      // the bounds, both included
+      {"0", 0, 100, 0},
+      {"100", 0, 100, 100},
+      {"101", 0, 100, std::nullopt},
+      {"0", 1, 36500, std::nullopt},
+      {"5", 5, 5, 5},
+      {"4", 5, 5, std::nullopt},
+      {"2147483647", 0, INT32_MAX, INT32_MAX},
+      // leading zeros are free
+      {"007", 0, 100, 7},
+      {"0000000000000000000042", 0, 100, 42},
+      {"00", 0, 100, 0},
+      // past 32 bits, wrapping or not, fails whatever the bounds
+      {"2147483648", 0, INT32_MAX, std::nullopt},
+      {"4294967296", 0, 100, std::nullopt},
+      {"99999999999999999999", 0, INT32_MAX, std::nullopt},
+      // a negative low bound still takes no sign
+      {"-5", -10, 10, std::nullopt},
+      {"+5", 0, 10, std::nullopt},
+      // nothing but digits: none of the field rule's blanks and prefixes either
+      {"", 0, 100, std::nullopt},
+      {" 5", 0, 100, std::nullopt},
+      {"5 ", 0, 100, std::nullopt},
+      {"$A", 0, 100, std::nullopt},
+      {"0x1", 0, 100, std::nullopt},
+      {"5.0", 0, 100, std::nullopt},
+      {"1e3", 0, 10000, std::nullopt},
+      {"\xD9\xA7", 0, 100, std::nullopt},  // an Arabic-Indic seven
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text::readWholeNumber(c.text, c.low, c.high), c.expected)
+        << "\"" << c.text << "\" in " << c.low << ".." << c.high;
+  }
+  EXPECT_EQ(text::readWholeNumber(std::string_view("1\0", 2), 0, 100), std::nullopt);
 }
 
 // ---------------------------------------------------------------------------------------------
