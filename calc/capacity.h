@@ -36,15 +36,17 @@ enum class Firmware { V14OrLower, V15OrLater };
 std::optional<Wiring> wiringFromIndex(int index);
 std::optional<Firmware> firmwareFromIndex(int index);
 
-// The highest harmonic rank a group's bound may take; the lowest is 0.
+// The lowest and the highest harmonic rank a group's bound may take.
+inline constexpr std::int32_t kLowestRank = 0;
 inline constexpr std::int32_t kHighestRank = 50;
 
 // One harmonic group: its enabling box, its odd-only box and its two rank bounds as the spin
 // edits read them (normally 0 to 50, but typed text may hold any 32-bit value until it is clamped).
+// By default the group is off and spans every rank.
 struct HarmonicGroup {
   bool enabled = false;
   bool oddOnly = false;
-  std::int32_t low = 0;
+  std::int32_t low = kLowestRank;
   std::int32_t high = kHighestRank;
 };
 

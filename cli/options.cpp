@@ -101,9 +101,9 @@ bool setGroup(std::string_view v, calc::HarmonicGroup& group) {
   const std::size_t first = v.find(':');
   if (first == std::string_view::npos) return false;
   const std::size_t second = std::min(v.find(':', first + 1), v.size());
-  const auto low = text::readWholeNumber(v.substr(0, first), 0, calc::kHighestRank);
-  const auto high =
-      text::readWholeNumber(v.substr(first + 1, second - first - 1), 0, calc::kHighestRank);
+  const auto low = text::readWholeNumber(v.substr(0, first), calc::kLowestRank, calc::kHighestRank);
+  const auto high = text::readWholeNumber(v.substr(first + 1, second - first - 1),
+                                          calc::kLowestRank, calc::kHighestRank);
   const bool oddOnly = second < v.size();
   if (!low || !high || *low > *high) return false;
   if (oddOnly && v.substr(second + 1) != "odd") return false;
@@ -144,10 +144,26 @@ std::string recordAccepts() {
   return text + " (exact captions), or an empty text for none";
 }
 
-const std::string kGroupAccepts =
-    "LOW:HIGH or LOW:HIGH:odd, whole harmonic ranks with 0 <= LOW <= "
-    "HIGH <= " +
-    std::to_string(calc::kHighestRank);
+// The start-up record as --record names it: its ticked quantities, comma-separated.
+std::string startRecord() {
+  std::string text;
+  for (int q = 0; q < calc::QuantityCount; ++q)
+    if (calc::kStartSelection.quantities[static_cast<std::size_t>(q)])
+      text += (text.empty() ? "" : ",") +
+              std::string(calc::quantityCaption(static_cast<calc::Quantity>(q)));
+  return text;
+}
+
+// A start-up harmonic group as --harm1 and --harm2 name it: "off", or its bounds.
+std::string startGroup(const calc::HarmonicGroup& group) {
+  if (!group.enabled) return "off";
+  return std::to_string(group.low) + ":" + std::to_string(group.high) +
+         (group.oddOnly ? ":odd" : "");
+}
+
+const std::string kGroupAccepts = "LOW:HIGH or LOW:HIGH:odd, whole harmonic ranks with " +
+                                  std::to_string(calc::kLowestRank) +
+                                  " <= LOW <= HIGH <= " + std::to_string(calc::kHighestRank);
 const std::string kDateAccepts =
     "a date-time of " + std::to_string(dates::kStartTextLength) +
     " characters, dd/mm/yy hh:mm:ss (mm/dd/yy hh:mm:ss with --lang en)";
@@ -155,8 +171,8 @@ const std::string kDateAccepts =
 const std::array<OptionRule, 15> kRules{{
     {"--type", "TYPE", namesOf(calc::kDeviceTypeChoices), startOf(calc::kDeviceTypeChoices),
      deviceTypesNote(), setType},
-    {"--used", "P", "a whole percentage from 0 to 100", "0", "share of the memory already used",
-     setUsed},
+    {"--used", "P", "a whole percentage from 0 to 100", std::to_string(calc::kStartUsedPercent),
+     "share of the memory already used", setUsed},
     {"--wiring", "W", namesOf(calc::kWiringChoices), startOf(calc::kWiringChoices),
      "wiring of the measured network: single-phase, two-phase, three-phase 3 wire or "
      "three-phase 4 wire; none counts as no wiring selected",
@@ -165,11 +181,11 @@ const std::array<OptionRule, 15> kRules{{
      "firmware generation: versions 1.4 and lower or versions 1.5 and later; none counts "
      "as no generation selected",
      setFirmware},
-    {"--record", "LIST", recordAccepts(), "Frequence",
+    {"--record", "LIST", recordAccepts(), startRecord(),
      "the quantities recorded; naming one twice ticks it once", setRecord},
-    {"--harm1", "LOW:HIGH[:odd]", kGroupAccepts, "off",
+    {"--harm1", "LOW:HIGH[:odd]", kGroupAccepts, startGroup(calc::kStartSelection.harm1),
      "enables harmonic group 1; \":odd\" counts the odd ranks only", setHarm1},
-    {"--harm2", "LOW:HIGH[:odd]", kGroupAccepts, "off",
+    {"--harm2", "LOW:HIGH[:odd]", kGroupAccepts, startGroup(calc::kStartSelection.harm2),
      "enables harmonic group 2; \":odd\" counts the odd ranks only", setHarm2},
     {"--period", "S", namesOf(calc::kPeriodChoices), startOf(calc::kPeriodChoices),
      "integration period in seconds", setPeriod},
@@ -226,14 +242,6 @@ std::string errorLine(std::string_view message) {
 }
 
 std::span<const OptionRule> optionRules() { return kRules; }
-
-calc::RecordSelection Options::defaultSelection() {
-  calc::RecordSelection selection;
-  selection.wiring = calc::kWiringChoices.start().value;
-  selection.firmware = calc::kFirmwareChoices.start().value;
-  selection.quantities[calc::Frequence] = true;
-  return selection;
-}
 
 Parsed parseArguments(std::span<const std::string_view> arguments) {
   Parsed parsed;
