@@ -136,23 +136,27 @@ std::string deviceTypesNote() {
          " " + std::to_string(second.value->memoryBlocks);
 }
 
-std::string recordAccepts() {
-  std::string text = "a comma-separated list of ";
-  for (int q = 0; q < calc::QuantityCount; ++q)
-    text +=
-        (q == 0 ? "" : ", ") + std::string(calc::quantityCaption(static_cast<calc::Quantity>(q)));
-  return text + " (exact captions), or an empty text for none";
-}
-
-// The start-up record as --record names it: its ticked quantities, comma-separated.
-std::string startRecord() {
+// The captions of the quantities `ticked` holds, in the order of their boxes, joined by
+// `separator`.
+std::string captionsOf(const std::array<bool, calc::QuantityCount>& ticked,
+                       std::string_view separator) {
   std::string text;
   for (int q = 0; q < calc::QuantityCount; ++q)
-    if (calc::kStartSelection.quantities[static_cast<std::size_t>(q)])
-      text += (text.empty() ? "" : ",") +
+    if (ticked[static_cast<std::size_t>(q)])
+      text += (text.empty() ? "" : std::string(separator)) +
               std::string(calc::quantityCaption(static_cast<calc::Quantity>(q)));
   return text;
 }
+
+std::string recordAccepts() {
+  std::array<bool, calc::QuantityCount> every;
+  every.fill(true);
+  return "a comma-separated list of " + captionsOf(every, ", ") +
+         " (exact captions), or an empty text for none";
+}
+
+// The start-up record as --record names it.
+std::string startRecord() { return captionsOf(calc::kStartSelection.quantities, ","); }
 
 // A start-up harmonic group as --harm1 and --harm2 name it: "off", or its bounds.
 std::string startGroup(const calc::HarmonicGroup& group) {
