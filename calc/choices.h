@@ -110,6 +110,18 @@ inline constexpr ChoiceList<std::int32_t, 8> kPeriodChoices{{{
                                                             }},
                                                             0};
 
+// The window's start-up state beyond its lists' start items, which is also the command line's
+// default: no memory used, and a record of Frequence alone with the start-up wiring and firmware
+// and both harmonic groups off over every rank.
+inline constexpr std::int32_t kStartUsedPercent = 0;
+inline constexpr RecordSelection kStartSelection = [] {
+  RecordSelection selection;
+  selection.wiring = kWiringChoices.start().value;
+  selection.firmware = kFirmwareChoices.start().value;
+  selection.quantities[Frequence] = true;
+  return selection;
+}();
+
 // Each list agrees with the engine constant and the text table it stands for.
 constexpr bool choicesAgree() {
   for (std::size_t i = 0; i < kPeriodChoices.items.size(); ++i) {

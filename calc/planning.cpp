@@ -1,11 +1,11 @@
 // The shortest allowed period that lasts long enough, found by trying the periods in order.
 #include "calc/planning.h"
 
-#include <charconv>
 #include <cstdio>
 
 #include "calc/capacity.h"
 #include "lang/texts.h"
+#include "text/integer.h"
 
 namespace calc {
 
@@ -27,14 +27,7 @@ std::uint32_t longestRecordingSeconds(std::int32_t freeBlocks, std::int32_t valu
 }
 
 std::optional<std::int32_t> readPlannedDays(std::string_view typed) {
-  if (typed.empty() || typed.find_first_not_of("0123456789") != std::string_view::npos)
-    return std::nullopt;
-  std::int32_t days = 0;
-  const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), days);
-  if (error != std::errc{} || end != typed.data() + typed.size() || days < 1 ||
-      days > kMostPlannedDays)
-    return std::nullopt;
-  return days;
+  return text::readWholeNumber(typed, 1, kMostPlannedDays);
 }
 
 DaysPlan planDays(std::optional<std::int32_t> days, std::int32_t freeBlocks,

@@ -1,9 +1,10 @@
-// Text helpers: the field integer reader, the user-perceived characters of a typed text, the
-// characters the inert echo escapes and JSON strings.
+// Text helpers: the field integer reader, the whole-number reader, the user-perceived characters of
+// a typed text, the inert echo and the characters it escapes, and JSON strings.
 #include "text/characters.h"
 #include "text/echo.h"
 #include "text/integer.h"
 #include "text/json.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,52 @@ TEST(ReadInteger, Table) {
   }
   // An embedded NUL is a character like any other and fails.
   EXPECT_EQ(text::readInteger(std::string_view("1\0", 2)), std::nullopt);
+}
+
+// ---------------------------------------------------------------------------------------------
+// readWholeNumber
+
+TEST(ReadWholeNumber, DecimalDigitsOnlyWithinTheBounds) {
+  struct Case {
+    const char* text;
+    std::int32_t low, high;
+    std::optional<std::int32_t> expected;
+  };
+  const Case cases[] = {
+      // the bounds, both included
+      {"0", 0, 100, 0},
+      {"100", 0, 100, 100},
+      {"101", 0, 100, std::nullopt},
+      {"0", 1, 36500, std::nullopt},
+      {"5", 5, 5, 5},
+      {"4", 5, 5, std::nullopt},
+      {"2147483647", 0, INT32_MAX, INT32_MAX},
+      // leading zeros are free
+      {"007", 0, 100, 7},
+      {"0000000000000000000042", 0, 100, 42},
+      {"00", 0, 100, 0},
+      // past 32 bits, wrapping or not, fails whatever the bounds
+      {"2147483648", 0, INT32_MAX, std::nullopt},
+      {"4294967296", 0, 100, std::nullopt},
+      {"99999999999999999999", 0, INT32_MAX, std::nullopt},
+      // a negative low bound still takes no sign
+      {"-5", -10, 10, std::nullopt},
+      {"+5", 0, 10, std::nullopt},
+      // nothing but digits: none of the field rule's blanks and prefixes either
+      {"", 0, 100, std::nullopt},
+      {" 5", 0, 100, std::nullopt},
+      {"5 ", 0, 100, std::nullopt},
+      {"$A", 0, 100, std::nullopt},
+      {"0x1", 0, 100, std::nullopt},
+      {"5.0", 0, 100, std::nullopt},
+      {"1e3", 0, 10000, std::nullopt},
+      {"\xD9\xA7", 0, 100, std::nullopt},  // an Arabic-Indic seven
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text::readWholeNumber(c.text, c.low, c.high), c.expected)
+        << "\"" << c.text << "\" in " << c.low << ".." << c.high;
+  }
+  EXPECT_EQ(text::readWholeNumber(std::string_view("1\0", 2), 0, 100), std::nullopt);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -266,6 +313,102 @@ TEST(MustEscape, EveryControlSeparatorAndFormatCharacterAndNothingElse) {
   }
   EXPECT_EQ(mismatches, 0);
 #endif
+}
+
+// ---------------------------------------------------------------------------------------------
+// The inert echo
+
+// The whole echo: the double quotes, what is kept, each kind of escape, and the cut after the
+// characters shown, counted as characters whatever their bytes or their escape.
+TEST(InertEcho, Table) {
+  struct Case {
+    const char* name;
+    std::string value;
+    std::size_t shown;
+    std::string expected;
+  };
+  const std::size_t kDefault = 60;
+  const Case cases[] = {
+      {"empty", "", kDefault, R"("")"},
+      {"plain", "K306", kDefault, R"("K306")"},
+      {"quotes and backslashes kept as they are", R"(a"b\c)", kDefault, R"("a"b\c")"},
+      {"NUL, which no argument carries", std::string("a\0b", 3), kDefault, R"("a\x00b")"},
+      {"last C0 control, then the blank after it", "\x1F ", kDefault, R"("\x1F ")"},
+      {"tilde kept, DEL escaped", "~\x7F", kDefault, R"("~\x7F")"},
+      {"C1 controls on four digits, no-break space kept", "\xC2\x80\xC2\x9F\xC2\xA0", kDefault,
+       "\"\\u0080\\u009F\xC2\xA0\""},
+      {"soft hyphen", "\xC2\xAD", kDefault, R"("\u00AD")"},
+      {"Arabic letter mark escaped, the semicolon before it kept", "\xD8\x9B\xD8\x9C", kDefault,
+       "\"\xD8\x9B\\u061C\""},
+      {"unassigned U+2065 between two escaped ranges, kept", "\xE2\x81\xA4\xE2\x81\xA5\xE2\x81\xA6",
+       kDefault, "\"\\u2064\xE2\x81\xA5\\u2066\""},
+      {"interlinear annotation escaped, object replacement kept", "\xEF\xBF\xBB\xEF\xBF\xBC",
+       kDefault, "\"\\uFFFB\xEF\xBF\xBC\""},
+      {"past U+FFFF on eight digits", "\xF3\xA0\x80\x81", kDefault, R"("\U000E0001")"},
+      {"stray bytes one by one", "\xFF\x80", kDefault, R"("\xFF\x80")"},
+      {"sequence cut short", "\xE2\x82", kDefault, R"("\xE2\x82")"},
+      {"surrogate", "\xED\xA0\x80", kDefault, R"("\xED\xA0\x80")"},
+      {"exactly as many characters as shown", "abc", 3, R"("abc")"},
+      {"one more: cut", "abcd", 3, R"("abc...")"},
+      {"nothing shown of a text", "a", 0, R"("...")"},
+      {"nothing shown of nothing", "", 0, R"("")"},
+      {"an escape is one character", "\x1B\x1B\x1B", 2, R"("\x1B\x1B...")"},
+      {"a stray byte is one character", "\xFF\xFF", 1, R"("\xFF...")"},
+      {"a character of four bytes is one", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 1,
+       "\"\xF0\x9F\x98\x80...\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text::inertEcho(c.value, c.shown), c.expected) << c.name;
+  }
+  // Sixty characters shown when not told otherwise.
+  EXPECT_EQ(text::inertEcho(std::string(60, 'x')), '"' + std::string(60, 'x') + '"');
+  EXPECT_EQ(text::inertEcho(std::string(61, 'x')), '"' + std::string(60, 'x') + "...\"");
+}
+
+// Whatever the bytes, the echo is well-formed UTF-8 whose characters all print: over every text of
+// one or two bytes, and every code point in a text of its own.
+TEST(InertEcho, AnyBytesGiveWellFormedUtf8ThatOnlyPrints) {
+  const auto whyNot = [](const std::string& echo) -> std::string {
+    for (std::size_t i = 0; i < echo.size();) {
+      const auto decoded = text::utf8::decodeAt(echo, i);
+      if (!decoded) return "not UTF-8 at byte " + std::to_string(i);
+      if (text::mustEscape(decoded->value)) return "unescaped at byte " + std::to_string(i);
+      i += decoded->length;
+    }
+    return "";
+  };
+  for (int first = 0; first < 256; ++first) {
+    const std::string one(1, static_cast<char>(first));
+    ASSERT_EQ(whyNot(text::inertEcho(one)), "") << "byte " << first;
+    for (int second = 0; second < 256; ++second) {
+      const std::string two = one + static_cast<char>(second);
+      ASSERT_EQ(whyNot(text::inertEcho(two)), "") << "bytes " << first << ", " << second;
+    }
+  }
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;  // no UTF-8 for surrogates
+    std::string encoded;
+    if (c < 0x80) {
+      encoded = {static_cast<char>(c)};
+    } else if (c < 0x800) {
+      encoded = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    } else if (c < 0x10000) {
+      encoded = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                 static_cast<char>(0x80 | (c & 0x3F))};
+    } else {
+      encoded = {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+                 static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    const std::string echo = text::inertEcho(encoded);
+    ASSERT_EQ(whyNot(echo), "") << "U+" << std::hex << static_cast<std::uint32_t>(c);
+    // A character kept is kept whole; one escaped is written in ASCII.
+    const std::string inside = echo.substr(1, echo.size() - 2);
+    if (text::mustEscape(c)) {
+      ASSERT_EQ(inside[0], '\\') << "U+" << std::hex << static_cast<std::uint32_t>(c);
+    } else {
+      ASSERT_EQ(inside, encoded) << "U+" << std::hex << static_cast<std::uint32_t>(c);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

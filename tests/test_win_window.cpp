@@ -15,6 +15,8 @@
 #include "win/controlids.h"
 #include "win/utf16.h"
 
+#include "opening_results.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -495,18 +497,11 @@ TEST_F(OpenedWindowTest, StartUpState) {
       {"cbLangue", "English"},
       {"cbVersion", lang::text(Text::firmware15, Language::English)},
       {"cbCABLAGE", lang::text(Text::wiringThreePhase4, Language::English)},
-      {"eType", "K306"},
-      {"eNbTrans", "50"},
-      {"eNbEcrans", "12"},
-      {"eNbAlarmes", "4096"},
-      {"csPINeHarm1low", "0"},
-      {"csPINeHarm1high", "50"},
-      {"csPINeHarm2low", "0"},
-      {"csPINeHarm2high", "50"},
-      {"csPINePeriode", "1"},
-      {"eDuree", "12Days+03:14:04"},
   };
   for (const Field& field : fields) EXPECT_EQ(window.text(field.name), field.text) << field.name;
+  for (const opening::Field& field : opening::kFields) {
+    EXPECT_EQ(window.text(field.name), field.text) << field.name;
+  }
   EXPECT_EQ(window.selection("cbLangue"), 1);
   EXPECT_EQ(window.selection("cbVersion"), 1);
   EXPECT_EQ(window.selection("cbCABLAGE"), 3);
@@ -682,7 +677,7 @@ TEST_F(WindowTest, TextsOfTheThreeLanguages) {
   EXPECT_EQ(window.text("lPeriode"), "Période en secondes");
   EXPECT_EQ(window.text("bAujourdhuit"), "Aujourd'hui ==>");
   EXPECT_EQ(window.text("lDateDebutFormat"), "jj/mm/aa hh:mn:ss");
-  EXPECT_EQ(window.text("eDuree"), "12Jours +03:14:04");
+  EXPECT_EQ(window.text("eDuree"), opening::kDurationFrench);
 }
 
 // The taskbar shows a button for each visible top-level window that has no owner and is no tool

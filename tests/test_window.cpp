@@ -20,6 +20,7 @@
 #include <QToolTip>
 
 #include "clock_reading.h"
+#include "opening_results.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +172,7 @@ TEST_F(WindowTest, OpensShowingTheFormsStartUpState) {
   }
   expectTheFormsResults();
   EXPECT_FALSE(duration().empty());
-  EXPECT_EQ(shown("EDateDebut"), "03/05/07 09:04:03");
+  EXPECT_EQ(shown("EDateDebut"), opening::kStartAtTestClock);
   EXPECT_EQ(shown("cbCABLAGE"), "Three-phase 4 wire");
   EXPECT_TRUE(qobject_cast<QCheckBox*>(widget("cbFrequence"))->isChecked());
   EXPECT_EQ(str(widget("lProportion")->toolTip()), "Telvarine memory information");

@@ -72,7 +72,8 @@ void showErrorBox(HWND owner, const std::string& message) {
   MessageBoxW(owner, utf16(message).c_str(), kApplicationTitle, MB_OK | MB_ICONERROR);
 }
 
-// Shows the window's caption as its title.
+// Shows the window's caption as its title, and its enabled state; the rest of the peer interface
+// has nothing to show on a window.
 class MainWindow::FormPeer final : public form::Peer {
  public:
   explicit FormPeer(HWND window) : window_(window) {}
@@ -80,11 +81,6 @@ class MainWindow::FormPeer final : public form::Peer {
     ProgramWrite write;
     SetWindowTextW(window_, utf16(text).c_str());
   }
-  void showChecked(bool) override {}
-  void showItems(const std::vector<std::string>&) override {}
-  void showSelection(int) override {}
-  void showPosition(int) override {}
-  void showHint(const std::string&) override {}
   void showEnabled(bool enabled) override { EnableWindow(window_, enabled); }
 
  private:
