@@ -1208,6 +1208,36 @@ TEST(CliProgram, ExitStatusAndStreams) {
   }
 }
 
+// The real program counts the characters of a start date as the user sees them, with ICU's rules,
+// although it links no ICU library. A Hangul syllable of three jamo is one character: fifteen
+// characters and the syllable are incomplete (by the code-point rule, eighteen would be too many).
+// A joiner before a digit joins nothing: sixteen characters, a joiner and a digit are seventeen
+// (by the code-point rule, the digit would join and sixteen would be incomplete).
+TEST(CliProgram, StartDateCharactersFollowIcu) {
+  if (std::getenv("K306_CAPACITY_EMULATOR") != nullptr)
+    GTEST_SKIP() << "k306-capacity.exe follows the code-point rule";
+  struct Case {
+    const char* start;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"01/01/05 00:00:\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8",
+       "k306-capacity: --start: \"01/01/05 00:00:\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8\" is "
+       "incomplete; expected a date-time of 17 characters, mm/dd/yy hh:mm:ss, the order of --lang "
+       "en\n"},
+      {"01/01/05 00:00:0\xE2\x80\x8D"
+       "0",
+       "k306-capacity: --start: \"01/01/05 00:00:0\\u200D0\" cannot be read as a date-time; "
+       "expected a date-time of 17 characters, mm/dd/yy hh:mm:ss, the order of --lang en\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = runTool({"--start", c.start});
+    EXPECT_EQ(r.exitCode, 2) << c.start;
+    EXPECT_EQ(r.out, "") << c.start;
+    EXPECT_EQ(r.err, c.err) << c.start;
+  }
+}
+
 // Output that nobody reads any more (k306-capacity --help | head -c 160) ends the program with
 // status 1 and its line on standard error, as any other output that cannot be written.
 TEST(CliProgram, OutputNobodyReadsEndsInStatusOne) {

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #ifdef K306_TEST_WITH_ICU
+#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
+#include <unicode/utext.h>
 #endif
 
 #include <cstdint>
@@ -162,13 +164,42 @@ struct SplitCase {
   std::vector<std::string> expected;
 };
 
-void checkSplits(const std::vector<SplitCase>& cases) {
-  for (const SplitCase& c : cases) {
-    const auto pieces = text::splitCharacters(c.text);
-    const std::vector<std::string> got(pieces.begin(), pieces.end());
-    EXPECT_EQ(got, c.expected) << c.name;
-  }
+using Splitter = std::vector<std::string_view> (*)(std::string_view);
+
+std::vector<std::string> pieces(Splitter split, std::string_view text) {
+  const auto views = split(text);
+  return {views.begin(), views.end()};
 }
+
+void checkSplits(const std::vector<SplitCase>& cases, Splitter split = text::splitCharacters) {
+  for (const SplitCase& c : cases) EXPECT_EQ(pieces(split, c.text), c.expected) << c.name;
+}
+
+#ifdef K306_TEST_WITH_ICU
+// ICU's own cut of a well-formed UTF-8 text, asked directly (the break iterator over a UTF-8
+// UText, whose indices are byte offsets): the reference the program's characters are held to.
+std::vector<std::string> icuCharacters(const std::string& text) {
+  UErrorCode status = U_ZERO_ERROR;
+  UText* utf8 =
+      utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status);
+  UBreakIterator* iterator = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
+  ubrk_setUText(iterator, utf8, &status);
+  std::vector<std::string> characters;
+  if (U_SUCCESS(status)) {
+    std::int32_t start = ubrk_first(iterator);
+    for (std::int32_t end = ubrk_next(iterator); end != UBRK_DONE;
+         start = end, end = ubrk_next(iterator)) {
+      characters.push_back(
+          text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+    }
+  } else {
+    ADD_FAILURE() << "ICU: " << u_errorName(status);
+  }
+  ubrk_close(iterator);
+  utext_close(utf8);
+  return characters;
+}
+#endif
 
 // Texts on which every build agrees, whatever rule it follows.
 TEST(SplitCharacters, Table) {
@@ -240,11 +271,95 @@ TEST(SplitCharacters, Table) {
        {"\xF4\x8F\xBF\xBF", "\xED\x9F\xBF"}},
   };
   checkSplits(cases);
+  checkSplits(cases, text::splitByCodePointRule);
+}
+
+// Printable ASCII, which is cut without ICU, is one character per byte under the code-point rule
+// and under ICU's rules alike: every text of one or two such characters, and typed dates.
+TEST(SplitCharacters, PrintableAsciiIsOneCharacterPerByteUnderEveryRule) {
+  std::vector<std::string> texts = {"",
+                                    "01/01/05 00:00:00",
+                                    "12/31/99 23:59:59",
+                                    "  01/01/05  ",
+                                    "0x1F$7E-+ ~",
+                                    "a\"b\\c'd`e",
+                                    "{[(<>)]}|^_@#%&*=?!;:,."};
+  std::string all;
+  for (char a = 0x20; a <= 0x7E; ++a) {
+    all += a;
+    for (char b = 0x20; b <= 0x7E; ++b) texts.push_back({a, b});
+  }
+  texts.push_back(all);
+  for (const std::string& t : texts) {
+    std::vector<std::string> bytes;
+    for (const char c : t) bytes.push_back(std::string(1, c));
+    EXPECT_EQ(pieces(text::splitCharacters, t), bytes) << '"' << t << '"';
+    EXPECT_EQ(pieces(text::splitByCodePointRule, t), bytes) << '"' << t << '"';
+#ifdef K306_TEST_WITH_ICU
+    EXPECT_EQ(icuCharacters(t), bytes) << '"' << t << '"';
+#endif
+  }
+}
+
+// Any other text is cut as ICU cuts it, through the library opened at run time: accented and
+// combining letters, emoji sequences, Hangul, flags, Indic marks, and ASCII controls (CR LF is
+// one character, which printable ASCII never needs).
+TEST(SplitCharacters, AgreesWithIcuOnEveryOtherText) {
+#ifndef K306_TEST_WITH_ICU
+  GTEST_SKIP() << "built without ICU";
+#else
+  ASSERT_TRUE(text::followsFullGraphemeClusters()) << "ICU's library could not be opened";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t characters;
+    bool codePointRuleDiffers;
+  };
+  const Case cases[] = {
+      {"e with a combining acute", "e\xCC\x81", 1, false},
+      {"a date ending in a combining acute", "01/01/05 00:00:0\xCC\x81", 16, false},
+      {"a date with an accented separator",
+       "01\xC3\xA9"
+       "01/05 00:00:00",
+       17, false},
+      {"family of three joined by ZWJ",
+       "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", 1, false},
+      {"thumbs up with a skin tone, then digits",
+       "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"
+       "12",
+       3, false},
+      {"rainbow flag", "\xF0\x9F\x8F\xB3\xEF\xB8\x8F\xE2\x80\x8D\xF0\x9F\x8C\x88", 1, false},
+      {"Hangul syllable of three jamo", "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8", 1, true},
+      {"Hangul words", "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4", 3, false},
+      {"flags of France and Germany",
+       "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", 2, true},
+      {"Devanagari letter with a vowel sign", "\xE0\xA4\x95\xE0\xA4\xBE", 1, true},
+      {"a joiner before a digit joins nothing",
+       "0\xE2\x80\x8D"
+       "0",
+       2, true},
+      {"CR LF between digits", "1\r\n2", 3, true},
+      {"tab and DEL", "1\t2\x7F", 4, false},
+      {"fullwidth digit",
+       "\xEF\xBC\x91"
+       "1",
+       2, false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> got = pieces(text::splitCharacters, c.text);
+    EXPECT_EQ(got, icuCharacters(c.text)) << c.name;
+    EXPECT_EQ(got.size(), c.characters) << c.name;
+    EXPECT_EQ(pieces(text::splitByCodePointRule, c.text) != got, c.codePointRuleDiffers) << c.name;
+  }
+#endif
 }
 
 // Sequences that only the full grapheme cluster rules join or split right.
 TEST(SplitCharacters, FullGraphemeClusters) {
-  if (!text::kFullGraphemeClusters) GTEST_SKIP() << "built with the code-point rule";
+#ifdef K306_TEST_WITH_ICU
+  ASSERT_TRUE(text::followsFullGraphemeClusters()) << "ICU's library could not be opened";
+#endif
+  if (!text::followsFullGraphemeClusters()) GTEST_SKIP() << "built with the code-point rule";
   checkSplits({
       {"Hangul syllable of three jamo",
        "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8"
@@ -272,10 +387,10 @@ TEST(SplitCharacters, FullGraphemeClusters) {
   });
 }
 
-// The code-point rule of builds without ICU: whatever follows a joiner joins.
+// The code-point rule (of builds without ICU, and where ICU's library cannot be opened): whatever
+// follows a joiner joins, and jamo, regional indicators and spacing marks stand alone.
 TEST(SplitCharacters, CodePointRule) {
-  if (text::kFullGraphemeClusters) GTEST_SKIP() << "built with the full grapheme cluster rules";
-  checkSplits({
+  const std::vector<SplitCase> cases = {
       {"a joiner joins even a digit",
        "a\xE2\x80\x8D"
        "12",
@@ -289,7 +404,19 @@ TEST(SplitCharacters, CodePointRule) {
        {"a\xE2\x80\x8D"
         "b\xCC\x81",
         "c"}},
-  });
+      {"Hangul jamo one by one",
+       "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8",
+       {"\xE1\x84\x80", "\xE1\x85\xA1", "\xE1\x86\xA8"}},
+      {"regional indicators one by one",
+       "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7",
+       {"\xF0\x9F\x87\xAB", "\xF0\x9F\x87\xB7"}},
+      {"Devanagari vowel sign on its own",
+       "\xE0\xA4\x95\xE0\xA4\xBE",
+       {"\xE0\xA4\x95", "\xE0\xA4\xBE"}},
+      {"CR and LF apart", "\r\n", {"\r", "\n"}},
+  };
+  checkSplits(cases, text::splitByCodePointRule);
+  if (!text::followsFullGraphemeClusters()) checkSplits(cases);
 }
 
 // ---------------------------------------------------------------------------------------------
