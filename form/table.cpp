@@ -5,21 +5,21 @@
 
 namespace form {
 
-using lang::Text;
+using lang::TextId;
 
 // clang-format off
 constexpr std::array<ControlSpec, kControlCount> kControls{{
-    {"lPeriode", Kind::Label, &TForm1::lPeriode, nullptr, {272, 272, 129, 13}, -1, kCentred, "Période en secondes", "", "", Text::lPeriode},
-    {"lDuree", Kind::Label, &TForm1::lDuree, nullptr, {40, 312, 73, 13}, -1, kCentred, "durée", "", "", Text::lDuree},
-    {"lDateDebut", Kind::Label, &TForm1::lDateDebut, nullptr, {144, 368, 105, 13}, -1, kCentred, "date de début", "", "", Text::lDateDebut},
-    {"lDateFin", Kind::Label, &TForm1::lDateFin, nullptr, {272, 368, 105, 13}, -1, kCentred, "date de fin", "", "", Text::lDateFin},
-    {"lProportion", Kind::Label, &TForm1::lProportion, nullptr, {32, 256, 193, 13}, -1, kCentred | kShowsHint, "proportion dèjà occupée", "", "", Text::lProportion, Text::lProportionHint},
+    {"lPeriode", Kind::Label, &TForm1::lPeriode, nullptr, {272, 272, 129, 13}, -1, kCentred, "Période en secondes", "", "", TextId::lPeriode},
+    {"lDuree", Kind::Label, &TForm1::lDuree, nullptr, {40, 312, 73, 13}, -1, kCentred, "durée", "", "", TextId::lDuree},
+    {"lDateDebut", Kind::Label, &TForm1::lDateDebut, nullptr, {144, 368, 105, 13}, -1, kCentred, "date de début", "", "", TextId::lDateDebut},
+    {"lDateFin", Kind::Label, &TForm1::lDateFin, nullptr, {272, 368, 105, 13}, -1, kCentred, "date de fin", "", "", TextId::lDateFin},
+    {"lProportion", Kind::Label, &TForm1::lProportion, nullptr, {32, 256, 193, 13}, -1, kCentred | kShowsHint, "proportion dèjà occupée", "", "", TextId::lProportion, TextId::lProportionHint},
     {"Image1", Kind::Image, &TForm1::Image1, nullptr, {512, 368, 217, 169}, -1, kPlain, "", "", "Telvarine logo"},
-    {"lTrans", Kind::Label, &TForm1::lTrans, nullptr, {424, 8, 74, 13}, -1, kCentred | kBold, "transitoires", "", "", Text::lTrans},
-    {"lEcrans", Kind::Label, &TForm1::lEcrans, nullptr, {520, 8, 74, 13}, -1, kCentred | kBold, "Ecrans", "", "", Text::lEcrans},
-    {"lAlarmes", Kind::Label, &TForm1::lAlarmes, nullptr, {608, 8, 74, 13}, -1, kCentred | kBold, "Alarmes", "", "", Text::lAlarmes},
-    {"lDateDebutFormat", Kind::Label, &TForm1::lDateDebutFormat, nullptr, {144, 416, 105, 13}, -1, kCentred, "jj/mm/aa hh:mn:ss", "", "", Text::lDateDebutFormat},
-    {"lMonitor", Kind::Label, &TForm1::lMonitor, nullptr, {296, 56, 91, 13}, -1, kBold | kAutoSize, "Enregistrements", "", "", Text::lMonitor},
+    {"lTrans", Kind::Label, &TForm1::lTrans, nullptr, {424, 8, 74, 13}, -1, kCentred | kBold, "transitoires", "", "", TextId::lTrans},
+    {"lEcrans", Kind::Label, &TForm1::lEcrans, nullptr, {520, 8, 74, 13}, -1, kCentred | kBold, "Ecrans", "", "", TextId::lEcrans},
+    {"lAlarmes", Kind::Label, &TForm1::lAlarmes, nullptr, {608, 8, 74, 13}, -1, kCentred | kBold, "Alarmes", "", "", TextId::lAlarmes},
+    {"lDateDebutFormat", Kind::Label, &TForm1::lDateDebutFormat, nullptr, {144, 416, 105, 13}, -1, kCentred, "jj/mm/aa hh:mn:ss", "", "", TextId::lDateDebutFormat},
+    {"lMonitor", Kind::Label, &TForm1::lMonitor, nullptr, {296, 56, 91, 13}, -1, kBold | kAutoSize, "Enregistrements", "", "", TextId::lMonitor},
     {"cbFrequence", Kind::CheckBox, &TForm1::cbFrequence, &TForm1::cbFrequenceClick, {0, 72, 81, 17}, 0, kPlain, "", "", "", {}, {}, calc::Frequence},
     {"cbURMS", Kind::CheckBox, &TForm1::cbURMS, &TForm1::cbURMSClick, {91, 72, 81, 17}, 1, kPlain, "", "", "", {}, {}, calc::URMS},
     {"cbUTHD", Kind::CheckBox, &TForm1::cbUTHD, &TForm1::cbUTHDClick, {181, 72, 81, 17}, 2, kPlain, "", "", "", {}, {}, calc::UTHD},
@@ -44,24 +44,24 @@ constexpr std::array<ControlSpec, kControlCount> kControls{{
     {"cbHarm2", Kind::CheckBox, &TForm1::cbHarm2, &TForm1::cbHarm2Click, {0, 232, 65, 17}, 21, kPlain, "Harm2"},
     {"csPINeHarm1low", Kind::SpinEdit, &TForm1::csPINeHarm1low, &TForm1::csPINeHarm1lowChange, {88, 176, 41, 22}, 22, kPlain, "", "", "Harm1 lowest rank"},
     {"csPINeHarm1high", Kind::SpinEdit, &TForm1::csPINeHarm1high, &TForm1::csPINeHarm1highChange, {184, 176, 41, 22}, 23, kPlain, "", "", "Harm1 highest rank"},
-    {"cbHarm1OddOnly", Kind::CheckBox, &TForm1::cbHarm1OddOnly, &TForm1::cbHarm1OddOnlyClick, {272, 184, 129, 25}, 24, kPlain, "Impaires seulement", "", "", Text::cbHarm1OddOnly},
+    {"cbHarm1OddOnly", Kind::CheckBox, &TForm1::cbHarm1OddOnly, &TForm1::cbHarm1OddOnlyClick, {272, 184, 129, 25}, 24, kPlain, "Impaires seulement", "", "", TextId::cbHarm1OddOnly},
     {"cbCABLAGE", Kind::ComboBox, &TForm1::cbCABLAGE, &TForm1::cbCABLAGEChange, {544, 144, 145, 21}, 25, kSilver, "", "", "wiring"},
     {"csPINeHarm2low", Kind::SpinEdit, &TForm1::csPINeHarm2low, &TForm1::csPINeHarm2lowChange, {88, 216, 41, 22}, 26, kPlain, "", "", "Harm2 lowest rank"},
     {"csPINeHarm2high", Kind::SpinEdit, &TForm1::csPINeHarm2high, &TForm1::csPINeHarm2highChange, {184, 216, 41, 22}, 27, kPlain, "", "", "Harm2 highest rank"},
-    {"cbHarm2OddOnly", Kind::CheckBox, &TForm1::cbHarm2OddOnly, &TForm1::cbHarm2OddOnlyClick, {272, 224, 129, 25}, 28, kPlain, "Impaires seulement", "", "", Text::cbHarm2OddOnly},
+    {"cbHarm2OddOnly", Kind::CheckBox, &TForm1::cbHarm2OddOnly, &TForm1::cbHarm2OddOnlyClick, {272, 224, 129, 25}, 28, kPlain, "Impaires seulement", "", "", TextId::cbHarm2OddOnly},
     {"csPINePeriode", Kind::SpinEdit, &TForm1::csPINePeriode, &TForm1::csPINePeriodeChange, {304, 288, 41, 22}, 29, kSilver, "", "lPeriode"},
     {"eDuree", Kind::Edit, &TForm1::eDuree, nullptr, {24, 328, 113, 21}, 30, kReadOnly | kSilver, "10921Jours +07:00:00", "lDuree"},
     {"EDateDebut", Kind::Edit, &TForm1::EDateDebut, &TForm1::EDateDebutChange, {144, 392, 97, 21}, 31, kPlain, "01/01/01 00:00:00", "lDateDebut"},
     {"eDateFin", Kind::Edit, &TForm1::eDateFin, nullptr, {272, 392, 97, 21}, 32, kReadOnly | kSilver, "00/00/00 23:59:59", "lDateFin"},
     {"sbProportion", Kind::ScrollBar, &TForm1::sbProportion, &TForm1::sbProportionChange, {8, 280, 233, 16}, 33, kClickFocus, "", "lProportion"},
     {"cbLangue", Kind::ComboBox, &TForm1::cbLangue, &TForm1::cbLangueChange, {8, 8, 145, 21}, 34, kSilver | kShowsHint, "", "", "language"},
-    {"bChangerDeType", Kind::Button, &TForm1::bChangerDeType, &TForm1::bChangerDeTypeClick, {192, 8, 137, 25}, 35, kPlain, "Changer de type", "", "", Text::bChangerDeType},
+    {"bChangerDeType", Kind::Button, &TForm1::bChangerDeType, &TForm1::bChangerDeTypeClick, {192, 8, 137, 25}, 35, kPlain, "Changer de type", "", "", TextId::bChangerDeType},
     {"eType", Kind::Edit, &TForm1::eType, nullptr, {352, 8, 57, 28}, 36, kReadOnly | kSilver | kLargeBold, "", "", "device type"},
     {"eNbTrans", Kind::Edit, &TForm1::eNbTrans, nullptr, {448, 24, 25, 21}, 37, kReadOnly | kSilver, "50", "lTrans"},
     {"eNbEcrans", Kind::Edit, &TForm1::eNbEcrans, nullptr, {544, 24, 25, 21}, 38, kReadOnly | kSilver, "12", "lEcrans"},
     {"eNbAlarmes", Kind::Edit, &TForm1::eNbAlarmes, nullptr, {624, 24, 33, 21}, 39, kReadOnly | kSilver, "", "lAlarmes"},
     {"pbProportion", Kind::ProgressBar, &TForm1::pbProportion, nullptr, {24, 280, 201, 16}, 40, kNoFocus, "", "", "used memory"},
-    {"bAujourdhuit", Kind::Button, &TForm1::bAujourdhuit, &TForm1::bAujourdhuitClick, {32, 392, 99, 25}, 41, kPlain, "Aujourd'hui ==>", "", "", Text::bAujourdhuit},
+    {"bAujourdhuit", Kind::Button, &TForm1::bAujourdhuit, &TForm1::bAujourdhuitClick, {32, 392, 99, 25}, 41, kPlain, "Aujourd'hui ==>", "", "", TextId::bAujourdhuit},
     {"cbVersion", Kind::ComboBox, &TForm1::cbVersion, &TForm1::cbVersionChange, {8, 32, 145, 21}, 42, kSilver, "", "", "firmware generation"},
 }};
 // clang-format on

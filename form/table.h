@@ -74,8 +74,8 @@ struct ControlSpec {
   std::string_view labelledBy{};
   std::string_view accessibleName{};
   // The caption (or text) a language switch writes into the control, if any, and its hint.
-  std::optional<lang::Text> text{};
-  std::optional<lang::Text> hint{};
+  std::optional<lang::TextId> text{};
+  std::optional<lang::TextId> hint{};
   // The quantity a check box records, whose caption it shows.
   std::optional<calc::Quantity> quantity{};
 };

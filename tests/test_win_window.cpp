@@ -38,7 +38,7 @@ using win::contrast;
 
 using form::Kind;
 using lang::Language;
-using lang::Text;
+using lang::TextId;
 using win::utf16;
 using win::utf8;
 
@@ -493,8 +493,8 @@ TEST_F(OpenedWindowTest, StartUpState) {
   };
   const Field fields[] = {
       {"cbLangue", "English"},
-      {"cbVersion", lang::text(Text::firmware15, Language::English)},
-      {"cbCABLAGE", lang::text(Text::wiringThreePhase4, Language::English)},
+      {"cbVersion", lang::translation(TextId::firmware15, Language::English)},
+      {"cbCABLAGE", lang::translation(TextId::wiringThreePhase4, Language::English)},
       {"eType", "K306"},
       {"eNbTrans", "50"},
       {"eNbEcrans", "12"},
@@ -663,19 +663,17 @@ TEST_F(WindowTest, TextsOfTheThreeLanguages) {
     window.pick("cbLangue", index);
     for (const form::ControlSpec& spec : form::kControls) {
       if (spec.text) {
-        EXPECT_EQ(window.text(spec.name), lang::text(*spec.text, language))
+        EXPECT_EQ(window.text(spec.name), lang::translation(*spec.text, language))
             << spec.name << " in " << lang::languageName(language);
       }
     }
     std::vector<std::string> wiring;
-    for (int k = 0; k < lang::kWiringItemCount; ++k) {
-      wiring.push_back(
-          lang::text(static_cast<Text>(static_cast<int>(lang::kFirstWiringItem) + k), language));
-    }
+    for (const TextId item : lang::kWiringItems)
+      wiring.push_back(lang::translation(item, language));
     EXPECT_EQ(window.items("cbCABLAGE"), wiring) << lang::languageName(language);
     EXPECT_EQ(window.text("cbCABLAGE"), wiring[3]) << lang::languageName(language);
     EXPECT_EQ(Window::text(window.handle()), utf8(kTitle));
-    expectSameRecording(window, {}, codes[index], lang::languageName(language));
+    expectSameRecording(window, {}, codes[index], std::string(lang::languageName(language)));
   }
   // French as a French user reads it.
   window.pick("cbLangue", 0);

@@ -38,7 +38,7 @@ int scaled(int pixels) { return MulDiv(pixels, static_cast<int>(dpi), 96); }
 
 // The text the window shows in a control once it has opened, or one as long.
 std::wstring textOf(const form::ControlSpec& spec) {
-  if (spec.text) return utf16(lang::text(*spec.text, lang::Language::English));
+  if (spec.text) return utf16(lang::translation(*spec.text, lang::Language::English));
   switch (spec.kind) {
     case Kind::CheckBox:
       return utf16(std::string(spec.name.substr(2)));
