@@ -86,16 +86,12 @@ std::map<std::string, std::string> capacity(const std::vector<std::string>& argu
   return lines;
 }
 
-// The rows of the control table that the Tab key visits, in tab order.
+// The rows of the control table that the Tab key visits, in tab order: the order of the rows.
 std::vector<const form::ControlSpec*> tabStops() {
   std::vector<const form::ControlSpec*> stops;
   for (const form::ControlSpec& spec : form::kControls) {
-    if (spec.tabOrder >= 0 && !(spec.look & (form::kClickFocus | form::kNoFocus))) {
-      stops.push_back(&spec);
-    }
+    if (form::isTabStop(spec)) stops.push_back(&spec);
   }
-  std::stable_sort(stops.begin(), stops.end(),
-                   [](const auto* a, const auto* b) { return a->tabOrder < b->tabOrder; });
   return stops;
 }
 

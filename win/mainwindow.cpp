@@ -349,7 +349,10 @@ void MainWindow::createControls() {
     const form::ControlSpec& spec = form::kControls[row];
     const int id = kFirstControlId + static_cast<int>(row);
     const NativeKind native = nativeKindOf(spec);
-    const std::wstring text = native.hasText ? utf16(std::string(spec.accessibleName)) : L"";
+    const std::wstring text =
+        native.hasText && spec.fixedName
+            ? utf16(std::string(form::accessibleName(spec, form_->textsLanguage())))
+            : L"";
     // Made where it belongs at the window's DPI, so that nothing moves afterwards.
     const Placement place = placement(spec);
     HWND child = CreateWindowExW(
