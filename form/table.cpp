@@ -297,7 +297,6 @@ constexpr std::array<ControlSpec, kControlCount> kControls{{
      .member = &TForm1::sbProportion,
      .handler = &TForm1::sbProportionChange,
      .rect = {8, 280, 233, 16},
-     .look = kClickFocus,
      .labelledBy = "lProportion"},
     {.name = "cbLangue",
      .kind = Kind::ComboBox,

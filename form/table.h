@@ -35,15 +35,14 @@ inline constexpr int kClientHeight = 440;
 // The look of a control in the layout, as flags.
 enum Look : unsigned {
   kPlain = 0,
-  kBold = 1u << 0,        // the window's font in bold
-  kLargeBold = 1u << 1,   // the window's font at 16 pixels, bold (eType)
-  kSilver = 1u << 2,      // silver background (red, green and blue 192)
-  kReadOnly = 1u << 3,    // an edit the user cannot change
-  kCentred = 1u << 4,     // a label whose caption is centred in a fixed size
-  kAutoSize = 1u << 5,    // a label whose width follows its caption, left edge fixed
-  kShowsHint = 1u << 6,   // its hint is shown while the pointer rests on it
-  kClickFocus = 1u << 7,  // takes the focus on a click only: skipped by the Tab key
-  kNoFocus = 1u << 8,     // never takes the focus
+  kBold = 1u << 0,       // the window's font in bold
+  kLargeBold = 1u << 1,  // the window's font at 16 pixels, bold (eType)
+  kSilver = 1u << 2,     // silver background (red, green and blue 192)
+  kReadOnly = 1u << 3,   // an edit the user cannot change
+  kCentred = 1u << 4,    // a label whose caption is centred in a fixed size
+  kAutoSize = 1u << 5,   // a label whose width follows its caption, left edge fixed
+  kShowsHint = 1u << 6,  // its hint is shown while the pointer rests on it
+  kNoFocus = 1u << 7,    // never takes the focus
 };
 
 // The window's font: "MS Sans Serif" at 11 pixels; kLargeBold at 16.
@@ -81,11 +80,9 @@ struct ControlSpec {
 };
 
 // Whether the Tab key stops at the control: every control but the labels, the picture and those
-// that take the focus on a click only or never. The Tab key visits the stops in the order of
-// kControls.
+// that never take the focus. The Tab key visits the stops in the order of kControls.
 constexpr bool isTabStop(const ControlSpec& spec) {
-  return spec.kind != Kind::Label && spec.kind != Kind::Image &&
-         (spec.look & (kClickFocus | kNoFocus)) == 0;
+  return spec.kind != Kind::Label && spec.kind != Kind::Image && (spec.look & kNoFocus) == 0;
 }
 
 inline constexpr int kControlCount = 54;

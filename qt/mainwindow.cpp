@@ -79,7 +79,10 @@ void MainWindow::createWidgets() {
       widget->setFont(qt::windowFont(form::kFontPixels, true));
     }
     if (spec.look & form::kSilver) qt::paintSilver(widget);
-    if (spec.look & form::kClickFocus) widget->setFocusPolicy(Qt::ClickFocus);
+    // A tab stop takes the focus from the Tab key and a click, the scroll bar too (Qt's would not).
+    if (form::isTabStop(spec) && !(widget->focusPolicy() & Qt::TabFocus)) {
+      widget->setFocusPolicy(Qt::StrongFocus);
+    }
     if (spec.look & form::kNoFocus) widget->setFocusPolicy(Qt::NoFocus);
     auto* peer = dynamic_cast<qt::WidgetPeer*>(widget);
     peer->setShowsHint((spec.look & form::kShowsHint) != 0);

@@ -397,8 +397,9 @@ TEST(Actions, EachActionReachesItsKindsEntryPointOnly) {
   EXPECT_EQ(progress.Position(), 0);
 }
 
-// The Tab key visits the controls in the order the layout numbers them; never the scroll bar (33, a
-// click only), the progress bar (40), the labels or the picture.
+// The Tab key visits the controls in the order the layout numbers them, the used-memory scroll bar
+// at its own place (33) so that the keyboard reaches it; never the progress bar (40), the labels
+// or the picture.
 TEST(ControlTable, TabStopsInTheLayoutsOrder) {
   const std::vector<std::string_view> expected = {
       "cbFrequence",     "cbURMS",         "cbUTHD",
@@ -412,9 +413,9 @@ TEST(ControlTable, TabStopsInTheLayoutsOrder) {
       "cbHarm1OddOnly",  "cbCABLAGE",      "csPINeHarm2low",
       "csPINeHarm2high", "cbHarm2OddOnly", "csPINePeriode",
       "eDuree",          "EDateDebut",     "eDateFin",
-      "cbLangue",        "bChangerDeType", "eType",
-      "eNbTrans",        "eNbEcrans",      "eNbAlarmes",
-      "bAujourdhuit",    "cbVersion"};
+      "sbProportion",    "cbLangue",       "bChangerDeType",
+      "eType",           "eNbTrans",       "eNbEcrans",
+      "eNbAlarmes",      "bAujourdhuit",   "cbVersion"};
   std::vector<std::string_view> stops;
   for (const form::ControlSpec& spec : form::kControls) {
     if (form::isTabStop(spec)) stops.push_back(spec.name);

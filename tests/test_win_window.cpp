@@ -836,7 +836,7 @@ TEST_F(OpenedWindowTest, TabWalksTheTableTabOrder) {
   }
   window.press(stops.front()->name, VK_TAB, true);
   ASSERT_TRUE(window.focusReaches(stops.back()->name, "Shift+Tab from the first control"));
-  // The scroll bar, outside the tab order, takes the focus when clicked: here its right arrow.
+  // The scroll bar takes the focus when clicked too: here its right arrow.
   ASSERT_TRUE(window.click(window.control("sbProportion"), 0.97, 0.5));
   ASSERT_TRUE(window.focusReaches("sbProportion", "the click on the scroll bar's arrow"));
   waitFor([&] { return SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0) == 1; }, 5);

@@ -218,7 +218,7 @@ TEST_F(WindowTest, TheTablePlacesEveryWidgetWithItsLook) {
           << name;
     }
   }
-  EXPECT_EQ(widget("sbProportion")->focusPolicy(), Qt::ClickFocus);
+  EXPECT_EQ(widget("sbProportion")->focusPolicy(), Qt::StrongFocus);  // Tab reaches it
   EXPECT_EQ(widget("pbProportion")->focusPolicy(), Qt::NoFocus);
   EXPECT_GT(widget("lMonitor")->width(), 0);
   // The progress bar lies above the scroll bar's track.
@@ -271,6 +271,7 @@ TEST_F(WindowTest, TabWalksTheControlsInOrderAndEachHasASpokenName) {
                         {"eDuree", "service life"},
                         {"EDateDebut", "Start date"},
                         {"eDateFin", "end date"},
+                        {"sbProportion", "Full proportion"},
                         {"cbLangue", "language"},
                         {"bChangerDeType", "Change the type"},
                         {"eType", "device type"},
@@ -294,8 +295,7 @@ TEST_F(WindowTest, TabWalksTheControlsInOrderAndEachHasASpokenName) {
   QAccessibleInterface* languageBox = QAccessible::queryAccessibleInterface(widget("cbLangue"));
   EXPECT_EQ(str(languageBox->text(QAccessible::Value)), "English");
   EXPECT_EQ(languageBox->role(), QAccessible::ComboBox);
-  // Controls outside the tab chain are named too.
-  EXPECT_EQ(str(accessibleName(widget("sbProportion"))), "Full proportion");
+  // The progress bar, outside the tab chain, is named too.
   EXPECT_EQ(str(accessibleName(widget("pbProportion"))), "used memory");
   // Names taken from a label follow the language.
   pick("cbLangue", 0);

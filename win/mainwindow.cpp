@@ -10,7 +10,6 @@
 #include "win/utf16.h"
 
 #include <windows.h>
-#include <windowsx.h>
 
 // GDI+ draws the logo from its PNG; its headers use the min and max that NOMINMAX keeps out of
 // windows.h, and need objidl.h first.
@@ -547,10 +546,6 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM:
       drawLogo(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;
-    case WM_PARENTNOTIFY:
-      if (LOWORD(wParam) == WM_LBUTTONDOWN)
-        onChildClicked({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      return 0;
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
       // A new colour scheme (or high contrast turned on or off): the common controls hear of it,
@@ -711,12 +706,6 @@ void MainWindow::drawLogo(const DRAWITEMSTRUCT& item) const {
   graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
   graphics.DrawImage(logo_.get(), 0, 0, scaled(static_cast<int>(logo_->GetWidth())),
                      scaled(static_cast<int>(logo_->GetHeight())));
-}
-
-void MainWindow::onChildClicked(POINT point) {
-  // A control that takes the focus on a click only, outside the tab order (the scroll bar).
-  HWND child = ChildWindowFromPointEx(window_, point, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
-  if (lookAt(rowOf(child)) & form::kClickFocus) SetFocus(child);
 }
 
 void MainWindow::onDpiChanged(UINT dpi, const RECT& suggested) {

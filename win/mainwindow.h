@@ -101,7 +101,6 @@ class MainWindow {
   LRESULT onNotify(const NMHDR& header);
   LRESULT onColour(UINT message, HDC dc, HWND child);
   void drawLogo(const DRAWITEMSTRUCT& item) const;
-  void onChildClicked(POINT point);
   void onDpiChanged(UINT dpi, const RECT& suggested);
 
   form::ScopedErrorHandler errorHandler_;
