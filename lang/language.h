@@ -49,6 +49,10 @@ inline constexpr std::array kLanguages{
 };
 inline constexpr int kLanguageCount = static_cast<int>(kLanguages.size());
 
+// The language for a user whose own is none of them: the installer's default, the page's texts
+// when no language is chosen.
+inline constexpr Language kFallbackLanguage = Language::English;
+
 // Each row stands at its enumerator's place, and none leaves out a name.
 consteval bool languagesComplete() {
   for (std::size_t i = 0; i < kLanguages.size(); ++i) {

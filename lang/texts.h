@@ -111,9 +111,6 @@ enum class TextId {
 };
 inline constexpr int kTextCount = static_cast<int>(TextId::installerBusy) + 1;
 
-// The texts the installer carries, each as a language string of the identifier's name.
-inline constexpr std::array kInstallerTexts{TextId::installerRunning, TextId::installerBusy};
-
 // The item texts of the wiring box and of the firmware box, in item order.
 inline constexpr std::array kWiringItems{TextId::wiringSinglePhase, TextId::wiringTwoPhase,
                                          TextId::wiringThreePhase3, TextId::wiringThreePhase4};

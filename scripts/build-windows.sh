@@ -10,10 +10,11 @@
 #   scripts/build-windows.sh
 #   K306_REPEAT_WINDOW_TESTS=30 scripts/build-windows.sh   only the window tests, 30 times in a row
 #   K306_TESTS=win_window scripts/build-windows.sh          only the tests this expression matches
-# The Windows build needs three Linux programs: the generator of the version data, the
-# command-line test program and the Linux k306-capacity. They come from K306_HOST_BUILD, a Linux
-# build of this tree that ./test.sh has already made, or else from build-win/host/, configured here
-# without the window. build-win/wineprefix/ holds wine's own files.
+# The Windows build needs four Linux programs: the generators of the version data and of the
+# installer's languages, the command-line test program and the Linux k306-capacity. They come
+# from K306_HOST_BUILD, a Linux build of this tree that ./test.sh has already made, or else from
+# build-win/host/, configured here without the window. build-win/wineprefix/ holds wine's own
+# files.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-win"
@@ -29,7 +30,7 @@ if [ ! -f "$host/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$host" -G Ninja -DK306_GUI=OFF -DBUILD_TESTING=ON >"$log" 2>&1 ||
     { cat "$log"; exit 1; }
 fi
-cmake --build "$host" --target k306-versiongen k306-capacity test_cli -j"$jobs"
+cmake --build "$host" --target k306-versiongen k306-languagegen k306-capacity test_cli -j"$jobs"
 
 echo "== Windows build (mingw-w64, static runtime)"
 cmake -S "$root" -B "$build" -G Ninja \
