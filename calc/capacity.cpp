@@ -5,6 +5,7 @@
 #include "calc/choices.h"
 #include "dates/floordiv.h"
 #include "dates/startdate.h"
+#include "lang/texts.h"
 
 #include <algorithm>
 #include <array>
@@ -148,13 +149,11 @@ std::uint32_t recordingSeconds(std::int32_t freeBlocks, std::int32_t valuesPerRe
 std::optional<std::string> durationText(std::uint32_t seconds,
                                         std::optional<lang::Language> language) {
   if (!language) return std::nullopt;
-  // The unit word, with the blank French puts after it.
-  static constexpr std::array<const char*, lang::kLanguageCount> kDays{"Jours ", "Days", "Tages"};
   const auto days = static_cast<unsigned>(seconds / 86400);  // at most 49710
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%u%s+%02u:%02u:%02u", days,
-                kDays[static_cast<std::size_t>(*language)], seconds / 3600 % 24, seconds / 60 % 60,
-                seconds % 60);
+                lang::translation(lang::TextId::durationDays, *language), seconds / 3600 % 24,
+                seconds / 60 % 60, seconds % 60);
   return std::string(buffer);
 }
 

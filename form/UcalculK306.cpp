@@ -93,11 +93,12 @@ void TForm1::applyLayout() {
                 calc::kPeriodChoices.start().value);
   sbProportion->SetPosition(calc::kStartUsedPercent);
   setUpListBox(cbCABLAGE, {"monophasé", "diphasé", "triphasé 3 fils", "triphasé 4 fils"});
-  using lang::Language;
-  setUpListBox(cbLangue,
-               {lang::languageName(Language::French), lang::languageName(Language::English),
-                lang::languageName(Language::German)});
-  cbLangue->SetText(lang::languageName(Language::French));
+  // Each language by its own name; the layout's field shows the first with none selected.
+  int item = 0;
+  for (const lang::LanguageData& language : lang::kLanguages) {
+    cbLangue->SetItem(item++, std::string(language.ownName));
+  }
+  cbLangue->SetText(std::string(lang::kLanguages.front().ownName));
   cbLangue->SetHint("language");
   lProportion->SetHint("Information sur la mémoire du Telvarine");
   eNbAlarmes->SetText(calc::kAlarms);
@@ -369,8 +370,8 @@ void TForm1::cbLangueChange(TObject*) {
 
 void TForm1::applyTexts(lang::Language language) {
   for (const form::ControlSpec& spec : form::kControls) {
-    if (spec.text) writeText(spec, lang::text(*spec.text, language));
-    if (spec.hint) controls_[form::rowOf(spec)]->SetHint(lang::text(*spec.hint, language));
+    if (spec.text) writeText(spec, lang::translation(*spec.text, language));
+    if (spec.hint) controls_[form::rowOf(spec)]->SetHint(lang::translation(*spec.hint, language));
   }
   const int column = static_cast<int>(language);
   for (int item = 0; item < lang::kWiringItemCount; ++item) {

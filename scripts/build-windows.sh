@@ -10,10 +10,11 @@
 #   scripts/build-windows.sh
 #   K306_REPEAT_WINDOW_TESTS=30 scripts/build-windows.sh   only the window tests, 30 times in a row
 #   K306_TESTS=win_window scripts/build-windows.sh          only the tests this expression matches
-# The Windows build needs three Linux programs: the generator of the version data, the
-# command-line test program and the Linux k306-capacity. They come from K306_HOST_BUILD, a Linux
-# build of this tree that ./test.sh has already made, or else from build-win/host/, configured here
-# without the window. build-win/wineprefix/ holds wine's own files.
+# The Windows build needs four Linux programs: the generators of the version data and of the
+# installer's languages, the command-line test program and the Linux k306-capacity. They come
+# from K306_HOST_BUILD, a Linux build of this tree that ./test.sh has already made, or else from
+# build-win/host/, configured here without the window. build-win/wineprefix/ holds wine's own
+# files.
 # K306_JOBS sets the number of parallel compile jobs (default: the number of processors).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -30,7 +31,7 @@ if [ ! -f "$host/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$host" -G Ninja -DK306_GUI=OFF -DBUILD_TESTING=ON >"$log" 2>&1 ||
     { cat "$log"; exit 1; }
 fi
-cmake --build "$host" --target k306-versiongen k306-capacity test_cli -j"$k306_jobs"
+cmake --build "$host" --target k306-versiongen k306-languagegen k306-capacity test_cli -j"$k306_jobs"
 
 echo "== Windows build (mingw-w64, static runtime)"
 cmake -S "$root" -B "$build" -G Ninja \

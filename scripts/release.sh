@@ -66,10 +66,12 @@ cmake --build "$build/linux" -j "$jobs"
 cp "$build/linux/package"/calcul-k306_"$version"_*.deb "$dist/"
 
 echo "== Windows: the window and k306-capacity.exe, the installer and the zip"
-# The generator of the version data runs on this machine: the Linux build's.
+# The generators of the version data and of the installer's languages run on this machine: the
+# Linux build's.
 cmake -S . -B "$build/windows" -G Ninja --toolchain "$root/scripts/mingw-w64-x86_64.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DK306_GUI=OFF -DBUILD_TESTING=OFF \
       -DK306_VERSIONGEN="$build/linux/version/k306-versiongen" \
+      -DK306_LANGUAGEGEN="$build/linux/lang/k306-languagegen" \
       -DCMAKE_CXX_FLAGS="$prefix_map" >"$log" 2>&1 || { cat "$log"; exit 1; }
 cmake --build "$build/windows" -j "$jobs"
 cp "$build/windows/calcul-k306-$version-setup.exe" "$build/windows/calcul-k306-$version-windows.zip" \

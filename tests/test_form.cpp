@@ -693,7 +693,8 @@ TEST_F(FormTest, SwitchingToGermanKeepsTheSelectionsAndTranslates) {
   // Every translated text of the table is the language's.
   for (const form::ControlSpec& spec : form::kControls) {
     if (spec.text) {
-      EXPECT_EQ(peer(std::string(spec.name)).text, lang::text(*spec.text, lang::Language::German))
+      EXPECT_EQ(peer(std::string(spec.name)).text,
+                lang::translation(*spec.text, lang::Language::German))
           << spec.name;
     }
   }
