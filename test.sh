@@ -19,9 +19,9 @@
 # Build directories are configured only when they have no cache yet. K306_JOBS sets the number
 # of parallel compile jobs (default: the number of processors).
 set -euo pipefail
-cd "$(dirname "$0")"
+source "$(dirname "$0")/scripts/lib.sh"
+cd "$k306_root"
 root=$PWD
-jobs=${K306_JOBS:-$(nproc)}
 fuzz_seconds=${K306_FUZZ_SECONDS:-30}
 
 timings=()
@@ -62,7 +62,7 @@ if [ ! -f build/CMakeCache.txt ]; then
 elif grep -q '^BUILD_TESTING:BOOL=OFF' build/CMakeCache.txt; then
   cmake -S . -B build -DBUILD_TESTING=ON
 fi
-cmake --build build -j "$jobs"
+cmake --build build -j "$k306_jobs"
 
 stage "Running the test suite (build/)"
 ctest --test-dir build --output-on-failure | tee "$scratch/ctest-build.log"
@@ -70,7 +70,7 @@ ctest --test-dir build --output-on-failure | tee "$scratch/ctest-build.log"
 stage "Building with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)"
 [ -f build-asan/CMakeCache.txt ] ||
   cmake -S . -B build-asan -G Ninja -DK306_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build-asan -j "$jobs"
+cmake --build build-asan -j "$k306_jobs"
 
 stage "Running the test suite under the sanitizers (build-asan/)"
 # A report ends the program with status 86, which no test expects from a program it starts.
@@ -104,12 +104,12 @@ fi
 
 stage "Building the engine, k306-capacity and the window for Windows, their tests under wine (build-win/)"
 # The Linux tools it needs are those build/ already holds.
-K306_JOBS=$jobs K306_HOST_BUILD=$root/build scripts/build-windows.sh | tee "$scratch/ctest-windows.log"
+K306_HOST_BUILD=$root/build scripts/build-windows.sh | tee "$scratch/ctest-windows.log"
 
 stage "Building the fuzz targets with clang (build-fuzz/)"
 [ -f build-fuzz/CMakeCache.txt ] ||
   cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++
-cmake --build build-fuzz -j "$jobs"
+cmake --build build-fuzz -j "$k306_jobs"
 
 # The longest input each target tries (0: libFuzzer's own choice). The start date reader rejects
 # anything past 17 characters at once, so inputs much longer than its field only slow its
@@ -140,7 +140,7 @@ stage "Testing the web page in Debian's chromium (build-web/)"
 web/test.sh | tee "$scratch/web.log"
 
 stage "Building the release twice and comparing the artefacts (build-repro/)"
-K306_JOBS=$jobs tests/release_check.sh | tee "$scratch/release.log"
+tests/release_check.sh | tee "$scratch/release.log"
 finish_stage
 
 echo

@@ -5,7 +5,8 @@
 #   ./web.sh --build-only  install and build, then stop
 # K306_JOBS sets the number of parallel compile jobs (default: the number of processors).
 set -euo pipefail
-cd "$(dirname "$0")"
+source "$(dirname "$0")/scripts/lib.sh"
+cd "$k306_root"
 
 build_only=false
 case ${1:-} in
@@ -16,15 +17,14 @@ esac
 
 scripts/install-deps.sh web
 
-# Debian's emscripten finds its JavaScript optimizer's modules (acorn) only through NODE_PATH.
-export NODE_PATH=/usr/share/nodejs
+emscripten_environment
 # build-web/ holds only what is published; the build tree lives beside it.
 site=$PWD/build-web
 rm -rf build-web/cmake
 if [ ! -f build-web-cmake/CMakeCache.txt ]; then
   emcmake cmake -S web -B build-web-cmake -G Ninja -DK306_SITE_DIR="$site" >/dev/null
 fi
-cmake --build build-web-cmake -j "${K306_JOBS:-$(nproc)}"
+cmake --build build-web-cmake -j "$k306_jobs"
 
 # What a browser downloads on its first visit: the files directly in build-web/.
 total=$(find build-web -maxdepth 1 -type f -printf '%s\n' | awk '{n += $1} END {print n}')

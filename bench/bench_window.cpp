@@ -4,6 +4,7 @@
 #include "bench/bare_window.h"
 #include "dates/clock.h"
 #include "form/Infodeversion.h"
+#include "form/table.h"
 #include "qt/mainwindow.h"
 
 #include <QApplication>
@@ -63,8 +64,8 @@ bool planHolds(benchmark::State& state) {
     state.SkipWithError(plan.fault().toStdString().c_str());
     return false;
   }
-  if (plan.widgetCount() != 54) {
-    state.SkipWithError("the calculator window no longer holds 54 widgets");
+  if (plan.widgetCount() != form::kControlCount) {
+    state.SkipWithError("the calculator window no longer holds a widget for each control");
     return false;
   }
   return true;

@@ -4,14 +4,15 @@
 # bare window's, and the targets: start-up within 1.2x of the bare window, a click within 1.15x of
 # a bare check box click (and the former absolute one, a recalculation under 50 us). Extra arguments go to the benchmark program (e.g. --benchmark_filter=Creation).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/../scripts/lib.sh"
+cd "$k306_root"
 
 build=build-bench
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DK306_BENCHMARKS=ON \
         -DBUILD_TESTING=OFF >/dev/null
 fi
-cmake --build "$build" --target k306-bench -j2
+cmake --build "$build" --target k306-bench -j "$k306_jobs"
 
 results="$build/bench-results.json"
 QT_QPA_PLATFORM=offscreen "$build/bench/k306-bench" \

@@ -9,28 +9,15 @@
 # Needs scripts/build-windows.sh to have run (build-win/, and the Linux build it used: K306_HOST_BUILD
 # or build-win/host/). Not part of the tests.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/../scripts/lib.sh"
+cd "$k306_root"
 linux=${K306_HOST_BUILD:-build-win/host}/k306-capacity
 windows=build-win/k306-capacity.exe
 [ -x "$linux" ] && [ -f "$windows" ] && [ -f build-win/calcul-k306.exe ] ||
   { echo "run scripts/build-windows.sh first" >&2; exit 1; }
 
-export WINEPREFIX="$PWD/build-win/wineprefix" WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" DBUS_SESSION_BUS_ADDRESS=disabled:
-export LC_ALL=C.UTF-8
-# The window's display, known to the wine server from its start.
-wineserver -k >/dev/null 2>&1 || true
-displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$displayfile" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -f "$displayfile"' EXIT
-for _ in $(seq 1 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$displayfile")"
-wineserver -p </dev/null >/dev/null 2>&1 || true
-trap 'wineserver -k >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true; rm -f "$displayfile"' EXIT
-wine wineboot </dev/null >/dev/null 2>&1
-# No window manager: wine places its windows itself (else each close waits two seconds for one).
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+trap wine_stop EXIT
+wine_start "$PWD/build-win/wineprefix"
 
 if ! command -v hyperfine >/dev/null; then
   echo "hyperfine is not installed: k306-capacity is not timed"

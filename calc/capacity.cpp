@@ -3,6 +3,9 @@
 #include "calc/capacity.h"
 
 #include "calc/choices.h"
+#include "dates/floordiv.h"
+#include "dates/startdate.h"
+#include "lang/texts.h"
 
 #include <algorithm>
 #include <array>
@@ -17,15 +20,9 @@ namespace {
 constexpr std::int32_t kFirstBlockSlots = 32667;
 constexpr std::int32_t kBlockSlots = 32767;
 
-// Integer division rounding toward minus infinity (the built-in one truncates toward zero).
-constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-  const std::int64_t q = a / b;
-  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-
 // Number of odd integers r with r <= x, counted from an arbitrary fixed origin: only differences
 // of this function mean anything. floor((x + 1) / 2) steps up by one exactly at each odd x.
-constexpr std::int64_t oddsUpTo(std::int64_t x) { return floorDiv(x + 1, 2); }
+constexpr std::int64_t oddsUpTo(std::int64_t x) { return dates::floorDiv(x + 1, 2); }
 
 constexpr std::array<std::string_view, QuantityCount> kQuantityCaptions{
     "Frequence", "URMS", "UTHD", "UCF", "VRMS", "VTHD", "AKF", "VUNB", "VFLK", "ARMS",
@@ -152,38 +149,18 @@ std::uint32_t recordingSeconds(std::int32_t freeBlocks, std::int32_t valuesPerRe
 std::optional<std::string> durationText(std::uint32_t seconds,
                                         std::optional<lang::Language> language) {
   if (!language) return std::nullopt;
-  // The unit word, with the blank French puts after it.
-  static constexpr std::array<const char*, lang::kLanguageCount> kDays{"Jours ", "Days", "Tages"};
   const auto days = static_cast<unsigned>(seconds / 86400);  // at most 49710
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%u%s+%02u:%02u:%02u", days,
-                kDays[static_cast<std::size_t>(*language)], seconds / 3600 % 24, seconds / 60 % 60,
-                seconds % 60);
+                lang::translation(lang::TextId::durationDays, *language), seconds / 3600 % 24,
+                seconds / 60 % 60, seconds % 60);
   return std::string(buffer);
 }
 
 std::optional<std::string> endText(std::chrono::local_seconds start, std::uint32_t seconds,
                                    std::optional<lang::Language> language) {
-  using namespace std::chrono;
   if (!language) return std::nullopt;
-
-  const local_seconds end = start + std::chrono::seconds{seconds};
-  const local_days day = floor<days>(end);
-  const year_month_day date{day};
-  const hh_mm_ss<std::chrono::seconds> time{end - day};
-
-  const int yearInCentury = (static_cast<int>(date.year()) % 100 + 100) % 100;
-  const auto monthNumber = static_cast<unsigned>(date.month());
-  const auto dayNumber = static_cast<unsigned>(date.day());
-  const bool monthFirst = lang::writesMonthFirst(*language);
-  const unsigned first = monthFirst ? monthNumber : dayNumber;
-  const unsigned second = monthFirst ? dayNumber : monthNumber;
-
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%02u/%02u/%02d %02d:%02d:%02d", first, second,
-                yearInCentury, static_cast<int>(time.hours().count()),
-                static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
-  return std::string(buffer);
+  return dates::dateTimeText(start + std::chrono::seconds{seconds}, *language);
 }
 
 }  // namespace calc

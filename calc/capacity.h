@@ -36,15 +36,17 @@ enum class Firmware { V14OrLower, V15OrLater };
 std::optional<Wiring> wiringFromIndex(int index);
 std::optional<Firmware> firmwareFromIndex(int index);
 
-// The highest harmonic rank a group's bound may take; the lowest is 0.
+// The lowest and the highest harmonic rank a group's bound may take.
+inline constexpr std::int32_t kLowestRank = 0;
 inline constexpr std::int32_t kHighestRank = 50;
 
 // One harmonic group: its enabling box, its odd-only box and its two rank bounds as the spin
 // edits read them (normally 0 to 50, but typed text may hold any 32-bit value until it is clamped).
+// By default the group is off and spans every rank.
 struct HarmonicGroup {
   bool enabled = false;
   bool oddOnly = false;
-  std::int32_t low = 0;
+  std::int32_t low = kLowestRank;
   std::int32_t high = kHighestRank;
 };
 
@@ -118,10 +120,10 @@ std::uint32_t recordingSeconds(std::int32_t freeBlocks, std::int32_t valuesPerRe
 std::optional<std::string> durationText(std::uint32_t seconds,
                                         std::optional<lang::Language> language);
 
-// The date-time `seconds` after `start`, exact to the second, as "dd/mm/yy hh:nn:ss" (French,
-// German) or "mm/dd/yy hh:nn:ss" (English), yy being the year modulo 100; no text without a
-// language. The end must fall within the years the calendar types hold (-32767 to 32767), which
-// any start from a two-digit year does by far.
+// The date-time `seconds` after `start`, exact to the second, in the start date's text
+// (dates::dateTimeText): "dd/mm/yy hh:nn:ss" (French, German) or "mm/dd/yy hh:nn:ss" (English), yy
+// being the year modulo 100; no text without a language. The end must fall within the years the
+// calendar types hold (-32767 to 32767), which any start from a two-digit year does by far.
 std::optional<std::string> endText(std::chrono::local_seconds start, std::uint32_t seconds,
                                    std::optional<lang::Language> language);
 

@@ -1,5 +1,5 @@
 // The choices the user picks from a list, one descriptor per item: the item's index in the
-// window's list, the name the command line gives it, the key of its text in the text table, and
+// window's list, the name the command line gives it, the key of its text in the text catalogue, and
 // the value the engine takes. The window's start-up, the command line, its help and the web page
 // all read the lists, the items and the start-up item here.
 #pragma once
@@ -22,7 +22,7 @@ template <typename Value>
 struct Choice {
   int itemIndex;
   std::string_view name;
-  std::optional<lang::Text> text;  // none: the item shows its name, a number or its own language
+  std::optional<lang::TextId> text;  // none: the item shows its name, a number or its own language
   Value value;
 };
 
@@ -72,29 +72,33 @@ static_assert(nextDeviceTypeItem(kDeviceTypeBeforeStart) == kDeviceTypeChoices.s
 inline constexpr ChoiceList<std::optional<Wiring>, 5> kWiringChoices{
     {{
         {-1, "none", std::nullopt, std::nullopt},
-        {0, "single", lang::Text::wiringSinglePhase, Wiring::SinglePhase},
-        {1, "two", lang::Text::wiringTwoPhase, Wiring::TwoPhase},
-        {2, "three3", lang::Text::wiringThreePhase3, Wiring::ThreePhase3Wire},
-        {3, "three4", lang::Text::wiringThreePhase4, Wiring::ThreePhase4Wire},
+        {0, "single", lang::TextId::wiringSinglePhase, Wiring::SinglePhase},
+        {1, "two", lang::TextId::wiringTwoPhase, Wiring::TwoPhase},
+        {2, "three3", lang::TextId::wiringThreePhase3, Wiring::ThreePhase3Wire},
+        {3, "three4", lang::TextId::wiringThreePhase4, Wiring::ThreePhase4Wire},
     }},
     3};
 
 inline constexpr ChoiceList<std::optional<Firmware>, 3> kFirmwareChoices{
     {{
         {-1, "none", std::nullopt, std::nullopt},
-        {0, "1.4", lang::Text::firmware14, Firmware::V14OrLower},
-        {1, "1.5", lang::Text::firmware15, Firmware::V15OrLater},
+        {0, "1.4", lang::TextId::firmware14, Firmware::V14OrLower},
+        {1, "1.5", lang::TextId::firmware15, Firmware::V15OrLater},
     }},
     1};
 
-// The language box lists each language in its own language (lang::languageName).
-inline constexpr ChoiceList<lang::Language, 3> kLanguageChoices{
-    {{
-        {0, "fr", std::nullopt, lang::Language::French},
-        {1, "en", std::nullopt, lang::Language::English},
-        {2, "de", std::nullopt, lang::Language::German},
-    }},
-    1};
+// The language box lists each language by its own name (lang::languageName); the command line
+// names it by its code. One item per row of lang::kLanguages, in its order; the window opens in
+// English.
+inline constexpr ChoiceList<lang::Language, lang::kLanguageCount> kLanguageChoices = [] {
+  ChoiceList<lang::Language, lang::kLanguageCount> list{{},
+                                                        static_cast<int>(lang::Language::English)};
+  for (std::size_t i = 0; i < lang::kLanguages.size(); ++i) {
+    const lang::LanguageData& language = lang::kLanguages[i];
+    list.items[i] = {static_cast<int>(i), language.code, std::nullopt, language.language};
+  }
+  return list;
+}();
 
 // The period field steps through the allowed periods; its item index is the period's place
 // among them.
@@ -110,7 +114,19 @@ inline constexpr ChoiceList<std::int32_t, 8> kPeriodChoices{{{
                                                             }},
                                                             0};
 
-// Each list agrees with the engine constant and the text table it stands for.
+// The window's start-up state beyond its lists' start items, which is also the command line's
+// default: no memory used, and a record of Frequence alone with the start-up wiring and firmware
+// and both harmonic groups off over every rank.
+inline constexpr std::int32_t kStartUsedPercent = 0;
+inline constexpr RecordSelection kStartSelection = [] {
+  RecordSelection selection;
+  selection.wiring = kWiringChoices.start().value;
+  selection.firmware = kFirmwareChoices.start().value;
+  selection.quantities[Frequence] = true;
+  return selection;
+}();
+
+// Each list agrees with the engine constant and the text catalogue it stands for.
 constexpr bool choicesAgree() {
   for (std::size_t i = 0; i < kPeriodChoices.items.size(); ++i) {
     const auto& c = kPeriodChoices.items[i];
@@ -119,20 +135,16 @@ constexpr bool choicesAgree() {
     if (c.value != kAllowedPeriods[i] || read != c.value || c.itemIndex != static_cast<int>(i))
       return false;
   }
-  const auto itemText = [](lang::Text first, int itemIndex) {
-    return static_cast<lang::Text>(static_cast<int>(first) + itemIndex);
-  };
   for (const auto& c : kWiringChoices.items)
-    if (c.itemIndex >= 0 && c.text != itemText(lang::kFirstWiringItem, c.itemIndex)) return false;
+    if (c.itemIndex >= 0 && c.text != lang::kWiringItems[static_cast<std::size_t>(c.itemIndex)])
+      return false;
   for (const auto& c : kFirmwareChoices.items)
-    if (c.itemIndex >= 0 && c.text != itemText(lang::kFirstFirmwareItem, c.itemIndex)) return false;
-  for (const auto& c : kLanguageChoices.items)
-    if (lang::languageFromIndex(c.itemIndex) != c.value) return false;
+    if (c.itemIndex >= 0 && c.text != lang::kFirmwareItems[static_cast<std::size_t>(c.itemIndex)])
+      return false;
   return kPeriodChoices.items.size() == kAllowedPeriods.size() &&
          kWiringChoices.itemCount() == lang::kWiringItemCount &&
-         kFirmwareChoices.itemCount() == lang::kFirmwareItemCount &&
-         kLanguageChoices.itemCount() == lang::kLanguageCount;
+         kFirmwareChoices.itemCount() == lang::kFirmwareItemCount;
 }
-static_assert(choicesAgree(), "a list of choices disagrees with the engine or the text table");
+static_assert(choicesAgree(), "a list of choices disagrees with the engine or the text catalogue");
 
 }  // namespace calc

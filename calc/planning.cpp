@@ -1,11 +1,11 @@
 // The shortest allowed period that lasts long enough, found by trying the periods in order.
 #include "calc/planning.h"
 
-#include <charconv>
 #include <cstdio>
 
 #include "calc/capacity.h"
 #include "lang/texts.h"
+#include "text/integer.h"
 
 namespace calc {
 
@@ -27,14 +27,7 @@ std::uint32_t longestRecordingSeconds(std::int32_t freeBlocks, std::int32_t valu
 }
 
 std::optional<std::int32_t> readPlannedDays(std::string_view typed) {
-  if (typed.empty() || typed.find_first_not_of("0123456789") != std::string_view::npos)
-    return std::nullopt;
-  std::int32_t days = 0;
-  const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), days);
-  if (error != std::errc{} || end != typed.data() + typed.size() || days < 1 ||
-      days > kMostPlannedDays)
-    return std::nullopt;
-  return days;
+  return text::readWholeNumber(typed, 1, kMostPlannedDays);
 }
 
 DaysPlan planDays(std::optional<std::int32_t> days, std::int32_t freeBlocks,
@@ -48,23 +41,25 @@ DaysPlan planDays(std::optional<std::int32_t> days, std::int32_t freeBlocks,
 }
 
 std::string daysPlanText(const DaysPlan& plan, lang::Language language) {
-  using lang::Text;
+  using lang::TextId;
   const bool oneDay = plan.days == 1;
   const std::string duration = durationText(plan.seconds, language).value_or("");
   // The longest sentence, with a duration of ten digits of days, stays far below this.
   char sentence[512];
   switch (plan.outcome) {
     case DaysPlan::Outcome::OutOfRange:
-      return lang::text(Text::periodOutOfRange, language);
+      return lang::translation(TextId::periodOutOfRange, language);
     case DaysPlan::Outcome::Found:
-      std::snprintf(sentence, sizeof sentence,
-                    lang::text(oneDay ? Text::periodFoundOneDay : Text::periodFound, language),
-                    static_cast<int>(plan.days), static_cast<int>(plan.period), duration.c_str());
+      std::snprintf(
+          sentence, sizeof sentence,
+          lang::translation(oneDay ? TextId::periodFoundOneDay : TextId::periodFound, language),
+          static_cast<int>(plan.days), static_cast<int>(plan.period), duration.c_str());
       return sentence;
     case DaysPlan::Outcome::NoneLongEnough:
-      std::snprintf(sentence, sizeof sentence,
-                    lang::text(oneDay ? Text::periodNoneOneDay : Text::periodNone, language),
-                    static_cast<int>(plan.days), duration.c_str());
+      std::snprintf(
+          sentence, sizeof sentence,
+          lang::translation(oneDay ? TextId::periodNoneOneDay : TextId::periodNone, language),
+          static_cast<int>(plan.days), duration.c_str());
       return sentence;
   }
   return {};

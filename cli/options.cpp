@@ -1,34 +1,24 @@
 // Reading the command line of k306-capacity. A small reader of its own: each argument is an
 // option of the table below, "--name value" or "--name=value", and each value is checked against
-// the exact set it may take, numbers read with std::from_chars, so no text can throw or overflow.
+// the exact set it may take, numbers read as whole numbers in range (text/integer.h), so no text
+// can throw or overflow.
 // The named choices come from the engine's lists (calc/choices.h), and every error line echoes
 // what was typed through the one inert echo (text/echo.h).
 #include "cli/options.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstddef>
 
 #include "calc/capacity.h"
 #include "calc/planning.h"
 #include "dates/startdate.h"
 #include "text/echo.h"
+#include "text/integer.h"
 
 namespace cli {
 
 namespace {
-
-// A whole number from `low` to `high` written with decimal digits only: no sign, no blank, no
-// other character.
-std::optional<std::int32_t> readWhole(std::string_view text, std::int32_t low, std::int32_t high) {
-  std::int32_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos ||
-      ec != std::errc{} || end != text.data() + text.size() || value < low || value > high)
-    return std::nullopt;
-  return value;
-}
 
 // "a, b or c": the names of `items` joined by commas, the last two by `last`.
 template <typename Items>
@@ -66,7 +56,7 @@ bool setType(std::string_view v, Options& o) {
 }
 
 bool setUsed(std::string_view v, Options& o) {
-  const auto p = readWhole(v, 0, 100);
+  const auto p = text::readWholeNumber(v, 0, 100);
   if (p) o.usedPercent = *p;
   return p.has_value();
 }
@@ -79,7 +69,8 @@ bool setFirmware(std::string_view v, Options& o) {
 }
 // A whole number like any other (leading zeros included) that is one of the allowed periods.
 bool setPeriod(std::string_view v, Options& o) {
-  const auto seconds = readWhole(v, calc::kAllowedPeriods.front(), calc::kAllowedPeriods.back());
+  const auto seconds =
+      text::readWholeNumber(v, calc::kAllowedPeriods.front(), calc::kAllowedPeriods.back());
   if (!seconds || !calc::isAllowedPeriod(*seconds)) return false;
   o.period = *seconds;
   return true;
@@ -110,8 +101,9 @@ bool setGroup(std::string_view v, calc::HarmonicGroup& group) {
   const std::size_t first = v.find(':');
   if (first == std::string_view::npos) return false;
   const std::size_t second = std::min(v.find(':', first + 1), v.size());
-  const auto low = readWhole(v.substr(0, first), 0, calc::kHighestRank);
-  const auto high = readWhole(v.substr(first + 1, second - first - 1), 0, calc::kHighestRank);
+  const auto low = text::readWholeNumber(v.substr(0, first), calc::kLowestRank, calc::kHighestRank);
+  const auto high = text::readWholeNumber(v.substr(first + 1, second - first - 1),
+                                          calc::kLowestRank, calc::kHighestRank);
   const bool oddOnly = second < v.size();
   if (!low || !high || *low > *high) return false;
   if (oddOnly && v.substr(second + 1) != "odd") return false;
@@ -122,7 +114,7 @@ bool setHarm1(std::string_view v, Options& o) { return setGroup(v, o.selection.h
 bool setHarm2(std::string_view v, Options& o) { return setGroup(v, o.selection.harm2); }
 
 bool setForDays(std::string_view v, Options& o) {
-  o.forDays = readWhole(v, 1, calc::kMostPlannedDays);
+  o.forDays = calc::readPlannedDays(v);
   return o.forDays.has_value();
 }
 
@@ -144,18 +136,38 @@ std::string deviceTypesNote() {
          " " + std::to_string(second.value->memoryBlocks);
 }
 
-std::string recordAccepts() {
-  std::string text = "a comma-separated list of ";
+// The captions of the quantities `ticked` holds, in the order of their boxes, joined by
+// `separator`.
+std::string captionsOf(const std::array<bool, calc::QuantityCount>& ticked,
+                       std::string_view separator) {
+  std::string text;
   for (int q = 0; q < calc::QuantityCount; ++q)
-    text +=
-        (q == 0 ? "" : ", ") + std::string(calc::quantityCaption(static_cast<calc::Quantity>(q)));
-  return text + " (exact captions), or an empty text for none";
+    if (ticked[static_cast<std::size_t>(q)])
+      text += (text.empty() ? "" : std::string(separator)) +
+              std::string(calc::quantityCaption(static_cast<calc::Quantity>(q)));
+  return text;
 }
 
-const std::string kGroupAccepts =
-    "LOW:HIGH or LOW:HIGH:odd, whole harmonic ranks with 0 <= LOW <= "
-    "HIGH <= " +
-    std::to_string(calc::kHighestRank);
+std::string recordAccepts() {
+  std::array<bool, calc::QuantityCount> every;
+  every.fill(true);
+  return "a comma-separated list of " + captionsOf(every, ", ") +
+         " (exact captions), or an empty text for none";
+}
+
+// The start-up record as --record names it.
+std::string startRecord() { return captionsOf(calc::kStartSelection.quantities, ","); }
+
+// A start-up harmonic group as --harm1 and --harm2 name it: "off", or its bounds.
+std::string startGroup(const calc::HarmonicGroup& group) {
+  if (!group.enabled) return "off";
+  return std::to_string(group.low) + ":" + std::to_string(group.high) +
+         (group.oddOnly ? ":odd" : "");
+}
+
+const std::string kGroupAccepts = "LOW:HIGH or LOW:HIGH:odd, whole harmonic ranks with " +
+                                  std::to_string(calc::kLowestRank) +
+                                  " <= LOW <= HIGH <= " + std::to_string(calc::kHighestRank);
 const std::string kDateAccepts =
     "a date-time of " + std::to_string(dates::kStartTextLength) +
     " characters, dd/mm/yy hh:mm:ss (mm/dd/yy hh:mm:ss with --lang en)";
@@ -163,8 +175,8 @@ const std::string kDateAccepts =
 const std::array<OptionRule, 15> kRules{{
     {"--type", "TYPE", namesOf(calc::kDeviceTypeChoices), startOf(calc::kDeviceTypeChoices),
      deviceTypesNote(), setType},
-    {"--used", "P", "a whole percentage from 0 to 100", "0", "share of the memory already used",
-     setUsed},
+    {"--used", "P", "a whole percentage from 0 to 100", std::to_string(calc::kStartUsedPercent),
+     "share of the memory already used", setUsed},
     {"--wiring", "W", namesOf(calc::kWiringChoices), startOf(calc::kWiringChoices),
      "wiring of the measured network: single-phase, two-phase, three-phase 3 wire or "
      "three-phase 4 wire; none counts as no wiring selected",
@@ -173,11 +185,11 @@ const std::array<OptionRule, 15> kRules{{
      "firmware generation: versions 1.4 and lower or versions 1.5 and later; none counts "
      "as no generation selected",
      setFirmware},
-    {"--record", "LIST", recordAccepts(), "Frequence",
+    {"--record", "LIST", recordAccepts(), startRecord(),
      "the quantities recorded; naming one twice ticks it once", setRecord},
-    {"--harm1", "LOW:HIGH[:odd]", kGroupAccepts, "off",
+    {"--harm1", "LOW:HIGH[:odd]", kGroupAccepts, startGroup(calc::kStartSelection.harm1),
      "enables harmonic group 1; \":odd\" counts the odd ranks only", setHarm1},
-    {"--harm2", "LOW:HIGH[:odd]", kGroupAccepts, "off",
+    {"--harm2", "LOW:HIGH[:odd]", kGroupAccepts, startGroup(calc::kStartSelection.harm2),
      "enables harmonic group 2; \":odd\" counts the odd ranks only", setHarm2},
     {"--period", "S", namesOf(calc::kPeriodChoices), startOf(calc::kPeriodChoices),
      "integration period in seconds", setPeriod},
@@ -234,14 +246,6 @@ std::string errorLine(std::string_view message) {
 }
 
 std::span<const OptionRule> optionRules() { return kRules; }
-
-calc::RecordSelection Options::defaultSelection() {
-  calc::RecordSelection selection;
-  selection.wiring = calc::kWiringChoices.start().value;
-  selection.firmware = calc::kFirmwareChoices.start().value;
-  selection.quantities[calc::Frequence] = true;
-  return selection;
-}
 
 Parsed parseArguments(std::span<const std::string_view> arguments) {
   Parsed parsed;

@@ -22,8 +22,8 @@ inline constexpr std::string_view kProgramName = "k306-capacity";
 // a one-second period, English, and the current date and time as start.
 struct Options {
   std::int32_t memoryBlocks = calc::kDeviceTypeChoices.start().value->memoryBlocks;
-  std::int32_t usedPercent = 0;
-  calc::RecordSelection selection = defaultSelection();
+  std::int32_t usedPercent = calc::kStartUsedPercent;
+  calc::RecordSelection selection = calc::kStartSelection;
   std::int32_t period = calc::kPeriodChoices.start().value;
   lang::Language language = calc::kLanguageChoices.start().value;
   std::optional<std::string> startText;  // none: start now
@@ -34,8 +34,6 @@ struct Options {
   bool allPeriods = false;
   bool json = false;
   bool help = false;
-
-  static calc::RecordSelection defaultSelection();
 };
 
 // The result of reading the arguments: the options, or one line (without its newline) telling

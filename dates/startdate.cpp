@@ -1,8 +1,10 @@
-// Start date reading and writing: the typed text's characters, the field integers, the calendar
-// checks and the day count. Calendar arithmetic is done on 64-bit integers because the clock year
-// may be any int, beyond the range of std::chrono::year.
+// The date-time text: writing it from the calendar fields; reading the start date from the typed
+// text's characters, the field integers, the calendar checks and the day count. Calendar arithmetic
+// is done on 64-bit integers because the clock year may be any int, beyond the range of
+// std::chrono::year.
 #include "dates/startdate.h"
 
+#include "dates/floordiv.h"
 #include "text/characters.h"
 #include "text/integer.h"
 
@@ -16,11 +18,6 @@ namespace dates {
 namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
-
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-  const std::int64_t q = a / b;
-  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
 
 // Days from 1 January 1970 to a proleptic Gregorian date (Howard Hinnant's days_from_civil),
 // exact for any year an int64 can carry without the day count overflowing.
@@ -90,16 +87,14 @@ StartDateReading LireDateDebut(std::string_view text, std::optional<lang::Langua
   return {ReadOutcome::Accepted, std::chrono::local_seconds{std::chrono::seconds{seconds}}};
 }
 
-std::optional<std::string> TexteDateDebut(std::chrono::local_seconds now,
-                                          std::optional<lang::Language> language) {
+std::string dateTimeText(std::chrono::local_seconds moment, lang::Language language) {
   using namespace std::chrono;
-  if (!language) return std::nullopt;
-  const local_days day = floor<days>(now);
+  const local_days day = floor<days>(moment);
   const year_month_day date{day};
-  const hh_mm_ss<seconds> time{now - day};
+  const hh_mm_ss<seconds> time{moment - day};
   const auto dayNumber = static_cast<unsigned>(date.day());
   const auto monthNumber = static_cast<unsigned>(date.month());
-  const bool monthFirst = lang::writesMonthFirst(*language);
+  const bool monthFirst = lang::writesMonthFirst(language);
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%02u/%02u/%02d %02d:%02d:%02d",
                 monthFirst ? monthNumber : dayNumber, monthFirst ? dayNumber : monthNumber,
@@ -108,7 +103,13 @@ std::optional<std::string> TexteDateDebut(std::chrono::local_seconds now,
   return std::string(buffer);
 }
 
-int twoDigitYear(int year) { return static_cast<int>(year - 100 * floorDiv(year, 100)); }
+std::optional<std::string> TexteDateDebut(std::chrono::local_seconds now,
+                                          std::optional<lang::Language> language) {
+  if (!language) return std::nullopt;
+  return dateTimeText(now, *language);
+}
+
+int twoDigitYear(int year) { return static_cast<int>(floorMod(year, 100)); }
 
 const char* outcomeName(ReadOutcome outcome) {
   switch (outcome) {

@@ -1,6 +1,7 @@
-// Reading and writing the start date field: "dd/mm/yy hh:mn:ss" (month first in English), two
-// characters per field, the year of the clock's current century. Plain functions: the language,
-// the clock year and the current time are parameters.
+// The date-time text of the start and end date fields, "dd/mm/yy hh:mn:ss" (month first in
+// English), two characters per field: its one writer, and its reader for the start date field,
+// the year of the clock's current century. Plain functions: the language, the clock year and the
+// current time are parameters.
 #pragma once
 
 #include "lang/language.h"
@@ -43,9 +44,15 @@ struct StartDateReading {
 StartDateReading LireDateDebut(std::string_view text, std::optional<lang::Language> language,
                                int clockYear);
 
-// The start date text the Today button writes for the clock's time `now` (seconds dropped
-// below): "dd/mm/yy hh:mm:ss" in French and German, "mm/dd/yy hh:mm:ss" in English, yy being
-// twoDigitYear of the year; no text with no language.
+// The date-time text of `moment`: "dd/mm/yy hh:mm:ss" in French and German, "mm/dd/yy hh:mm:ss"
+// in English, every field on two digits, yy being twoDigitYear of the year, so that LireDateDebut
+// reads it back in any clock year of the same century. The Today button and the end date both
+// write through it. The moment must fall within the years the calendar types hold (-32767 to
+// 32767).
+std::string dateTimeText(std::chrono::local_seconds moment, lang::Language language);
+
+// The start date text the Today button writes for the clock's time `now`: its dateTimeText; no
+// text with no language.
 std::optional<std::string> TexteDateDebut(std::chrono::local_seconds now,
                                           std::optional<lang::Language> language);
 

@@ -32,6 +32,15 @@ void setUpSpinEdit(TCSpinEdit* spin, int min, int max, int value) {
   spin->SetText(std::to_string(value));
 }
 
+// A harmonic group of the layout: its boxes, and its bounds over the whole range of ranks.
+void setUpHarmonicGroup(TCheckBox* enabled, TCheckBox* oddOnly, TCSpinEdit* low, TCSpinEdit* high,
+                        const calc::HarmonicGroup& group) {
+  enabled->SetChecked(group.enabled);
+  oddOnly->SetChecked(group.oddOnly);
+  setUpSpinEdit(low, calc::kLowestRank, calc::kHighestRank, group.low);
+  setUpSpinEdit(high, calc::kLowestRank, calc::kHighestRank, group.high);
+}
+
 // A combo box of the layout with `items` and none of them selected.
 void setUpListBox(TComboBox* box, std::initializer_list<const char*> items) {
   int k = 0;
@@ -68,22 +77,28 @@ void TForm1::applyLayout() {
   SetCaption("K306");
   Tag = calc::kBlocksK306;
   createControls();
+  // The start-up record, used share and period are the engine's.
+  const calc::RecordSelection& start = calc::kStartSelection;
   for (const form::ControlSpec& spec : form::kControls) {
     if (!spec.designText.empty()) writeText(spec, std::string(spec.designText));
-    if (spec.quantity) writeText(spec, std::string(calc::quantityCaption(*spec.quantity)));
+    if (spec.quantity) {
+      TCheckBox* quantity = this->*std::get<TCheckBox * TForm1::*>(spec.member);
+      quantity->SetCaption(std::string(calc::quantityCaption(*spec.quantity)));
+      quantity->SetChecked(start.quantities[*spec.quantity]);
+    }
   }
-  cbFrequence->SetChecked(true);
-  setUpSpinEdit(csPINeHarm1low, 0, 50, 0);
-  setUpSpinEdit(csPINeHarm1high, 0, 50, 50);
-  setUpSpinEdit(csPINeHarm2low, 0, 50, 0);
-  setUpSpinEdit(csPINeHarm2high, 0, 50, 50);
-  setUpSpinEdit(csPINePeriode, 1, 900, 1);
+  setUpHarmonicGroup(cbHarm1, cbHarm1OddOnly, csPINeHarm1low, csPINeHarm1high, start.harm1);
+  setUpHarmonicGroup(cbHarm2, cbHarm2OddOnly, csPINeHarm2low, csPINeHarm2high, start.harm2);
+  setUpSpinEdit(csPINePeriode, calc::kAllowedPeriods.front(), calc::kAllowedPeriods.back(),
+                calc::kPeriodChoices.start().value);
+  sbProportion->SetPosition(calc::kStartUsedPercent);
   setUpListBox(cbCABLAGE, {"monophasé", "diphasé", "triphasé 3 fils", "triphasé 4 fils"});
-  using lang::Language;
-  setUpListBox(cbLangue,
-               {lang::languageName(Language::French), lang::languageName(Language::English),
-                lang::languageName(Language::German)});
-  cbLangue->SetText(lang::languageName(Language::French));
+  // Each language by its own name; the layout's field shows the first with none selected.
+  int item = 0;
+  for (const lang::LanguageData& language : lang::kLanguages) {
+    cbLangue->SetItem(item++, std::string(language.ownName));
+  }
+  cbLangue->SetText(std::string(lang::kLanguages.front().ownName));
   cbLangue->SetHint("language");
   lProportion->SetHint("Information sur la mémoire du Telvarine");
   eNbAlarmes->SetText(calc::kAlarms);
@@ -355,8 +370,8 @@ void TForm1::cbLangueChange(TObject*) {
 
 void TForm1::applyTexts(lang::Language language) {
   for (const form::ControlSpec& spec : form::kControls) {
-    if (spec.text) writeText(spec, lang::text(*spec.text, language));
-    if (spec.hint) controls_[form::rowOf(spec)]->SetHint(lang::text(*spec.hint, language));
+    if (spec.text) writeText(spec, lang::translation(*spec.text, language));
+    if (spec.hint) controls_[form::rowOf(spec)]->SetHint(lang::translation(*spec.hint, language));
   }
   const int column = static_cast<int>(language);
   for (int item = 0; item < lang::kWiringItemCount; ++item) {

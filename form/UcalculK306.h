@@ -34,7 +34,7 @@ class TForm1 : public TForm {
 
   // The control of that name (or the window itself for "Form1"), or nullptr.
   TControl* control(std::string_view name);
-  // The 54 controls in the order of form::kControls.
+  // The controls in the order of form::kControls.
   const std::vector<TControl*>& controls() const { return controls_; }
 
   // The controls, in their order of declaration.

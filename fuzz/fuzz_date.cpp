@@ -14,12 +14,14 @@
 #include <string_view>
 #include <vector>
 
+#include "dates/floordiv.h"
 #include "dates/startdate.h"
 #include "fuzz/check.h"
 #include "text/characters.h"
 
 namespace {
 
+using dates::floorDiv;
 using dates::ReadOutcome;
 using lang::Language;
 
@@ -31,10 +33,6 @@ constexpr std::optional<Language> kLanguages[] = {std::nullopt, Language::French
 // The language for messages: its index in the language box, -1 for none.
 int indexOf(std::optional<Language> language) {
   return language ? static_cast<int>(*language) : -1;
-}
-
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-  return a / b - ((a % b != 0 && ((a < 0) != (b < 0))) ? 1 : 0);
 }
 
 // The calendar date of a day count from 1 January 1970 (Howard Hinnant's civil_from_days), on

@@ -2,7 +2,8 @@
 // Each reading is compared with a reference reader written from the rule itself (leading blanks,
 // then a sign and decimal digits, or a "$", "x", "X", "0x", "0X" prefix and hexadecimal digits,
 // or plain decimal digits, nothing after), and every accepted value written back in decimal and
-// in hexadecimal, with and without leading blanks, must read as the same value.
+// in hexadecimal, with and without leading blanks, must read as the same value. The whole-number
+// reader takes the texts of decimal digits only, each as the field rule reads it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -111,5 +112,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           expected.value_or(0));
 
   if (reading) checkReadsBack(*reading);
+
+  const auto whole = text::readWholeNumber(text, INT32_MIN, INT32_MAX);
+  const bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789") == text.npos;
+  const auto wholeExpected = digitsOnly ? expected : std::nullopt;
+  REQUIRE(whole == wholeExpected, "'%s' reads as the whole number %s%d, expected %s%d",
+          printable(text).c_str(), whole ? "" : "nothing ", whole.value_or(0),
+          wholeExpected ? "" : "nothing ", wholeExpected.value_or(0));
   return 0;
 }

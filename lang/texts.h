@@ -1,18 +1,21 @@
-// Every translated text of the calculator in French, English and German, held as UTF-8, in one
-// table of names: the captions and hint the language switch writes into the window, the items of
-// the wiring and firmware boxes, and the web page's own texts. The window, the page and the
-// command line all look their texts up here, by identifier or by name.
+// The catalogue of the calculator's texts: every word a user reads in any front end, held as UTF-8,
+// one text for each language of kLanguages (lang/language.h): the captions and hint the language
+// switch writes into the window, the items of the wiring and firmware boxes, the duration's word
+// for days, the names a screen reader reads for controls no caption or label names, the web
+// page's own texts and the installer's messages. The window, the page, the command line and the
+// installer's build all look their texts up here, by identifier or by name.
 #pragma once
 
 #include "lang/language.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
 
 namespace lang {
 
 // One text, named after the control it belongs to where it has one.
-enum class Text {
+enum class TextId {
   // The window's captions and hint, written by the language switch.
   lProportion,
   lProportionHint,
@@ -36,10 +39,26 @@ enum class Text {
   wiringThreePhase4,
   firmware14,
   firmware15,
+  // The word glued to the number of days in the duration ("12Days+03:14:04"), with the blank that
+  // French puts before the "+".
+  durationDays,
+  // The names a screen reader reads for controls that no label beside them names and whose caption,
+  // if any, does not tell what they are: the two odd-only boxes say their range.
+  Image1Name,
+  cbLangueName,
+  cbVersionName,
+  eTypeName,
+  pbProportionName,
+  csPINeHarm1lowName,
+  csPINeHarm1highName,
+  cbHarm1OddOnlyName,
+  csPINeHarm2lowName,
+  csPINeHarm2highName,
+  cbHarm2OddOnlyName,
+  cbCABLAGEName,
   // The web page's own texts: legends of its groups, labels of fields whose meaning the window
   // gives by position alone, the chart, the days-needed answer and the page's messages.
   title,
-  htmlLang,     // the value of <html lang>
   language,     // label of cbLangue
   description,  // the page's summary for search engines and shared links
   noScript,     // shown when the browser runs no script
@@ -85,25 +104,39 @@ enum class Text {
   updateReload,
   // The calculator could not be loaded.
   engineFailed,
+  // The installer's messages, with %s for the program's name, and where a message names another
+  // installation %1$s for its version, %2$s for its folder, %3$s for the installer's own version:
+  // the program does not close; another installation or removal is under way; an installation
+  // from the MSI package, for all users, for the current user, or in another folder is in the
+  // way; a newer version is installed; the PATH is too long to change; and the name of the option
+  // that puts k306-capacity.exe on the PATH.
+  installerRunning,
+  installerBusy,
+  installerFromMsi,
+  installerForAllUsers,
+  installerForCurrentUser,
+  installerElsewhere,
+  installerNewer,
+  installerPathTooLong,
+  installerPathOption,
 };
-inline constexpr int kTextCount = static_cast<int>(Text::engineFailed) + 1;
+inline constexpr int kTextCount = static_cast<int>(TextId::installerPathOption) + 1;
 
-// The first of the window's texts that the language switch writes, and the first item texts.
-inline constexpr Text kFirstWiringItem = Text::wiringSinglePhase;
-inline constexpr Text kFirstFirmwareItem = Text::firmware14;
-inline constexpr int kWiringItemCount =
-    static_cast<int>(kFirstFirmwareItem) - static_cast<int>(kFirstWiringItem);
-inline constexpr int kFirmwareItemCount =
-    static_cast<int>(Text::title) - static_cast<int>(kFirstFirmwareItem);
+// The item texts of the wiring box and of the firmware box, in item order.
+inline constexpr std::array kWiringItems{TextId::wiringSinglePhase, TextId::wiringTwoPhase,
+                                         TextId::wiringThreePhase3, TextId::wiringThreePhase4};
+inline constexpr std::array kFirmwareItems{TextId::firmware14, TextId::firmware15};
+inline constexpr int kWiringItemCount = static_cast<int>(kWiringItems.size());
+inline constexpr int kFirmwareItemCount = static_cast<int>(kFirmwareItems.size());
 
-// The text in `language`; never a null pointer.
-const char* text(Text id, Language language);
+// The text in `language`: never a null pointer, never empty.
+const char* translation(TextId id, Language language);
 
-// The identifier's name, as the table spells it ("lProportion", "wiringTwoPhase", "title"...).
-const char* textName(Text id);
+// The identifier's name, as the catalogue spells it ("lProportion", "wiringTwoPhase", "title"...).
+const char* textIdName(TextId id);
 
-// The text of that name, or none.
-std::optional<Text> textNamed(std::string_view name);
+// The identifier of that name, or none.
+std::optional<TextId> textIdNamed(std::string_view name);
 
 // Item `itemIndex` of the wiring or the firmware box in `language`; the empty text for an index
 // outside the list.

@@ -64,6 +64,35 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps reads the programs' needed libraries and writes the Depends line (Qt 6, libc,
 # libstdc++...) with the versions this build requires, rather than a list typed by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# ICU's common library is opened at run time, when a text is not printable ASCII, and linked by
+# neither program: dpkg-shlibdeps cannot see it. Its dependency is declared here as the package
+# holding the library that the build found states it in its shlibs file, which is the clause
+# dpkg-shlibdeps itself would write for a program linked to it.
+if(K306_ICU_UC_FILE)
+  set(icu_owner "")
+  string(REGEX REPLACE "^/usr/" "/" icu_without_usr "${K306_ICU_UC_FILE}")
+  # /lib and /usr/lib are one directory, which dpkg knows by one of its names.
+  foreach(candidate "${K306_ICU_UC_FILE}" "/usr${icu_without_usr}" "${icu_without_usr}")
+    execute_process(COMMAND dpkg-query -S "${candidate}" OUTPUT_VARIABLE found
+                    RESULT_VARIABLE failed ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT failed AND found MATCHES "^([^ ,]+): ")
+      set(icu_owner "${CMAKE_MATCH_1}")
+      break()
+    endif()
+  endforeach()
+  if(icu_owner)
+    execute_process(COMMAND dpkg-query --control-show "${icu_owner}" shlibs
+                    OUTPUT_VARIABLE icu_shlibs ERROR_QUIET)
+    string(REGEX REPLACE ":.*" "" icu_dependency "${icu_owner}")
+    if(icu_shlibs MATCHES "(^|\n)libicuuc ${K306_ICU_MAJOR} ([^\n]+)")
+      set(icu_dependency "${CMAKE_MATCH_2}")
+    endif()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${icu_dependency}")
+  else()
+    message(WARNING "No Debian package holds ${K306_ICU_UC_FILE}: the package will not depend on "
+                    "ICU, which k306-capacity and the window open at run time")
+  endif()
+endif()
 # calcul-k306_<version>_amd64.deb: Debian's own naming, with the architecture from dpkg.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Directories 0755 and files 0644/0755 in the archive, whatever the umask of the build.

@@ -9,9 +9,6 @@
 #include <QMessageBox>
 #include <QPixmap>
 
-#include <algorithm>
-#include <utility>
-
 namespace {
 
 // What no handler caught in a user event: the standard error box, and the program goes on.
@@ -82,7 +79,10 @@ void MainWindow::createWidgets() {
       widget->setFont(qt::windowFont(form::kFontPixels, true));
     }
     if (spec.look & form::kSilver) qt::paintSilver(widget);
-    if (spec.look & form::kClickFocus) widget->setFocusPolicy(Qt::ClickFocus);
+    // A tab stop takes the focus from the Tab key and a click, the scroll bar too (Qt's would not).
+    if (form::isTabStop(spec) && !(widget->focusPolicy() & Qt::TabFocus)) {
+      widget->setFocusPolicy(Qt::StrongFocus);
+    }
     if (spec.look & form::kNoFocus) widget->setFocusPolicy(Qt::NoFocus);
     auto* peer = dynamic_cast<qt::WidgetPeer*>(widget);
     peer->setShowsHint((spec.look & form::kShowsHint) != 0);
@@ -135,19 +135,23 @@ void MainWindow::nameForScreenReaders() {
       static_cast<QLabel*>(widgets_[form::rowOf(*form::findControl(spec.labelledBy))])
           ->setBuddy(widgets_[row]);
     }
-    // ...and a fixed name stands for the label where there is none.
-    if (!spec.accessibleName.empty()) widgets_[row]->setAccessibleName(latin1(spec.accessibleName));
+    // ...and a name of its own stands for the label where there is none.
+    if (spec.fixedName) {
+      widgets_[row]->setAccessibleName(
+          qt::fromUtf8(std::string(form::accessibleName(spec, form_->textsLanguage()))));
+    }
   }
 }
 
 void MainWindow::orderTabKey() {
-  // The table's tab order over its tab stops.
-  std::vector<std::pair<int, QWidget*>> order;
+  // The tab stops in the order of the table.
+  QWidget* previous = nullptr;
   for (const form::ControlSpec& spec : form::kControls) {
-    if (form::isTabStop(spec)) order.emplace_back(spec.tabOrder, widgets_[form::rowOf(spec)]);
+    if (!form::isTabStop(spec)) continue;
+    QWidget* next = widgets_[form::rowOf(spec)];
+    if (previous != nullptr) setTabOrder(previous, next);
+    previous = next;
   }
-  std::sort(order.begin(), order.end());
-  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1].second, order[i].second);
 }
 
 void MainWindow::attachPeers() {

@@ -19,7 +19,7 @@ struct ControlSpec;
 
 class MainWindow : public QWidget, public form::Peer {
  public:
-  // Creates Form1, whose start-up sequence runs first, then the widgets of the 54 controls, each
+  // Creates Form1, whose start-up sequence runs first, then the widgets of the controls, each
   // showing the state its model was left in. While the window lives, errors of user events are
   // shown in the standard error box, captioned with the application's name.
   explicit MainWindow(QWidget* parent = nullptr);

@@ -10,15 +10,17 @@
 #   scripts/build-windows.sh
 #   K306_REPEAT_WINDOW_TESTS=30 scripts/build-windows.sh   only the window tests, 30 times in a row
 #   K306_TESTS=win_window scripts/build-windows.sh          only the tests this expression matches
-# The Windows build needs three Linux programs: the generator of the version data, the
-# command-line test program and the Linux k306-capacity. They come from K306_HOST_BUILD, a Linux
-# build of this tree that ./test.sh has already made, or else from build-win/host/, configured here
-# without the window. build-win/wineprefix/ holds wine's own files.
+# The Windows build needs four Linux programs: the generators of the version data and of the
+# installer's languages, the command-line test program and the Linux k306-capacity. They come
+# from K306_HOST_BUILD, a Linux build of this tree that ./test.sh has already made, or else from
+# build-win/host/, configured here without the window. build-win/wineprefix/ holds wine's own
+# files.
+# K306_JOBS sets the number of parallel compile jobs (default: the number of processors).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib.sh"
+root=$k306_root
 build="$root/build-win"
 host=${K306_HOST_BUILD:-$build/host}
-jobs=${K306_JOBS:-2}
 
 bash "$root/scripts/install-deps.sh" windows
 
@@ -29,44 +31,18 @@ if [ ! -f "$host/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$host" -G Ninja -DK306_GUI=OFF -DBUILD_TESTING=ON >"$log" 2>&1 ||
     { cat "$log"; exit 1; }
 fi
-cmake --build "$host" --target k306-versiongen k306-capacity test_cli -j"$jobs"
+cmake --build "$host" --target k306-versiongen k306-languagegen k306-capacity test_cli -j"$k306_jobs"
 
 echo "== Windows build (mingw-w64, static runtime)"
 cmake -S "$root" -B "$build" -G Ninja \
       --toolchain "$root/scripts/mingw-w64-x86_64.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DK306_GUI=OFF -DBUILD_TESTING=ON \
       -DK306_VERSIONGEN="$host/version/k306-versiongen" -DK306_HOST_BUILD="$host"
-cmake --build "$build" -j"$jobs"
+cmake --build "$build" -j"$k306_jobs"
 
 echo "== Windows tests under wine"
-export WINEPREFIX="$build/wineprefix"
-export WINEDEBUG=-all
-# No Mono or Gecko: nothing here needs them and installing them would ask for a download. No
-# menu builder writing .desktop files and icons into the home folder, no D-Bus daemon of wine's.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-# wine reads the Unix arguments in the locale's encoding: UTF-8, as the Linux build does.
-export LC_ALL=C.UTF-8
-# One wine server for the whole run, started here with its output away from ours, and the prefix
-# prepared (its first start takes a while): the server and the helper processes wineboot starts
-# then belong to no test, so none of them holds a test's pipes open after the test ends.
-mkdir -p "$WINEPREFIX"
-wineserver -k >/dev/null 2>&1 || true  # a server left by an interrupted run
-wineserver -w >/dev/null 2>&1 || true
-# The window tests' own X display, known to the wine server from its start: a server that once
-# ran without one cannot create windows.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$log" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -f "$log"' EXIT
-for _ in $(seq 1 100); do [ -s "$log" ] && break; sleep 0.1; done
-[ -s "$log" ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$log")"
-wineserver -p </dev/null >/dev/null 2>&1
-trap 'wineserver -k >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true; rm -f "$log"' EXIT
-wine wineboot --init </dev/null >/dev/null 2>&1
-# No window manager runs on the test display: windows that wine leaves to one wait two seconds for
-# it whenever they close. Wine places its windows itself.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+trap 'wine_stop; rm -f "$log"' EXIT
+wine_start "$build/wineprefix"
 cd "$build"
 if [ -n "${K306_REPEAT_WINDOW_TESTS:-}" ]; then
   # Opt-in: the tests that drive a window, each run again and again until one fails, to tell a

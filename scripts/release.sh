@@ -12,12 +12,23 @@
 # Two runs on the same sources give the same bytes, wherever the tree lies, whenever and by
 # whomever it is built: the date written in the artefacts is SOURCE_DATE_EPOCH, the last commit's
 # unless given; paths are written relative to the tree; umask, locale and time zone are fixed here.
-#   scripts/release.sh
-# K306_JOBS sets the number of parallel compile jobs (2 by default); K306_DIST the output folder.
+# Once everything is built, the commit is tagged v<version> (scripts/tag-release.sh, which is asked
+# first whether it can be, so that no build is made for a tag that would be refused).
+#   scripts/release.sh            build, then tag
+#   scripts/release.sh --no-tag   build only (the reproducibility check builds copies of the tree)
+# K306_JOBS sets the number of parallel compile jobs (default: the number of processors); K306_DIST
+# the output folder.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib.sh"
+root=$k306_root
 cd "$root"
-jobs=${K306_JOBS:-2}
+tag=true
+case ${1:-} in
+  "") ;;
+  --no-tag) tag=false ;;
+  *) echo "usage: scripts/release.sh [--no-tag]" >&2; exit 2 ;;
+esac
+jobs=$k306_jobs
 build=${K306_RELEASE_BUILD:-$root/build-release}
 dist=${K306_DIST:-$root/dist}
 
@@ -42,6 +53,7 @@ prefix_map="-ffile-prefix-map=$root=."
 version=$(sed -n 's/^project(calcul_k306 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { echo "release.sh: no version in CMakeLists.txt's project()" >&2; exit 1; }
 echo "== calcul K306 $version, dated $(date -u -d "@$SOURCE_DATE_EPOCH" '+%F %T') UTC"
+if $tag; then bash scripts/tag-release.sh --check; fi
 
 rm -rf "$build" "$dist"
 mkdir -p "$build" "$dist"
@@ -56,10 +68,12 @@ cmake --build "$build/linux" -j "$jobs"
 cp "$build/linux/package"/calcul-k306_"$version"_*.deb "$dist/"
 
 echo "== Windows: the window and k306-capacity.exe, the installer and the zip"
-# The generator of the version data runs on this machine: the Linux build's.
+# The generators of the version data and of the installer's languages run on this machine: the
+# Linux build's.
 cmake -S . -B "$build/windows" -G Ninja --toolchain "$root/scripts/mingw-w64-x86_64.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DK306_GUI=OFF -DBUILD_TESTING=OFF \
       -DK306_VERSIONGEN="$build/linux/version/k306-versiongen" \
+      -DK306_LANGUAGEGEN="$build/linux/lang/k306-languagegen" \
       -DCMAKE_CXX_FLAGS="$prefix_map" >"$log" 2>&1 || { cat "$log"; exit 1; }
 cmake --build "$build/windows" -j "$jobs"
 cp "$build/windows/calcul-k306-$version-setup.exe" "$build/windows/calcul-k306-$version-windows.zip" \
@@ -74,8 +88,7 @@ echo "== The winget manifest of the Windows installers"
                  resources/desktop/org.atelierohmique.CalculK306.metainfo.xml.in
 
 echo "== The web page (WebAssembly)"
-# Debian's emscripten finds its JavaScript optimizer's modules (acorn) only through NODE_PATH.
-export NODE_PATH=/usr/share/nodejs
+emscripten_environment
 emcmake cmake -S web -B "$build/web-cmake" -G Ninja -DK306_SITE_DIR="$build/web" \
         -DCMAKE_CXX_FLAGS="$prefix_map" >"$log" 2>&1 || { cat "$log"; exit 1; }
 cmake --build "$build/web-cmake" -j "$jobs"
@@ -87,3 +100,4 @@ echo "== Checksums"
    xargs -d '\n' sha256sum -- >SHA256SUMS)
 cat "$dist/SHA256SUMS"
 echo "release $version: $(find "$dist" -type f | wc -l) files in $dist"
+if $tag; then bash scripts/tag-release.sh; fi

@@ -14,19 +14,15 @@ if [ ! -x "$launcher" ] || ! command -v dbus-run-session >/dev/null || ! command
   exit 77
 fi
 
-# Inside its own session bus: Xvfb, the accessibility bus, the program, then the walk.
+# Inside its own session bus: Xvfb, the accessibility bus, the program, then the walk. The
+# server must not reset when its last client leaves (the accessibility bus launcher's first look
+# at the display): xvfb_start's server does not.
 run() {
+  source "$here/../scripts/lib.sh"
   work=$(mktemp -d)
   pids=()
-  trap 'kill "${pids[@]}" 2>/dev/null || true; wait; rm -rf "$work"' EXIT
-  # -noreset: the server would otherwise reset when its last client leaves (the accessibility
-  # bus launcher's first look at the display), refusing the program's connection meanwhile.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
-    2>"$work/xvfb.log" &
-  pids+=($!)
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
-  export DISPLAY=":$(cat "$work/display")"
+  trap 'kill "${pids[@]}" 2>/dev/null || true; xvfb_stop; wait; rm -rf "$work"' EXIT
+  xvfb_start 1024x768x24 "$work/xvfb.log" || exit 1
   "$launcher" --launch-immediately >/dev/null 2>&1 &
   pids+=($!)
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$program" >"$work/app.log" 2>&1 &

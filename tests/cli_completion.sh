@@ -4,9 +4,9 @@
 # COMP_CWORD the index of the word being completed; the replies are read from COMPREPLY.
 # Usage: cli_completion.sh COMPLETION_FILE
 set -uo pipefail
+source "$(dirname "$0")/../scripts/lib.sh"
 source "$1"
 
-failures=0
 passes=0
 # check "EXPECTED REPLIES" WORD... : the replies, in order, separated by blanks.
 check() {
@@ -22,8 +22,9 @@ check() {
   if [ "$actual" = "$expected" ]; then
     passes=$((passes + 1))
   else
-    failures=$((failures + 1))
-    printf 'FAIL: words [%s]\n  expected: %s\n  got:      %s\n' "$*" "$expected" "$actual"
+    fail "words [$*]
+  expected: $expected
+  got:      $actual"
   fi
 }
 
@@ -33,7 +34,7 @@ captions="Frequence URMS UTHD UCF VRMS VTHD AKF VUNB VFLK ARMS ATHD ACF AUNB VKF
 
 # The registration bash reads.
 [ "$(complete -p k306-capacity)" = "complete -F _k306_capacity k306-capacity" ] ||
-  { echo "FAIL: not registered: $(complete -p k306-capacity 2>&1)"; failures=$((failures + 1)); }
+  fail "not registered: $(complete -p k306-capacity 2>&1)"
 
 # Option names.
 check "$all" k306-capacity ""

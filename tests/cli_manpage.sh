@@ -4,13 +4,11 @@
 # program prints for that command.
 # Usage: cli_manpage.sh MANUAL_PAGE PROGRAM
 set -uo pipefail
+source "$(dirname "$0")/../scripts/lib.sh"
 page=$1
 program=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Rendered as man shows it, 80 columns, with groff's warnings on.
 if ! MANWIDTH=80 man --warnings -l "$page" >"$work/page.txt" 2>"$work/warnings.txt"; then

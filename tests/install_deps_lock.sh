@@ -6,6 +6,7 @@
 # once for longer than the script is told to wait. Needs root, as apt does; skipped otherwise.
 # Usage: install_deps_lock.sh INSTALL_DEPS_SCRIPT
 set -uo pipefail
+source "$(dirname "$0")/../scripts/lib.sh"
 script=$1
 lock=/var/lib/dpkg/lock-frontend
 python=/usr/bin/python3
@@ -16,9 +17,6 @@ fi
 work=$(mktemp -d)
 holder=""
 trap '[ -n "$holder" ] && kill "$holder" 2>/dev/null; rm -rf "$work"' EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Holds the lock for $1 seconds in the background; returns once it is held.
 hold_lock() {

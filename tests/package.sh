@@ -5,6 +5,7 @@
 # k306-capacity, with nothing from the build tree in their way.
 # Usage: package.sh BUILD_DIR CLOSE_WINDOW_TOOL VERSION
 set -euo pipefail
+source "$(dirname "$0")/../scripts/lib.sh"
 build=$(cd "$1" && pwd)
 close_window=$(readlink -f "$2")
 version=$3
@@ -16,11 +17,9 @@ maintainer="Atelier Ohmique <contact@atelierohmique.example>"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-status=0
-fail() { echo "FAIL: $*"; status=1; }
 finish() {
-  [ $status -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
-  exit $status
+  [ $failures -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
+  exit $((failures > 0))
 }
 
 # --- The package, made in a scratch directory so that nothing lands in the build tree.
@@ -183,6 +182,24 @@ capacity=$(env -u LD_LIBRARY_PATH "$bin/k306-capacity" --start "01/01/05 00:00:0
   fail "the installed k306-capacity failed: $capacity"
 grep -qx "seconds: 1048444" <<<"$capacity" ||
   { echo "$capacity"; fail "the installed k306-capacity does not print 'seconds: 1048444'"; }
+
+# A start date that is not ASCII makes the installed k306-capacity open ICU's library, which it
+# does not link: the dynamic loader's trace names the library, whose package Depends must name,
+# and the characters are counted by ICU's rules (a Hangul syllable of three jamo is one character,
+# so the date is incomplete; the code-point rule would count three and find the date too long).
+jamo=$'\xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8'
+trace=$(env -u LD_LIBRARY_PATH LD_DEBUG=libs "$bin/k306-capacity" --start "01/01/05 00:00:$jamo" \
+          2>&1 || true)
+grep -q 'is incomplete; expected a date-time of 17 characters' <<<"$trace" ||
+  fail "the installed k306-capacity does not count a Hangul syllable as one character"
+opened=$(sed -n 's/.*calling init: \(.*libicuuc\.so[.0-9]*\)$/\1/p' <<<"$trace" | head -n 1)
+if [ -z "$opened" ]; then
+  fail "the installed k306-capacity did not open ICU's library for a text that is not ASCII"
+elif ! pkg=$(owner_of "$opened"); then
+  fail "no package holds $opened, which k306-capacity opens"
+elif ! grep -qx "$pkg" <<<"$depends_names"; then
+  fail "k306-capacity opens $opened from $pkg, not in Depends"
+fi
 
 if ! env -u LD_LIBRARY_PATH -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM_PLUGIN_PATH \
     bash "$here/smoke.sh" "$bin/calcul-k306" "$build/artefacts/package" "$close_window" "$version"; then

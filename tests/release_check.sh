@@ -10,10 +10,10 @@
 #   5. the hardening of the programs inside the artefacts read back (tests/hardening.py, and
 #      devscripts' hardening-check for the Linux ones): the .deb's and the zip's.
 # The first copy is kept in build-repro/ when the two differ, for a closer look.
-# K306_JOBS sets the number of parallel compile jobs (2 by default).
+# K306_JOBS sets the number of parallel compile jobs (default: the number of processors).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=${K306_JOBS:-2}
+source "$(dirname "$0")/../scripts/lib.sh"
+root=$k306_root
 here=$root/build-repro
 rm -rf "$here"
 mkdir -p "$here"
@@ -44,16 +44,14 @@ other_locale=C
 if locale -a 2>/dev/null | grep -qix 'fr_FR.utf8'; then other_locale=fr_FR.UTF-8; fi
 
 started=$SECONDS
-(cd "$first" && umask 002 && TZ=UTC LC_ALL=C.UTF-8 K306_JOBS=$jobs scripts/release.sh)
+# The copies are no checkouts of their own: they are built, not tagged.
+(cd "$first" && umask 002 && TZ=UTC LC_ALL=C.UTF-8 K306_JOBS=$k306_jobs scripts/release.sh --no-tag)
 first_took=$((SECONDS - started))
 started=$SECONDS
-(cd "$second" && umask 027 && TZ=Pacific/Kiritimati LC_ALL=$other_locale K306_JOBS=$jobs \
-   scripts/release.sh)
+(cd "$second" && umask 027 && TZ=Pacific/Kiritimati LC_ALL=$other_locale K306_JOBS=$k306_jobs \
+   scripts/release.sh --no-tag)
 second_took=$((SECONDS - started))
 echo "release built in $first_took s, then again in $second_took s"
-
-status=0
-fail() { echo "FAIL: $*"; status=1; }
 
 # --- 1. The same files, byte for byte, the MSI and SHA256SUMS included.
 names() { (cd "$1" && find . -type f -printf '%P\n' | sort); }
@@ -71,7 +69,7 @@ while read -r name; do
       true
   fi
 done < <(names "$first/dist")
-if [ $status -ne 0 ]; then
+if [ $failures -ne 0 ]; then
   echo "the first build is kept in $first"
   exit 1
 fi
@@ -119,6 +117,6 @@ fi
 /usr/bin/python3 "$root/tests/hardening.py" --pe "$work/calcul-k306-$version"/*.exe ||
   fail "a Windows program lacks a protection"
 
-[ $status -eq 0 ] && rm -rf "$here"
-echo "release check: $([ $status -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed")"
-exit $status
+[ $failures -eq 0 ] && rm -rf "$here"
+echo "release check: $([ $failures -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed")"
+exit $((failures > 0))

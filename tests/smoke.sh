@@ -5,6 +5,7 @@
 # Usage: smoke.sh [--foreign-folder] PROGRAM ARTEFACTS_DIR CLOSE_WINDOW_TOOL VERSION
 #   --foreign-folder  start a copy of the program from a folder whose name is not valid UTF-8
 set -euo pipefail
+source "$(dirname "$0")/../scripts/lib.sh"
 foreign_folder=no
 if [ "${1:-}" = --foreign-folder ]; then foreign_folder=yes; shift; fi
 program=$1
@@ -22,22 +23,15 @@ if [ $foreign_folder = yes ]; then
   cp "$program" "$folder/"
   program="$folder/$(basename "$program")"
 fi
-xvfb_pid=""
 app_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# A display number of Xvfb's own choosing, so that parallel runs do not collide.
-# -noreset: a server left by its last client resets, refusing connections meanwhile.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+xvfb_start 1024x768x24 "$work/xvfb.log"
 
 QT_QPA_PLATFORM=xcb "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
@@ -59,23 +53,22 @@ height=$(awk '/Height:/ {print $2}' <<<"$geometry")
 import -window "$window" "$artefacts/window.png"
 colours=$(identify -format '%k' "$artefacts/window.png")
 
-status=0
 echo "title: $title"
 echo "size: ${width}x${height}, colours in the screenshot: $colours"
-[ "$title" = "$expected_title" ] || { echo "FAIL: title is not '$expected_title'"; status=1; }
-[ "$width" = 727 ] && [ "$height" = 440 ] || { echo "FAIL: the window is not 727x440"; status=1; }
-[ "$colours" -ge 16 ] || { echo "FAIL: the window looks blank"; status=1; }
+[ "$title" = "$expected_title" ] || fail "title is not '$expected_title'"
+[ "$width" = 727 ] && [ "$height" = 440 ] || fail "the window is not 727x440"
+[ "$colours" -ge 16 ] || fail "the window looks blank"
 
 # Close it as a window manager would; the program must end by itself, with exit code 0.
 "$close_window" "$window"
 for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app_pid" 2>/dev/null; then
-  echo "FAIL: the program did not end when its window was closed"; status=1
+  fail "the program did not end when its window was closed"
 else
   wait "$app_pid" && code=0 || code=$?
-  [ "$code" = 0 ] || { echo "FAIL: exit code $code"; status=1; }
+  [ "$code" = 0 ] || fail "exit code $code"
 fi
 app_pid=""
 echo "screenshot: $artefacts/window.png"
-[ $status -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
-exit $status
+[ $failures -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
+exit $((failures > 0))

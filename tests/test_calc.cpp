@@ -17,6 +17,7 @@
 #include "calc/capacity.h"
 #include "calc/planning.h"
 #include "lang/language.h"
+#include "opening_results.h"
 #include "selection.h"
 
 namespace {
@@ -303,7 +304,8 @@ TEST(RecordingSeconds, TellingValues) {
     std::uint32_t expected;
   };
   const Case cases[] = {
-      {"start-up, first type", 32, 1, 1, 1048444},
+      {"start-up, first type", opening::kFreeBlocks, opening::kValuesPerRecord, opening::kPeriod,
+       opening::kSeconds},
       {"longest duration", 32, 1, 900, 943599600},
       {"second type", 15, 1, 1, 491405},
       {"first and further blocks differ", 32, 100, 1, 10463},
@@ -372,9 +374,9 @@ TEST(DurationText, ThreeLanguages) {
     const char* expected;
   };
   const Case cases[] = {
-      {1048444, kFr, "12Jours +03:14:04"},
-      {1048444, kEn, "12Days+03:14:04"},
-      {1048444, kDe, "12Tages+03:14:04"},
+      {opening::kSeconds, kFr, opening::kDurationFrench},
+      {opening::kSeconds, kEn, opening::kDurationEnglish},
+      {opening::kSeconds, kDe, opening::kDurationGerman},
       {943599600, kFr, "10921Jours +07:00:00"},
       {943599600, kEn, "10921Days+07:00:00"},
       {491405, kEn, "5Days+16:30:05"},
@@ -415,9 +417,9 @@ TEST(EndText, TellingValues) {
   };
   const local_seconds jan2005 = at(2005, 1, 1);
   const Case cases[] = {
-      {"start-up, English", jan2005, 1048444, kEn, "01/13/05 03:14:04"},
-      {"start-up, French", jan2005, 1048444, kFr, "13/01/05 03:14:04"},
-      {"start-up, German", jan2005, 1048444, kDe, "13/01/05 03:14:04"},
+      {"start-up, English", jan2005, opening::kSeconds, kEn, opening::kEndFromDefaultStart},
+      {"start-up, French", jan2005, opening::kSeconds, kFr, opening::kEndFromDefaultStartDayFirst},
+      {"start-up, German", jan2005, opening::kSeconds, kDe, opening::kEndFromDefaultStartDayFirst},
       {"longest duration, French", jan2005, 943599600, kFr, "26/11/34 07:00:00"},
       {"longest duration, English", jan2005, 943599600, kEn, "11/26/34 07:00:00"},
       {"second type, French", jan2005, 491405, kFr, "06/01/05 16:30:05"},

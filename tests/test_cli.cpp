@@ -1,6 +1,8 @@
 // Tests of k306-capacity. The option reader and whole runs are tested in-process with a fixed
-// clock, against literal expected texts worked out by hand from the recorder's block sizes; a few
-// runs of the real program check its exit status, its two streams and its reading of the clock.
+// clock, against literal expected texts worked out by hand from the recorder's block sizes (the
+// opening results from their one fixture); a few runs of the real program check its exit status,
+// its two streams and its reading of the clock.
+#include "opening_results.h"
 #include "time_zone.h"
 
 #include <gtest/gtest.h>
@@ -548,7 +550,7 @@ struct RunCase {
   const char* name;
   std::vector<std::string> args;
   int status;
-  const char* out;
+  std::string out;
   const char* err;
 };
 
@@ -561,9 +563,21 @@ void expectRuns(const std::vector<RunCase>& cases) {
   }
 }
 
-constexpr const char* kPeriod1 =
-    "period: 1\nvalues-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
-    "duration: 12Days+03:14:04\nend: 01/13/05 03:14:04\n";
+// The opening results as a run prints them, up to the duration; and with `duration` and `end`.
+const std::string kOpeningFigures =
+    "values-per-record: " + std::to_string(opening::kValuesPerRecord) +
+    "\nfree-blocks: " + std::to_string(opening::kFreeBlocks) +
+    "\nseconds: " + std::to_string(opening::kSeconds) + "\n";
+std::string openingLines(const char* duration, const std::string& end) {
+  return kOpeningFigures + "duration: " + duration + "\nend: " + end + "\n";
+}
+// The same when the run chose the opening period.
+std::string openingLinesWithPeriod(const char* duration, const std::string& end) {
+  return "period: " + std::to_string(opening::kPeriod) + "\n" + openingLines(duration, end);
+}
+
+const std::string kPeriod1 =
+    openingLinesWithPeriod(opening::kDurationEnglish, opening::kEndFromDefaultStart);
 constexpr const char* kPeriod5 =
     "period: 5\nvalues-per-record: 1\nfree-blocks: 32\nseconds: 5242220\n"
     "duration: 60Days+16:10:20\nend: 03/02/05 16:10:20\n";
@@ -579,14 +593,12 @@ TEST(CliRun, KnownResultsPrintExactly) {
       {"window start-up state",
        {"--start", "01/01/05 00:00:00"},
        0,
-       "values-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
-       "duration: 12Days+03:14:04\nend: 01/13/05 03:14:04\n",
+       openingLines(opening::kDurationEnglish, opening::kEndFromDefaultStart),
        ""},
       {"the start defaults to the clock",
        {},
        0,
-       "values-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
-       "duration: 12Days+03:14:04\nend: 12/27/26 13:14:04\n",
+       openingLines(opening::kDurationEnglish, "12/27/26 13:14:04"),
        ""},
       {"longest duration, French",
        {"--lang", "fr", "--period", "900", "--start", "01/01/05 00:00:00"},
@@ -615,14 +627,12 @@ TEST(CliRun, KnownResultsPrintExactly) {
       {"start fields with blanks and a hexadecimal day; the separators are not looked at",
        {"--lang", "fr", "--start", "$A/ 2. 3  4h 5: 6"},
        0,
-       "values-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
-       "duration: 12Jours +03:14:04\nend: 22/02/03 07:19:10\n",
+       openingLines(opening::kDurationFrench, "22/02/03 07:19:10"),
        ""},
       {"the start is read in the order of the last --lang, wherever it stands",
        {"--start", "31/12/05 23:59:59", "--lang", "fr"},
        0,
-       "values-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
-       "duration: 12Jours +03:14:04\nend: 13/01/06 03:14:03\n",
+       openingLines(opening::kDurationFrench, "13/01/06 03:14:03"),
        ""},
       {"all periods, tab-separated",
        {"--all-periods", "--start", "01/01/05 00:00:00"},
@@ -686,7 +696,7 @@ TEST(CliRun, ForDaysAndUntilChooseTheShortestPeriodLastingLongEnough) {
        "k306-capacity: no allowed period lasts 86400 seconds; the longest recording, with a "
        "period of 900 s, lasts 0 seconds (0Days+00:00:00)\n"},
       {"until: exactly enough at 1 s",
-       {"--until", "01/13/05 03:14:04", "--start", start},
+       {"--until", opening::kEndFromDefaultStart, "--start", start},
        0,
        kPeriod1,
        ""},
@@ -724,8 +734,7 @@ TEST(CliRun, ForDaysAndUntilChooseTheShortestPeriodLastingLongEnough) {
       {"until: from the clock when no start is given",
        {"--until", "12/27/26 13:14:04"},
        0,
-       "period: 1\nvalues-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
-       "duration: 12Days+03:14:04\nend: 12/27/26 13:14:04\n",
+       openingLinesWithPeriod(opening::kDurationEnglish, "12/27/26 13:14:04"),
        ""},
       {"until: one block free on a K304",
        {"--type", "K304", "--used", "93", "--until", "01/02/05 00:00:00", "--start", start},
@@ -734,10 +743,9 @@ TEST(CliRun, ForDaysAndUntilChooseTheShortestPeriodLastingLongEnough) {
        "duration: 1Days+21:22:15\nend: 01/02/05 21:22:15\n",
        ""},
       {"until: read in the order of a later --lang",
-       {"--until", "13/01/05 03:14:04", "--start", start, "--lang", "de"},
+       {"--until", opening::kEndFromDefaultStartDayFirst, "--start", start, "--lang", "de"},
        0,
-       "period: 1\nvalues-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
-       "duration: 12Tages+03:14:04\nend: 13/01/05 03:14:04\n",
+       openingLinesWithPeriod(opening::kDurationGerman, opening::kEndFromDefaultStartDayFirst),
        ""},
   });
 }
@@ -762,8 +770,7 @@ TEST(CliRun, UntilCountsTheHourTheClocksGainOrLose) {
        {"spring: 12 days 04:14:04 on the watch are 1048444 s, exactly period 1",
         {"--start", "03/01/26 00:00:00", "--until", "03/13/26 04:14:04"},
         0,
-        "period: 1\nvalues-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
-        "duration: 12Days+03:14:04\nend: 03/13/26 03:14:04\n",
+        openingLinesWithPeriod(opening::kDurationEnglish, "03/13/26 03:14:04"),
         ""}},
       {"Europe/Paris",
        {"autumn: 12 days 02:14:05 on the watch are one second more than period 1",
@@ -776,8 +783,7 @@ TEST(CliRun, UntilCountsTheHourTheClocksGainOrLose) {
        {"spring: 12 days 04:14:04 on the watch are exactly period 1",
         {"--lang", "de", "--start", "20/03/26 00:00:00", "--until", "01/04/26 04:14:04"},
         0,
-        "period: 1\nvalues-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
-        "duration: 12Tages+03:14:04\nend: 01/04/26 03:14:04\n",
+        openingLinesWithPeriod(opening::kDurationGerman, "01/04/26 03:14:04"),
         ""}},
       {"Europe/Paris",
        {"the skipped 02:30 is the moment the clocks show 03:30: not after a start at 03:30",
@@ -1155,13 +1161,10 @@ TEST(CliProgram, ExitStatusAndStreams) {
     const char* out;  // nullptr: the help text
     const char* err;
   };
+  const std::string openingResult =
+      openingLines(opening::kDurationEnglish, opening::kEndFromDefaultStart);
   const Case cases[] = {
-      {"a result",
-       {"--start", "01/01/05 00:00:00"},
-       0,
-       "values-per-record: 1\nfree-blocks: 32\nseconds: 1048444\n"
-       "duration: 12Days+03:14:04\nend: 01/13/05 03:14:04\n",
-       ""},
+      {"a result", {"--start", "01/01/05 00:00:00"}, 0, openingResult.c_str(), ""},
       {"a period chosen, as JSON",
        {"--for-days", "13", "--json", "--start", "01/01/05 00:00:00"},
        0,
@@ -1202,6 +1205,36 @@ TEST(CliProgram, ExitStatusAndStreams) {
     EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << describe(c.args) << "\n" << r.err;
     EXPECT_EQ(r.out, c.out ? std::string(c.out) : cli::usage()) << c.name;
     EXPECT_EQ(r.err, c.err) << c.name;
+  }
+}
+
+// The real program counts the characters of a start date as the user sees them, with ICU's rules,
+// although it links no ICU library. A Hangul syllable of three jamo is one character: fifteen
+// characters and the syllable are incomplete (by the code-point rule, eighteen would be too many).
+// A joiner before a digit joins nothing: sixteen characters, a joiner and a digit are seventeen
+// (by the code-point rule, the digit would join and sixteen would be incomplete).
+TEST(CliProgram, StartDateCharactersFollowIcu) {
+  if (std::getenv("K306_CAPACITY_EMULATOR") != nullptr)
+    GTEST_SKIP() << "k306-capacity.exe follows the code-point rule";
+  struct Case {
+    const char* start;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"01/01/05 00:00:\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8",
+       "k306-capacity: --start: \"01/01/05 00:00:\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8\" is "
+       "incomplete; expected a date-time of 17 characters, mm/dd/yy hh:mm:ss, the order of --lang "
+       "en\n"},
+      {"01/01/05 00:00:0\xE2\x80\x8D"
+       "0",
+       "k306-capacity: --start: \"01/01/05 00:00:0\\u200D0\" cannot be read as a date-time; "
+       "expected a date-time of 17 characters, mm/dd/yy hh:mm:ss, the order of --lang en\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = runTool({"--start", c.start});
+    EXPECT_EQ(r.exitCode, 2) << c.start;
+    EXPECT_EQ(r.out, "") << c.start;
+    EXPECT_EQ(r.err, c.err) << c.start;
   }
 }
 
@@ -1246,15 +1279,14 @@ TEST(CliProgram, DefaultStartIsTheCurrentDateAndTime) {
   const std::time_t after = std::time(nullptr);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  const std::string head =
-      "values-per-record: 1\nfree-blocks: 32\nseconds: 1048444\nduration: 12Days+03:14:04\nend: ";
+  const std::string head = kOpeningFigures + "duration: " + opening::kDurationEnglish + "\nend: ";
   ASSERT_TRUE(r.out.starts_with(head)) << r.out;
   // The tool read the clock somewhere between the two readings here.
   std::set<std::string> possibleEnds;
   for (std::time_t t = before; t <= after; ++t)
-    possibleEnds.insert(head + englishEndAfter(t, 1048444) + "\n");
+    possibleEnds.insert(head + englishEndAfter(t, opening::kSeconds) + "\n");
   EXPECT_EQ(possibleEnds.count(r.out), 1u)
-      << r.out << "is not 1048444 seconds after the current date and time, "
+      << r.out << "is not " << opening::kSeconds << " seconds after the current date and time, "
       << *possibleEnds.begin();
 }
 

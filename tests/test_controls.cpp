@@ -4,14 +4,17 @@
 #include "form/actions.h"
 #include "form/controls.h"
 #include "form/table.h"
+#include "lang/language.h"
 
 #include "recording_peer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -394,17 +397,84 @@ TEST(Actions, EachActionReachesItsKindsEntryPointOnly) {
   EXPECT_EQ(progress.Position(), 0);
 }
 
-// The Tab key stops at every control with a place in the tab order that takes the focus from the
-// keyboard: not at the scroll bar (a click only), the progress bar, the labels or the picture.
-TEST(ControlTable, TabStops) {
-  int stops = 0;
+// The Tab key visits the controls in the order the layout numbers them, the used-memory scroll bar
+// at its own place (33) so that the keyboard reaches it; never the progress bar (40), the labels
+// or the picture.
+TEST(ControlTable, TabStopsInTheLayoutsOrder) {
+  const std::vector<std::string_view> expected = {
+      "cbFrequence",     "cbURMS",         "cbUTHD",
+      "cbUCF",           "cbVRMS",         "cbVTHD",
+      "cbAKF",           "cbVUNB",         "cbVFLK",
+      "cbARMS",          "cbATHD",         "cbACF",
+      "cbAUNB",          "cbVKF",          "cbW",
+      "cbVAR",           "cbVA",           "cbPF",
+      "cbDPF",           "cbTAN",          "cbHarm1",
+      "cbHarm2",         "csPINeHarm1low", "csPINeHarm1high",
+      "cbHarm1OddOnly",  "cbCABLAGE",      "csPINeHarm2low",
+      "csPINeHarm2high", "cbHarm2OddOnly", "csPINePeriode",
+      "eDuree",          "EDateDebut",     "eDateFin",
+      "sbProportion",    "cbLangue",       "bChangerDeType",
+      "eType",           "eNbTrans",       "eNbEcrans",
+      "eNbAlarmes",      "bAujourdhuit",   "cbVersion"};
+  std::vector<std::string_view> stops;
   for (const form::ControlSpec& spec : form::kControls) {
-    const bool expected =
-        spec.tabOrder >= 0 && spec.name != "sbProportion" && spec.name != "pbProportion";
-    EXPECT_EQ(form::isTabStop(spec), expected) << spec.name;
-    stops += form::isTabStop(spec) ? 1 : 0;
+    if (form::isTabStop(spec)) stops.push_back(spec.name);
   }
-  EXPECT_EQ(stops, 41);
+  EXPECT_EQ(stops, expected);
+}
+
+// What a screen reader reads for a control: the label beside it, a name of its own, or its
+// caption, each in the language asked for.
+TEST(ControlTable, AccessibleNamesInEachLanguage) {
+  using lang::Language;
+  struct Case {
+    const char* control;
+    Language language;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"eDuree", Language::French,
+       "Dur\xC3\xA9"
+       "e"},  // its label, lDuree
+      {"eDuree", Language::English, "service life"},
+      {"csPINePeriode", Language::German, "Periode in Sekunden"},
+      {"sbProportion", Language::English, "Full proportion"},
+      {"eNbAlarmes", Language::French, "Alarme"},
+      {"cbHarm1OddOnly", Language::English, "Harm1 odd only"},  // its caption says "Odd only"
+      {"cbHarm2OddOnly", Language::English, "Harm2 odd only"},
+      {"cbHarm2OddOnly", Language::German, "Harm2 nur ungerade"},
+      {"cbCABLAGE", Language::English, "wiring"},
+      {"cbCABLAGE", Language::German, "Verdrahtung"},
+      {"csPINeHarm1low", Language::French, "Harm1 rang le plus bas"},
+      {"Image1", Language::German, "Telvarine-Logo"},
+      {"pbProportion", Language::English, "used memory"},
+      {"bChangerDeType", Language::German, "\xC3\x84nderung des Ger\xC3\xA4tetyps"},  // caption
+      {"lPeriode", Language::French, "P\xC3\xA9riode en secondes"},
+      {"cbURMS", Language::German, "URMS"},  // a quantity's caption, the same in every language
+      {"cbHarm1", Language::French, "Harm1"},
+  };
+  for (const Case& c : cases) {
+    const form::ControlSpec* spec = form::findControl(c.control);
+    ASSERT_NE(spec, nullptr) << c.control;
+    EXPECT_EQ(form::accessibleName(*spec, c.language), c.name)
+        << c.control << " in " << lang::languageName(c.language);
+  }
+}
+
+// Every control has a name in every language, and no two controls a user can reach share one: a
+// label and the field it names are one thing to a screen reader.
+TEST(ControlTable, EveryControlHasANameOfItsOwnInEveryLanguage) {
+  for (const lang::LanguageData& language : lang::kLanguages) {
+    std::map<std::string_view, std::string_view> owners;
+    for (const form::ControlSpec& spec : form::kControls) {
+      const std::string_view name = form::accessibleName(spec, language.language);
+      EXPECT_FALSE(name.empty()) << spec.name << " in " << language.ownName;
+      if (spec.kind == form::Kind::Label) continue;
+      const auto [owner, added] = owners.emplace(name, spec.name);
+      EXPECT_TRUE(added) << spec.name << " and " << owner->second << " are both \"" << name
+                         << "\" in " << language.ownName;
+    }
+  }
 }
 
 TEST_F(ControlsTest, TagsHintsAndEnabledStatesBelongToEveryControl) {

@@ -1,6 +1,7 @@
-// Start date engine: reading typed texts in each language and clock century, writing the Today
-// text, and the round trip between the two.
+// Start date engine: the floor division of calendar arithmetic, reading typed texts in each
+// language and clock century, writing the Today text, and the round trip between the two.
 #include "dates/clock.h"
+#include "dates/floordiv.h"
 #include "dates/startdate.h"
 
 #include "lang/language.h"
@@ -47,6 +48,58 @@ dates::StartDateReading read(const std::string& text, int language, int clockYea
 }
 std::optional<std::string> todayText(local_seconds now, int language) {
   return dates::TexteDateDebut(now, lang::languageFromIndex(language));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Floor division
+
+TEST(FloorDiv, RoundsTowardMinusInfinityWithTheRemainderThatGoesWithIt) {
+  struct Case {
+    std::int64_t a, b, quotient, remainder;
+  };
+  constexpr std::int64_t kMin = INT64_MIN;
+  constexpr std::int64_t kMax = INT64_MAX;
+  const Case cases[] = {
+      {7, 2, 3, 1},
+      {-7, 2, -4, 1},
+      {7, -2, -4, -1},
+      {-7, -2, 3, -1},
+      {-8, 2, -4, 0},
+      {8, -2, -4, 0},
+      {0, 7, 0, 0},
+      {0, -7, 0, 0},
+      {99, 100, 0, 99},
+      {-1, 100, -1, 99},  // year -1 lies in century -1
+      {-100, 100, -1, 0},
+      {-101, 100, -2, 99},
+      {-1, 400, -1, 399},  // the 400-year era before year 0
+      {kMax, 1, kMax, 0},
+      {kMin, 1, kMin, 0},
+      {kMin, 2, kMin / 2, 0},
+      {kMin + 1, 2, kMin / 2, 1},
+      {kMax, -1, -kMax, 0},
+      {kMin, kMax, -2, kMax - 1},  // a remainder whose product b * quotient would overflow
+      {kMax, kMin, -1, -1},
+      {-1, kMax, -1, kMax - 1},
+      {1, kMin, -1, kMin + 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dates::floorDiv(c.a, c.b), c.quotient) << c.a << " div " << c.b;
+    EXPECT_EQ(dates::floorMod(c.a, c.b), c.remainder) << c.a << " mod " << c.b;
+  }
+}
+
+// Over a grid of small values: a = b * q + r with r of b's sign and below it in size.
+TEST(FloorDiv, QuotientAndRemainderRebuildTheDividend) {
+  for (std::int64_t a = -1000; a <= 1000; ++a) {
+    for (std::int64_t b = -13; b <= 13; ++b) {
+      if (b == 0) continue;
+      const std::int64_t q = dates::floorDiv(a, b);
+      const std::int64_t r = dates::floorMod(a, b);
+      ASSERT_EQ(b * q + r, a) << a << ", " << b;
+      ASSERT_TRUE(b > 0 ? (r >= 0 && r < b) : (r <= 0 && r > b)) << a << ", " << b << ": " << r;
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -363,6 +416,27 @@ TEST(TexteDateDebut, Table) {
       {"past the last language", at(2005, 1, 1), 3, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(todayText(c.now, c.language), c.expected) << c.name;
+}
+
+// The one writer at the ends of the years it is stated for, and a field of each size.
+TEST(DateTimeText, EveryFieldOnTwoDigitsOverTheWholeCalendar) {
+  using lang::Language;
+  struct Case {
+    local_seconds moment;
+    Language language;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {at(32767, 12, 31, 23, 59, 59), Language::French, "31/12/67 23:59:59"},
+      {at(32767, 12, 31, 23, 59, 59), Language::English, "12/31/67 23:59:59"},
+      {at(-32767, 1, 1), Language::German, "01/01/33 00:00:00"},
+      {at(1899, 12, 30), Language::English, "12/30/99 00:00:00"},
+      {at(2008, 2, 29, 12), Language::French, "29/02/08 12:00:00"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dates::dateTimeText(c.moment, c.language), c.expected)
+        << c.moment.time_since_epoch().count() << " s";
+  }
 }
 
 TEST(TwoDigitYear, Table) {

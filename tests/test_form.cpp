@@ -9,6 +9,7 @@
 #include "lang/texts.h"
 
 #include "clock_reading.h"
+#include "opening_results.h"
 #include "recording_peer.h"
 
 #include <gtest/gtest.h>
@@ -147,19 +148,12 @@ TEST_F(FormTest, OpensOnTheStartUpScreen) {
                               {"lDateDebutFormat", "mm/dd/yy hh:mn:ss"},
                               {"lDateFin", "end date"},
                               {"bAujourdhuit", "Today ==>"},
-                              {"eType", "K306"},
-                              {"eNbTrans", "50"},
-                              {"eNbEcrans", "12"},
-                              {"eNbAlarmes", "4096"},
-                              {"csPINeHarm1low", "0"},
-                              {"csPINeHarm1high", "50"},
-                              {"csPINeHarm2low", "0"},
-                              {"csPINeHarm2high", "50"},
-                              {"csPINePeriode", "1"},
-                              {"eDuree", "12Days+03:14:04"},
-                              {"EDateDebut", "03/05/07 09:04:03"},
-                              {"eDateFin", "03/17/07 12:18:07"}};  // + 12 days 3:14:04
+                              {"EDateDebut", opening::kStartAtTestClock},
+                              {"eDateFin", opening::kEndAtTestClock}};
   for (const Caption& c : captions) EXPECT_EQ(peer(c.name).text, c.shown) << c.name;
+  for (const opening::Field& field : opening::kFields) {
+    EXPECT_EQ(peer(field.name).text, field.text) << field.name;
+  }
   const char* quantities[] = {"Frequence", "URMS", "UTHD", "UCF",  "VRMS", "VTHD", "AKF",
                               "VUNB",      "VFLK", "ARMS", "ATHD", "ACF",  "AUNB", "VKF",
                               "W",         "VAR",  "VA",   "PF",   "DPF",  "TAN"};
@@ -285,7 +279,7 @@ TEST_F(FormTest, TickingURMSGivesFourValuesPerRecord) {
   EXPECT_EQ(peer("eDuree").text, "3Days+00:48:07");
   EXPECT_EQ(peer("eDateFin").text, "03/08/07 09:52:10");
   click(form->cbURMS);
-  EXPECT_EQ(duration(), "12Days+03:14:04");
+  EXPECT_EQ(duration(), opening::kDurationEnglish);
 }
 
 TEST_F(FormTest, WiringAndFirmwareChangeTheRecordSize) {
@@ -451,7 +445,7 @@ TEST_F(FormTest, TextTypedButNotDeliveredReachesNoResult) {
   const Case cases[] = {
       {"period, used memory moved", "csPINePeriode", "6", true, "11Days+18:07:57", 1, "20",
        "235Days+02:39:00", 1},
-      {"period, wiring picked", "csPINePeriode", "6", false, "12Days+03:14:04", 1, "20",
+      {"period, wiring picked", "csPINePeriode", "6", false, opening::kDurationEnglish, 1, "20",
        "242Days+16:41:20", 1},
       {"harmonic bound, wiring picked", "csPINeHarm1high", "60", false, "0Days+01:53:04",
        1 + 3 * 51, "50", "0Days+01:53:04", 1 + 3 * 51},
@@ -498,7 +492,7 @@ TEST_F(FormTest, ArrowsWalkThroughTheAllowedPeriodsAndStopAtBothEnds) {
     period->stepped(-1);
     EXPECT_EQ(period->Text(), expected);
   }
-  EXPECT_EQ(duration(), "12Days+03:14:04");
+  EXPECT_EQ(duration(), opening::kDurationEnglish);
   form->eDuree->SetText("unchanged");
   period->stepped(-1);
   period->stepped(0);
@@ -567,7 +561,7 @@ TEST_F(FormTest, TheTypeButtonAlternatesBetweenTheTwoDevices) {
   EXPECT_EQ(duration(), "5Days+16:30:05");
   press(form->bChangerDeType);
   EXPECT_EQ(form->eType->Text(), "K306");
-  EXPECT_EQ(duration(), "12Days+03:14:04");
+  EXPECT_EQ(duration(), opening::kDurationEnglish);
   EXPECT_EQ(form->Caption(), title);
 }
 
@@ -603,7 +597,7 @@ TEST_F(FormTest, UsedMemoryShrinksTheFreeBlocks) {
 TEST_F(FormTest, TypingAStartDateMovesTheEndDate) {
   const int calls = peer("EDateDebut").calls;
   typeText(form->EDateDebut, "12/31/05 23:59:5");
-  EXPECT_EQ(endDate(), "03/17/07 12:18:07") << "16 characters: nothing happens yet";
+  EXPECT_EQ(endDate(), opening::kEndAtTestClock) << "16 characters: nothing happens yet";
   EXPECT_EQ(peer("EDateDebut").calls, calls) << "the typed text is not shown back";
   userEdit(form->EDateDebut, "12/31/05 23:59:59");
   EXPECT_EQ(form->DateDebut, local_days{year{2006} / 1 / 1} - seconds{1});
@@ -618,7 +612,7 @@ TEST_F(FormTest, AnUnreadableStartDateFallsBackToTheDefault) {
     EXPECT_EQ(form->EDateDebut->Text(), DateParDefaut) << text;
     EXPECT_EQ(peer("EDateDebut").text, "01/01/05 00:00:00") << text;
     EXPECT_EQ(form->DateDebut, local_days{year{2005} / 1 / 1}) << text;
-    EXPECT_EQ(endDate(), "01/13/05 03:14:04") << text;
+    EXPECT_EQ(endDate(), opening::kEndFromDefaultStart) << text;
   }
 }
 
@@ -669,7 +663,7 @@ TEST_F(FormTest, TheTodayButtonDoesNothingWithoutALanguage) {
   typeText(form->cbLangue, "?");
   setClock({2010, 6, 1, 12, 0, 0});
   press(form->bAujourdhuit);
-  EXPECT_EQ(form->EDateDebut->Text(), "03/05/07 09:04:03");
+  EXPECT_EQ(form->EDateDebut->Text(), opening::kStartAtTestClock);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -693,13 +687,14 @@ TEST_F(FormTest, SwitchingToGermanKeepsTheSelectionsAndTranslates) {
   EXPECT_EQ(peer("bChangerDeType").text, "Änderung des Gerätetyps");
   EXPECT_EQ(peer("lProportion").hint, "Telvarine memory information?");
   EXPECT_EQ(peer("lDateDebutFormat").text, "tt/mm/aa hh:mn:ss");
-  EXPECT_EQ(duration(), "12Tages+03:14:04");
-  EXPECT_EQ(endDate(), "17/03/07 12:18:07");
+  EXPECT_EQ(duration(), opening::kDurationGerman);
+  EXPECT_EQ(endDate(), opening::kEndAtTestClockDayFirst);
   EXPECT_EQ(peer("cbLangue").calls, calls) << "the picked language is not shown back";
   // Every translated text of the table is the language's.
   for (const form::ControlSpec& spec : form::kControls) {
     if (spec.text) {
-      EXPECT_EQ(peer(std::string(spec.name)).text, lang::text(*spec.text, lang::Language::German))
+      EXPECT_EQ(peer(std::string(spec.name)).text,
+                lang::translation(*spec.text, lang::Language::German))
           << spec.name;
     }
   }
@@ -718,7 +713,7 @@ TEST_F(FormTest, SwitchingToFrenchWithTheFirstFirmwareAndNoWiring) {
   EXPECT_EQ(form->cbCABLAGE->Item(3), "Triphasé 4 fils");
   EXPECT_EQ(peer("lProportion").text, "Proportion dèjà occupée");
   EXPECT_EQ(peer("lDateDebutFormat").text, "jj/mm/aa hh:mn:ss");
-  EXPECT_EQ(duration(), "12Jours +03:14:04");
+  EXPECT_EQ(duration(), opening::kDurationFrench);
 }
 
 // A language switch rewrites the start field in the new language's order from DateDebut, which
@@ -771,7 +766,7 @@ TEST_F(FormTest, TypingIntoTheLanguageBoxEmptiesTheResultsUntilTheNextPick) {
   EXPECT_EQ(form->cbLangue->Tag, 1);
   EXPECT_EQ(duration(), "3Days+00:48:07");
   EXPECT_EQ(endDate(), "03/08/07 09:52:10");
-  EXPECT_EQ(form->EDateDebut->Text(), "03/05/07 09:04:03");
+  EXPECT_EQ(form->EDateDebut->Text(), opening::kStartAtTestClock);
 }
 
 // While the language box holds typed text, the start field is read in the order of the pattern
@@ -813,7 +808,7 @@ TEST_F(FormTest, PickingTheLanguageAlreadyAppliedRewritesNothing) {
   form->lMonitor->SetCaption("sentinel");
   pick(form->cbLangue, 1);
   EXPECT_EQ(form->lMonitor->Caption(), "sentinel");
-  EXPECT_EQ(duration(), "12Days+03:14:04");
+  EXPECT_EQ(duration(), opening::kDurationEnglish);
 }
 
 TEST_F(FormTest, AnErrorInAHandlerOfTheFormLeavesItWorking) {

@@ -1,5 +1,6 @@
-// The three languages and their text tables: every text present and well-formed UTF-8, the
-// telling texts in place, and safe answers for no language and items that do not exist.
+// The languages and the text catalogue: every language's data and every text present and
+// well-formed UTF-8, the telling texts in place, and safe answers for no language and items that
+// do not exist.
 #include "lang/language.h"
 #include "lang/texts.h"
 
@@ -59,17 +60,48 @@ TEST(Language, FromTheBoxIndex) {
 }
 
 TEST(Language, NamesAsTheLanguageBoxListsThem) {
-  EXPECT_STREQ(lang::languageName(Language::French),
-               "Fran\xC3\xA7"
-               "ais");
-  EXPECT_STREQ(lang::languageName(Language::English), "English");
-  EXPECT_STREQ(lang::languageName(Language::German), "Deutsch");
+  EXPECT_EQ(lang::languageName(Language::French),
+            "Fran\xC3\xA7"
+            "ais");
+  EXPECT_EQ(lang::languageName(Language::English), "English");
+  EXPECT_EQ(lang::languageName(Language::German), "Deutsch");
 }
 
 TEST(Language, OnlyEnglishWritesTheMonthFirst) {
   EXPECT_FALSE(lang::writesMonthFirst(Language::French));
   EXPECT_TRUE(lang::writesMonthFirst(Language::English));
   EXPECT_FALSE(lang::writesMonthFirst(Language::German));
+}
+
+// Each language's data: its place, a code and names of its own, well-formed.
+TEST(Language, EveryLanguageHasItsData) {
+  for (int l = 0; l < lang::kLanguageCount; ++l) {
+    const lang::LanguageData& data = lang::dataOf(language(l));
+    EXPECT_EQ(data.language, language(l));
+    EXPECT_EQ(data.code.size(), 2u) << l;
+    for (const char c : data.code) EXPECT_TRUE(c >= 'a' && c <= 'z') << data.code;
+    EXPECT_FALSE(data.ownName.empty()) << data.code;
+    EXPECT_TRUE(isValidUtf8(std::string(data.ownName))) << data.code;
+    EXPECT_FALSE(data.installerName.empty()) << data.code;
+    for (int other = 0; other < l; ++other) {
+      const lang::LanguageData& earlier = lang::dataOf(language(other));
+      EXPECT_NE(data.code, earlier.code);
+      EXPECT_NE(data.ownName, earlier.ownName);
+      EXPECT_NE(data.installerName, earlier.installerName);
+    }
+  }
+  struct Case {
+    Language language;
+    const char* code;
+    const char* installerName;
+  };
+  const Case cases[] = {{Language::French, "fr", "French"},
+                        {Language::English, "en", "English"},
+                        {Language::German, "de", "German"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(lang::dataOf(c.language).code, c.code);
+    EXPECT_EQ(lang::dataOf(c.language).installerName, c.installerName);
+  }
 }
 
 // Every item of both boxes, as (box, index) pairs.
@@ -87,11 +119,12 @@ constexpr Item kItems[] = {{"cbCABLAGE", 0}, {"cbCABLAGE", 1}, {"cbCABLAGE", 2},
 TEST(Textes, EveryTextPresentAndWellFormed) {
   for (int l = 0; l < lang::kLanguageCount; ++l) {
     for (int id = 0; id < lang::kTextCount; ++id) {
-      const auto text = static_cast<lang::Text>(id);
-      const char* name = lang::textName(text);
-      ASSERT_NE(lang::text(text, language(l)), nullptr) << name << " language " << l;
-      EXPECT_GT(std::strlen(lang::text(text, language(l))), 0u) << name << " language " << l;
-      EXPECT_TRUE(isValidUtf8(lang::text(text, language(l)))) << name << " language " << l;
+      const auto text = static_cast<lang::TextId>(id);
+      const char* name = lang::textIdName(text);
+      const char* translated = lang::translation(text, language(l));
+      ASSERT_NE(translated, nullptr) << name << " language " << l;
+      EXPECT_GT(std::strlen(translated), 0u) << name << " language " << l;
+      EXPECT_TRUE(isValidUtf8(translated)) << name << " language " << l;
     }
     for (const Item& item : kItems) {
       const char* text = itemText(item, language(l));
@@ -102,22 +135,47 @@ TEST(Textes, EveryTextPresentAndWellFormed) {
   }
 }
 
+// The printf conversions of a text, in order ("%d", "%s"...): a translation that drops or swaps
+// one would make its formatter read the wrong argument.
+std::vector<std::string> conversions(std::string_view text) {
+  std::vector<std::string> found;
+  for (std::size_t i = text.find('%'); i != std::string_view::npos; i = text.find('%', i)) {
+    const std::size_t end = text.find_first_of("dsu%", i + 1);
+    found.emplace_back(text.substr(i, end == std::string_view::npos ? end : end + 1 - i));
+    i = end == std::string_view::npos ? end : end + 1;
+  }
+  return found;
+}
+
+TEST(Textes, EveryLanguageFormatsTheSameArguments) {
+  for (int id = 0; id < lang::kTextCount; ++id) {
+    const auto text = static_cast<lang::TextId>(id);
+    const std::vector<std::string> first = conversions(lang::translation(text, language(0)));
+    for (int l = 1; l < lang::kLanguageCount; ++l) {
+      EXPECT_EQ(conversions(lang::translation(text, language(l))), first)
+          << lang::textIdName(text) << " language " << l;
+    }
+  }
+  EXPECT_EQ(conversions("%d jours : %d s (%s), 100 %%"),
+            (std::vector<std::string>{"%d", "%d", "%s", "%%"}));
+}
+
 TEST(Textes, EveryNameFindsItsText) {
   for (int id = 0; id < lang::kTextCount; ++id) {
-    const auto text = static_cast<lang::Text>(id);
-    EXPECT_EQ(lang::textNamed(lang::textName(text)), text) << lang::textName(text);
+    const auto text = static_cast<lang::TextId>(id);
+    EXPECT_EQ(lang::textIdNamed(lang::textIdName(text)), text) << lang::textIdName(text);
   }
-  for (const char* unknown : {"", "lproportion", "Title", "lDuree ", "cbURMS"})
-    EXPECT_EQ(lang::textNamed(unknown), std::nullopt) << unknown;
+  for (const char* unknown : {"", "lproportion", "Title", "lDuree ", "cbURMS", "htmlLang"})
+    EXPECT_EQ(lang::textIdNamed(unknown), std::nullopt) << unknown;
 }
 
 TEST(Textes, TellingWindowTexts) {
   struct Case {
     int language;
-    lang::Text text;
+    lang::TextId text;
     const char* expected;
   };
-  using T = lang::Text;
+  using T = lang::TextId;
   const Case cases[] = {
       {0, T::lProportion,
        "Proportion d\xC3\xA8j\xC3\xA0 occup\xC3\xA9"
@@ -135,12 +193,17 @@ TEST(Textes, TellingWindowTexts) {
       {2, T::lDateDebutFormat, "tt/mm/aa hh:mn:ss"},
       {0, T::bAujourdhuit, "Aujourd'hui ==>"},
       {2, T::cbHarm2OddOnly, "Nur ungerade"},
-      {1, T::htmlLang, "en"},
       {2, T::forDays, "Ben\xC3\xB6tigte Tage"},
+      {0, T::durationDays, "Jours "},
+      {1, T::durationDays, "Days"},
+      {2, T::durationDays, "Tages"},
+      {0, T::cbHarm1OddOnlyName, "Harm1 impaires seulement"},
+      {2, T::installerBusy,
+       "Eine andere Installation oder Deinstallation von %s ist nicht beendet."},
   };
   for (const Case& c : cases) {
-    EXPECT_STREQ(lang::text(c.text, language(c.language)), c.expected)
-        << lang::textName(c.text) << " language " << c.language;
+    EXPECT_STREQ(lang::translation(c.text, language(c.language)), c.expected)
+        << lang::textIdName(c.text) << " language " << c.language;
   }
 }
 

@@ -1,14 +1,17 @@
-// Text helpers: the field integer reader, the user-perceived characters of a typed text, the
-// characters the inert echo escapes and JSON strings.
+// Text helpers: the field integer reader, the whole-number reader, the user-perceived characters of
+// a typed text, the inert echo and the characters it escapes, and JSON strings.
 #include "text/characters.h"
 #include "text/echo.h"
 #include "text/integer.h"
 #include "text/json.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
 #ifdef K306_TEST_WITH_ICU
+#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
+#include <unicode/utext.h>
 #endif
 
 #include <cstdint>
@@ -107,6 +110,52 @@ TEST(ReadInteger, Table) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// readWholeNumber
+
+TEST(ReadWholeNumber, DecimalDigitsOnlyWithinTheBounds) {
+  struct Case {
+    const char* text;
+    std::int32_t low, high;
+    std::optional<std::int32_t> expected;
+  };
+  const Case cases[] = {
+      // the bounds, both included
+      {"0", 0, 100, 0},
+      {"100", 0, 100, 100},
+      {"101", 0, 100, std::nullopt},
+      {"0", 1, 36500, std::nullopt},
+      {"5", 5, 5, 5},
+      {"4", 5, 5, std::nullopt},
+      {"2147483647", 0, INT32_MAX, INT32_MAX},
+      // leading zeros are free
+      {"007", 0, 100, 7},
+      {"0000000000000000000042", 0, 100, 42},
+      {"00", 0, 100, 0},
+      // past 32 bits, wrapping or not, fails whatever the bounds
+      {"2147483648", 0, INT32_MAX, std::nullopt},
+      {"4294967296", 0, 100, std::nullopt},
+      {"99999999999999999999", 0, INT32_MAX, std::nullopt},
+      // a negative low bound still takes no sign
+      {"-5", -10, 10, std::nullopt},
+      {"+5", 0, 10, std::nullopt},
+      // nothing but digits: none of the field rule's blanks and prefixes either
+      {"", 0, 100, std::nullopt},
+      {" 5", 0, 100, std::nullopt},
+      {"5 ", 0, 100, std::nullopt},
+      {"$A", 0, 100, std::nullopt},
+      {"0x1", 0, 100, std::nullopt},
+      {"5.0", 0, 100, std::nullopt},
+      {"1e3", 0, 10000, std::nullopt},
+      {"\xD9\xA7", 0, 100, std::nullopt},  // an Arabic-Indic seven
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text::readWholeNumber(c.text, c.low, c.high), c.expected)
+        << "\"" << c.text << "\" in " << c.low << ".." << c.high;
+  }
+  EXPECT_EQ(text::readWholeNumber(std::string_view("1\0", 2), 0, 100), std::nullopt);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Characters as the user sees them
 
 struct SplitCase {
@@ -115,13 +164,42 @@ struct SplitCase {
   std::vector<std::string> expected;
 };
 
-void checkSplits(const std::vector<SplitCase>& cases) {
-  for (const SplitCase& c : cases) {
-    const auto pieces = text::splitCharacters(c.text);
-    const std::vector<std::string> got(pieces.begin(), pieces.end());
-    EXPECT_EQ(got, c.expected) << c.name;
-  }
+using Splitter = std::vector<std::string_view> (*)(std::string_view);
+
+std::vector<std::string> pieces(Splitter split, std::string_view text) {
+  const auto views = split(text);
+  return {views.begin(), views.end()};
 }
+
+void checkSplits(const std::vector<SplitCase>& cases, Splitter split = text::splitCharacters) {
+  for (const SplitCase& c : cases) EXPECT_EQ(pieces(split, c.text), c.expected) << c.name;
+}
+
+#ifdef K306_TEST_WITH_ICU
+// ICU's own cut of a well-formed UTF-8 text, asked directly (the break iterator over a UTF-8
+// UText, whose indices are byte offsets): the reference the program's characters are held to.
+std::vector<std::string> icuCharacters(const std::string& text) {
+  UErrorCode status = U_ZERO_ERROR;
+  UText* utf8 =
+      utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status);
+  UBreakIterator* iterator = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
+  ubrk_setUText(iterator, utf8, &status);
+  std::vector<std::string> characters;
+  if (U_SUCCESS(status)) {
+    std::int32_t start = ubrk_first(iterator);
+    for (std::int32_t end = ubrk_next(iterator); end != UBRK_DONE;
+         start = end, end = ubrk_next(iterator)) {
+      characters.push_back(
+          text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+    }
+  } else {
+    ADD_FAILURE() << "ICU: " << u_errorName(status);
+  }
+  ubrk_close(iterator);
+  utext_close(utf8);
+  return characters;
+}
+#endif
 
 // Texts on which every build agrees, whatever rule it follows.
 TEST(SplitCharacters, Table) {
@@ -193,11 +271,95 @@ TEST(SplitCharacters, Table) {
        {"\xF4\x8F\xBF\xBF", "\xED\x9F\xBF"}},
   };
   checkSplits(cases);
+  checkSplits(cases, text::splitByCodePointRule);
+}
+
+// Printable ASCII, which is cut without ICU, is one character per byte under the code-point rule
+// and under ICU's rules alike: every text of one or two such characters, and typed dates.
+TEST(SplitCharacters, PrintableAsciiIsOneCharacterPerByteUnderEveryRule) {
+  std::vector<std::string> texts = {"",
+                                    "01/01/05 00:00:00",
+                                    "12/31/99 23:59:59",
+                                    "  01/01/05  ",
+                                    "0x1F$7E-+ ~",
+                                    "a\"b\\c'd`e",
+                                    "{[(<>)]}|^_@#%&*=?!;:,."};
+  std::string all;
+  for (char a = 0x20; a <= 0x7E; ++a) {
+    all += a;
+    for (char b = 0x20; b <= 0x7E; ++b) texts.push_back({a, b});
+  }
+  texts.push_back(all);
+  for (const std::string& t : texts) {
+    std::vector<std::string> bytes;
+    for (const char c : t) bytes.push_back(std::string(1, c));
+    EXPECT_EQ(pieces(text::splitCharacters, t), bytes) << '"' << t << '"';
+    EXPECT_EQ(pieces(text::splitByCodePointRule, t), bytes) << '"' << t << '"';
+#ifdef K306_TEST_WITH_ICU
+    EXPECT_EQ(icuCharacters(t), bytes) << '"' << t << '"';
+#endif
+  }
+}
+
+// Any other text is cut as ICU cuts it, through the library opened at run time: accented and
+// combining letters, emoji sequences, Hangul, flags, Indic marks, and ASCII controls (CR LF is
+// one character, which printable ASCII never needs).
+TEST(SplitCharacters, AgreesWithIcuOnEveryOtherText) {
+#ifndef K306_TEST_WITH_ICU
+  GTEST_SKIP() << "built without ICU";
+#else
+  ASSERT_TRUE(text::followsFullGraphemeClusters()) << "ICU's library could not be opened";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t characters;
+    bool codePointRuleDiffers;
+  };
+  const Case cases[] = {
+      {"e with a combining acute", "e\xCC\x81", 1, false},
+      {"a date ending in a combining acute", "01/01/05 00:00:0\xCC\x81", 16, false},
+      {"a date with an accented separator",
+       "01\xC3\xA9"
+       "01/05 00:00:00",
+       17, false},
+      {"family of three joined by ZWJ",
+       "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", 1, false},
+      {"thumbs up with a skin tone, then digits",
+       "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"
+       "12",
+       3, false},
+      {"rainbow flag", "\xF0\x9F\x8F\xB3\xEF\xB8\x8F\xE2\x80\x8D\xF0\x9F\x8C\x88", 1, false},
+      {"Hangul syllable of three jamo", "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8", 1, true},
+      {"Hangul words", "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4", 3, false},
+      {"flags of France and Germany",
+       "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", 2, true},
+      {"Devanagari letter with a vowel sign", "\xE0\xA4\x95\xE0\xA4\xBE", 1, true},
+      {"a joiner before a digit joins nothing",
+       "0\xE2\x80\x8D"
+       "0",
+       2, true},
+      {"CR LF between digits", "1\r\n2", 3, true},
+      {"tab and DEL", "1\t2\x7F", 4, false},
+      {"fullwidth digit",
+       "\xEF\xBC\x91"
+       "1",
+       2, false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> got = pieces(text::splitCharacters, c.text);
+    EXPECT_EQ(got, icuCharacters(c.text)) << c.name;
+    EXPECT_EQ(got.size(), c.characters) << c.name;
+    EXPECT_EQ(pieces(text::splitByCodePointRule, c.text) != got, c.codePointRuleDiffers) << c.name;
+  }
+#endif
 }
 
 // Sequences that only the full grapheme cluster rules join or split right.
 TEST(SplitCharacters, FullGraphemeClusters) {
-  if (!text::kFullGraphemeClusters) GTEST_SKIP() << "built with the code-point rule";
+#ifdef K306_TEST_WITH_ICU
+  ASSERT_TRUE(text::followsFullGraphemeClusters()) << "ICU's library could not be opened";
+#endif
+  if (!text::followsFullGraphemeClusters()) GTEST_SKIP() << "built with the code-point rule";
   checkSplits({
       {"Hangul syllable of three jamo",
        "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8"
@@ -225,10 +387,10 @@ TEST(SplitCharacters, FullGraphemeClusters) {
   });
 }
 
-// The code-point rule of builds without ICU: whatever follows a joiner joins.
+// The code-point rule (of builds without ICU, and where ICU's library cannot be opened): whatever
+// follows a joiner joins, and jamo, regional indicators and spacing marks stand alone.
 TEST(SplitCharacters, CodePointRule) {
-  if (text::kFullGraphemeClusters) GTEST_SKIP() << "built with the full grapheme cluster rules";
-  checkSplits({
+  const std::vector<SplitCase> cases = {
       {"a joiner joins even a digit",
        "a\xE2\x80\x8D"
        "12",
@@ -242,7 +404,19 @@ TEST(SplitCharacters, CodePointRule) {
        {"a\xE2\x80\x8D"
         "b\xCC\x81",
         "c"}},
-  });
+      {"Hangul jamo one by one",
+       "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8",
+       {"\xE1\x84\x80", "\xE1\x85\xA1", "\xE1\x86\xA8"}},
+      {"regional indicators one by one",
+       "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7",
+       {"\xF0\x9F\x87\xAB", "\xF0\x9F\x87\xB7"}},
+      {"Devanagari vowel sign on its own",
+       "\xE0\xA4\x95\xE0\xA4\xBE",
+       {"\xE0\xA4\x95", "\xE0\xA4\xBE"}},
+      {"CR and LF apart", "\r\n", {"\r", "\n"}},
+  };
+  checkSplits(cases, text::splitByCodePointRule);
+  if (!text::followsFullGraphemeClusters()) checkSplits(cases);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -266,6 +440,102 @@ TEST(MustEscape, EveryControlSeparatorAndFormatCharacterAndNothingElse) {
   }
   EXPECT_EQ(mismatches, 0);
 #endif
+}
+
+// ---------------------------------------------------------------------------------------------
+// The inert echo
+
+// The whole echo: the double quotes, what is kept, each kind of escape, and the cut after the
+// characters shown, counted as characters whatever their bytes or their escape.
+TEST(InertEcho, Table) {
+  struct Case {
+    const char* name;
+    std::string value;
+    std::size_t shown;
+    std::string expected;
+  };
+  const std::size_t kDefault = 60;
+  const Case cases[] = {
+      {"empty", "", kDefault, R"("")"},
+      {"plain", "K306", kDefault, R"("K306")"},
+      {"quotes and backslashes kept as they are", R"(a"b\c)", kDefault, R"("a"b\c")"},
+      {"NUL, which no argument carries", std::string("a\0b", 3), kDefault, R"("a\x00b")"},
+      {"last C0 control, then the blank after it", "\x1F ", kDefault, R"("\x1F ")"},
+      {"tilde kept, DEL escaped", "~\x7F", kDefault, R"("~\x7F")"},
+      {"C1 controls on four digits, no-break space kept", "\xC2\x80\xC2\x9F\xC2\xA0", kDefault,
+       "\"\\u0080\\u009F\xC2\xA0\""},
+      {"soft hyphen", "\xC2\xAD", kDefault, R"("\u00AD")"},
+      {"Arabic letter mark escaped, the semicolon before it kept", "\xD8\x9B\xD8\x9C", kDefault,
+       "\"\xD8\x9B\\u061C\""},
+      {"unassigned U+2065 between two escaped ranges, kept", "\xE2\x81\xA4\xE2\x81\xA5\xE2\x81\xA6",
+       kDefault, "\"\\u2064\xE2\x81\xA5\\u2066\""},
+      {"interlinear annotation escaped, object replacement kept", "\xEF\xBF\xBB\xEF\xBF\xBC",
+       kDefault, "\"\\uFFFB\xEF\xBF\xBC\""},
+      {"past U+FFFF on eight digits", "\xF3\xA0\x80\x81", kDefault, R"("\U000E0001")"},
+      {"stray bytes one by one", "\xFF\x80", kDefault, R"("\xFF\x80")"},
+      {"sequence cut short", "\xE2\x82", kDefault, R"("\xE2\x82")"},
+      {"surrogate", "\xED\xA0\x80", kDefault, R"("\xED\xA0\x80")"},
+      {"exactly as many characters as shown", "abc", 3, R"("abc")"},
+      {"one more: cut", "abcd", 3, R"("abc...")"},
+      {"nothing shown of a text", "a", 0, R"("...")"},
+      {"nothing shown of nothing", "", 0, R"("")"},
+      {"an escape is one character", "\x1B\x1B\x1B", 2, R"("\x1B\x1B...")"},
+      {"a stray byte is one character", "\xFF\xFF", 1, R"("\xFF...")"},
+      {"a character of four bytes is one", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 1,
+       "\"\xF0\x9F\x98\x80...\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text::inertEcho(c.value, c.shown), c.expected) << c.name;
+  }
+  // Sixty characters shown when not told otherwise.
+  EXPECT_EQ(text::inertEcho(std::string(60, 'x')), '"' + std::string(60, 'x') + '"');
+  EXPECT_EQ(text::inertEcho(std::string(61, 'x')), '"' + std::string(60, 'x') + "...\"");
+}
+
+// Whatever the bytes, the echo is well-formed UTF-8 whose characters all print: over every text of
+// one or two bytes, and every code point in a text of its own.
+TEST(InertEcho, AnyBytesGiveWellFormedUtf8ThatOnlyPrints) {
+  const auto whyNot = [](const std::string& echo) -> std::string {
+    for (std::size_t i = 0; i < echo.size();) {
+      const auto decoded = text::utf8::decodeAt(echo, i);
+      if (!decoded) return "not UTF-8 at byte " + std::to_string(i);
+      if (text::mustEscape(decoded->value)) return "unescaped at byte " + std::to_string(i);
+      i += decoded->length;
+    }
+    return "";
+  };
+  for (int first = 0; first < 256; ++first) {
+    const std::string one(1, static_cast<char>(first));
+    ASSERT_EQ(whyNot(text::inertEcho(one)), "") << "byte " << first;
+    for (int second = 0; second < 256; ++second) {
+      const std::string two = one + static_cast<char>(second);
+      ASSERT_EQ(whyNot(text::inertEcho(two)), "") << "bytes " << first << ", " << second;
+    }
+  }
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;  // no UTF-8 for surrogates
+    std::string encoded;
+    if (c < 0x80) {
+      encoded = {static_cast<char>(c)};
+    } else if (c < 0x800) {
+      encoded = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    } else if (c < 0x10000) {
+      encoded = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                 static_cast<char>(0x80 | (c & 0x3F))};
+    } else {
+      encoded = {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+                 static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    const std::string echo = text::inertEcho(encoded);
+    ASSERT_EQ(whyNot(echo), "") << "U+" << std::hex << static_cast<std::uint32_t>(c);
+    // A character kept is kept whole; one escaped is written in ASCII.
+    const std::string inside = echo.substr(1, echo.size() - 2);
+    if (text::mustEscape(c)) {
+      ASSERT_EQ(inside[0], '\\') << "U+" << std::hex << static_cast<std::uint32_t>(c);
+    } else {
+      ASSERT_EQ(inside, encoded) << "U+" << std::hex << static_cast<std::uint32_t>(c);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

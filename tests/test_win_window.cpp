@@ -15,6 +15,8 @@
 #include "win/controlids.h"
 #include "win/utf16.h"
 
+#include "opening_results.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -38,7 +40,7 @@ using win::contrast;
 
 using form::Kind;
 using lang::Language;
-using lang::Text;
+using lang::TextId;
 using win::utf16;
 using win::utf8;
 
@@ -86,16 +88,12 @@ std::map<std::string, std::string> capacity(const std::vector<std::string>& argu
   return lines;
 }
 
-// The rows of the control table that the Tab key visits, in tab order.
+// The rows of the control table that the Tab key visits, in tab order: the order of the rows.
 std::vector<const form::ControlSpec*> tabStops() {
   std::vector<const form::ControlSpec*> stops;
   for (const form::ControlSpec& spec : form::kControls) {
-    if (spec.tabOrder >= 0 && !(spec.look & (form::kClickFocus | form::kNoFocus))) {
-      stops.push_back(&spec);
-    }
+    if (form::isTabStop(spec)) stops.push_back(&spec);
   }
-  std::stable_sort(stops.begin(), stops.end(),
-                   [](const auto* a, const auto* b) { return a->tabOrder < b->tabOrder; });
   return stops;
 }
 
@@ -493,20 +491,13 @@ TEST_F(OpenedWindowTest, StartUpState) {
   };
   const Field fields[] = {
       {"cbLangue", "English"},
-      {"cbVersion", lang::text(Text::firmware15, Language::English)},
-      {"cbCABLAGE", lang::text(Text::wiringThreePhase4, Language::English)},
-      {"eType", "K306"},
-      {"eNbTrans", "50"},
-      {"eNbEcrans", "12"},
-      {"eNbAlarmes", "4096"},
-      {"csPINeHarm1low", "0"},
-      {"csPINeHarm1high", "50"},
-      {"csPINeHarm2low", "0"},
-      {"csPINeHarm2high", "50"},
-      {"csPINePeriode", "1"},
-      {"eDuree", "12Days+03:14:04"},
+      {"cbVersion", lang::translation(TextId::firmware15, Language::English)},
+      {"cbCABLAGE", lang::translation(TextId::wiringThreePhase4, Language::English)},
   };
   for (const Field& field : fields) EXPECT_EQ(window.text(field.name), field.text) << field.name;
+  for (const opening::Field& field : opening::kFields) {
+    EXPECT_EQ(window.text(field.name), field.text) << field.name;
+  }
   EXPECT_EQ(window.selection("cbLangue"), 1);
   EXPECT_EQ(window.selection("cbVersion"), 1);
   EXPECT_EQ(window.selection("cbCABLAGE"), 3);
@@ -663,26 +654,24 @@ TEST_F(WindowTest, TextsOfTheThreeLanguages) {
     window.pick("cbLangue", index);
     for (const form::ControlSpec& spec : form::kControls) {
       if (spec.text) {
-        EXPECT_EQ(window.text(spec.name), lang::text(*spec.text, language))
+        EXPECT_EQ(window.text(spec.name), lang::translation(*spec.text, language))
             << spec.name << " in " << lang::languageName(language);
       }
     }
     std::vector<std::string> wiring;
-    for (int k = 0; k < lang::kWiringItemCount; ++k) {
-      wiring.push_back(
-          lang::text(static_cast<Text>(static_cast<int>(lang::kFirstWiringItem) + k), language));
-    }
+    for (const TextId item : lang::kWiringItems)
+      wiring.push_back(lang::translation(item, language));
     EXPECT_EQ(window.items("cbCABLAGE"), wiring) << lang::languageName(language);
     EXPECT_EQ(window.text("cbCABLAGE"), wiring[3]) << lang::languageName(language);
     EXPECT_EQ(Window::text(window.handle()), utf8(kTitle));
-    expectSameRecording(window, {}, codes[index], lang::languageName(language));
+    expectSameRecording(window, {}, codes[index], std::string(lang::languageName(language)));
   }
   // French as a French user reads it.
   window.pick("cbLangue", 0);
   EXPECT_EQ(window.text("lPeriode"), "Période en secondes");
   EXPECT_EQ(window.text("bAujourdhuit"), "Aujourd'hui ==>");
   EXPECT_EQ(window.text("lDateDebutFormat"), "jj/mm/aa hh:mn:ss");
-  EXPECT_EQ(window.text("eDuree"), "12Jours +03:14:04");
+  EXPECT_EQ(window.text("eDuree"), opening::kDurationFrench);
 }
 
 // The taskbar shows a button for each visible top-level window that has no owner and is no tool
@@ -842,7 +831,7 @@ TEST_F(OpenedWindowTest, TabWalksTheTableTabOrder) {
   }
   window.press(stops.front()->name, VK_TAB, true);
   ASSERT_TRUE(window.focusReaches(stops.back()->name, "Shift+Tab from the first control"));
-  // The scroll bar, outside the tab order, takes the focus when clicked: here its right arrow.
+  // The scroll bar takes the focus when clicked too: here its right arrow.
   ASSERT_TRUE(window.click(window.control("sbProportion"), 0.97, 0.5));
   ASSERT_TRUE(window.focusReaches("sbProportion", "the click on the scroll bar's arrow"));
   waitFor([&] { return SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0) == 1; }, 5);

@@ -20,6 +20,7 @@
 #include <QToolTip>
 
 #include "clock_reading.h"
+#include "opening_results.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +172,7 @@ TEST_F(WindowTest, OpensShowingTheFormsStartUpState) {
   }
   expectTheFormsResults();
   EXPECT_FALSE(duration().empty());
-  EXPECT_EQ(shown("EDateDebut"), "03/05/07 09:04:03");
+  EXPECT_EQ(shown("EDateDebut"), opening::kStartAtTestClock);
   EXPECT_EQ(shown("cbCABLAGE"), "Three-phase 4 wire");
   EXPECT_TRUE(qobject_cast<QCheckBox*>(widget("cbFrequence"))->isChecked());
   EXPECT_EQ(str(widget("lProportion")->toolTip()), "Telvarine memory information");
@@ -192,7 +193,7 @@ TEST_F(WindowTest, TheTablePlacesEveryWidgetWithItsLook) {
   EXPECT_EQ(window->size(), QSize(727, 440));
   const QList<QWidget*> children =
       window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-  ASSERT_EQ(children.size(), 54);
+  ASSERT_EQ(children.size(), static_cast<qsizetype>(form::kControls.size()));
   for (std::size_t i = 0; i < form::kControls.size(); ++i) {
     const form::ControlSpec& spec = form::kControls[i];
     const std::string name(spec.name);
@@ -218,7 +219,7 @@ TEST_F(WindowTest, TheTablePlacesEveryWidgetWithItsLook) {
           << name;
     }
   }
-  EXPECT_EQ(widget("sbProportion")->focusPolicy(), Qt::ClickFocus);
+  EXPECT_EQ(widget("sbProportion")->focusPolicy(), Qt::StrongFocus);  // Tab reaches it
   EXPECT_EQ(widget("pbProportion")->focusPolicy(), Qt::NoFocus);
   EXPECT_GT(widget("lMonitor")->width(), 0);
   // The progress bar lies above the scroll bar's track.
@@ -262,15 +263,16 @@ TEST_F(WindowTest, TabWalksTheControlsInOrderAndEachHasASpokenName) {
                         {"cbHarm2", "Harm2"},
                         {"csPINeHarm1low", "Harm1 lowest rank"},
                         {"csPINeHarm1high", "Harm1 highest rank"},
-                        {"cbHarm1OddOnly", "Odd only"},
+                        {"cbHarm1OddOnly", "Harm1 odd only"},
                         {"cbCABLAGE", "wiring"},
                         {"csPINeHarm2low", "Harm2 lowest rank"},
                         {"csPINeHarm2high", "Harm2 highest rank"},
-                        {"cbHarm2OddOnly", "Odd only"},
+                        {"cbHarm2OddOnly", "Harm2 odd only"},
                         {"csPINePeriode", "Period in seconds"},
                         {"eDuree", "service life"},
                         {"EDateDebut", "Start date"},
                         {"eDateFin", "end date"},
+                        {"sbProportion", "Full proportion"},
                         {"cbLangue", "language"},
                         {"bChangerDeType", "Change the type"},
                         {"eType", "device type"},
@@ -294,8 +296,7 @@ TEST_F(WindowTest, TabWalksTheControlsInOrderAndEachHasASpokenName) {
   QAccessibleInterface* languageBox = QAccessible::queryAccessibleInterface(widget("cbLangue"));
   EXPECT_EQ(str(languageBox->text(QAccessible::Value)), "English");
   EXPECT_EQ(languageBox->role(), QAccessible::ComboBox);
-  // Controls outside the tab chain are named too.
-  EXPECT_EQ(str(accessibleName(widget("sbProportion"))), "Full proportion");
+  // The progress bar, outside the tab chain, is named too.
   EXPECT_EQ(str(accessibleName(widget("pbProportion"))), "used memory");
   // Names taken from a label follow the language.
   pick("cbLangue", 0);
@@ -363,21 +364,19 @@ TEST_F(WindowTest, EveryFirmwareTextFitsItsBoxWhole) {
   }
 }
 
+// The Tab key visits the table's tab stops in the order of its rows, and comes round again.
 TEST_F(WindowTest, TheTabKeyFollowsTheTablesTabOrder) {
-  std::vector<std::pair<int, std::string>> table;
+  std::vector<std::string> table;
   for (const form::ControlSpec& spec : form::kControls) {
-    if (spec.tabOrder >= 0 && !(spec.look & (form::kClickFocus | form::kNoFocus))) {
-      table.emplace_back(spec.tabOrder, std::string(spec.name));
-    }
+    if (form::isTabStop(spec)) table.emplace_back(spec.name);
   }
-  std::sort(table.begin(), table.end());
-  widget(table.front().second)->setFocus();
+  widget(table.front())->setFocus();
   for (std::size_t i = 1; i <= table.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     while (focus->parentWidget() != window) focus = focus->parentWidget();
-    EXPECT_EQ(str(focus->objectName()), table[i % table.size()].second);
+    EXPECT_EQ(str(focus->objectName()), table[i % table.size()]);
   }
 }
 

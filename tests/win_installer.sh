@@ -22,6 +22,7 @@
 #   installation put it there; a PATH too long to change safely is refused (exit code 5).
 #   win_installer.sh SETUP_EXE TEST_WIN_WINDOW_EXE VERSION MAKENSIS INSTALLER_NSI
 set -euo pipefail
+source "$(dirname "$0")/../scripts/lib.sh"
 setup=$1
 driver=$2
 version=$3
@@ -38,8 +39,6 @@ user_environment='HKCU\Environment'
 work=$(mktemp -d)
 windows=()
 trap 'for p in "${windows[@]}"; do kill -CONT $p 2>/dev/null; kill $p 2>/dev/null; done; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Waits up to 30 s for a shell condition.
 wait_for() {

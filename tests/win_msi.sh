@@ -9,6 +9,7 @@
 # setup refuses to install over the package's (exit code 3), each changing nothing.
 #   win_msi.sh MSI WXS WIXL VERSION WINDOW_EXE CAPACITY_EXE ICON LICENCE SETUP_EXE
 set -euo pipefail
+source "$(dirname "$0")/../scripts/lib.sh"
 msi=$1
 wxs=$2
 wixl=$3
@@ -23,8 +24,6 @@ has_shortcut() { [ -f "$shortcut" ] || [ -f "$user_shortcut" ]; }
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # The newer package: same upgrade code, its own product code, the version's third number raised.
 IFS=. read -r major minor build _ <<<"$version"

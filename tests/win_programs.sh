@@ -5,27 +5,26 @@
 # and the licence (both with Windows line ends), nothing else.
 #   win_programs.sh OBJDUMP ZIP PROGRAM.exe...
 set -euo pipefail
+source "$(dirname "$0")/../scripts/lib.sh"
 objdump=$1
 zip=$2
 shift 2
 # The system's own DLLs the programs may load.
 allowed='^(kernel32|user32|gdi32|comctl32|gdiplus|shlwapi|shell32|ole32|oleaut32|advapi32|version|msvcrt|ucrtbase|uxtheme)\.dll$'
-failures=0
 for program in "$@"; do
   name=$(basename "$program")
   size=$(stat -c %s "$program")
   echo "$name: $size bytes"
-  [ "$size" -le $((3 * 1024 * 1024)) ] || { echo "FAIL: $name is larger than 3 MB"; failures=1; }
+  [ "$size" -le $((3 * 1024 * 1024)) ] || fail "$name is larger than 3 MB"
   if "$objdump" -h "$program" | grep -q '\.debug_'; then
-    echo "FAIL: $name carries debugging sections"
-    failures=1
+    fail "$name carries debugging sections"
   fi
   while read -r dll; do
     echo "  imports $dll"
-    grep -Eqi "$allowed" <<<"$dll" || { echo "FAIL: $name imports $dll"; failures=1; }
+    grep -Eqi "$allowed" <<<"$dll" || fail "$name imports $dll"
   done < <("$objdump" -p "$program" | sed -n 's/^\s*DLL Name: //p')
 done
-/usr/bin/python3 - "$zip" "$@" <<'PY' || failures=1
+/usr/bin/python3 - "$zip" "$@" <<'PY' || failures=$((failures + 1))
 import os
 import sys
 import zipfile
@@ -53,4 +52,4 @@ with zipfile.ZipFile(archive) as z:
         if lines[-1] != b"" or any(not line.endswith(b"\r") for line in lines[:-1]):
             sys.exit(f"FAIL: the {name}'s lines do not all end in CR LF")
 PY
-exit $failures
+exit $((failures > 0))

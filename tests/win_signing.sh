@@ -15,6 +15,7 @@
 #   once the certificate has expired.
 #   win_signing.sh SIGN_CMAKE MAKENSIS INSTALLER_NSI WINDOW_EXE CAPACITY_EXE MSI UNINSTALL_EXE
 set -euo pipefail
+source "$(dirname "$0")/../scripts/lib.sh"
 sign=$1
 makensis=$2
 nsi=$3
@@ -23,8 +24,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 server=
 trap '[ -z "$server" ] || kill $server 2>/dev/null || true; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 softhsm=/usr/lib/softhsm/libsofthsm2.so
 
 echo "== without a certificate"

@@ -1,4 +1,5 @@
-// The field integer rule, on std::from_chars: no locale, no exception, no overflow.
+// The field integer rule and the whole-number rule, on std::from_chars: no locale, no exception,
+// no overflow.
 #include "text/integer.h"
 
 #include <charconv>
@@ -53,6 +54,16 @@ std::optional<std::int32_t> readInteger(std::string_view text) {
   const std::string_view digits = hasSign ? text.substr(1) : text;
   if (digits.empty() || !isDecimalDigit(digits.front())) return std::nullopt;
   return readDigits<std::int32_t>(text.front() == '-' ? text : digits, 10);
+}
+
+std::optional<std::int32_t> readWholeNumber(std::string_view text, std::int32_t low,
+                                            std::int32_t high) {
+  // from_chars would take a leading "-": every character must be a digit.
+  for (const char c : text)
+    if (!isDecimalDigit(c)) return std::nullopt;
+  const auto value = readDigits<std::int32_t>(text, 10);
+  if (!value || *value < low || *value > high) return std::nullopt;
+  return value;
 }
 
 }  // namespace text

@@ -347,12 +347,16 @@ EMSCRIPTEN_KEEPALIVE const char* k306_limits() {
   return give(out + '}');
 }
 
-// A text of the page by its name in the text table, in the language of item `language` of the
-// language box (English when none is selected).
+// A text of the page by its name in the text catalogue, in the language of item `language` of the
+// language box (the fallback language, English, when none is selected). The name "htmlLang" gives
+// the language's code, the page's <html lang>.
 EMSCRIPTEN_KEEPALIVE const char* k306_text(int language, const char* name) {
   if (!page || !name) return nullptr;
-  const auto id = lang::textNamed(name);
-  return id ? lang::text(*id, lang::languageFromIndex(language).value_or(Language::English)) : "";
+  const Language chosen = lang::languageFromIndex(language).value_or(lang::kFallbackLanguage);
+  // The codes are string literals: their views end where a C string does.
+  if (std::string_view(name) == "htmlLang") return lang::dataOf(chosen).code.data();
+  const auto id = lang::textIdNamed(name);
+  return id ? lang::translation(*id, chosen) : "";
 }
 
 // The names of the quantity boxes, in the window's order, as JSON: ["cbFrequence", ...].

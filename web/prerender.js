@@ -2,14 +2,15 @@
 // form shows right after its start-up, read from the built engine itself, so that the first paint
 // already holds every text, list, box and result, and nothing moves when the engine takes over.
 // Only the start date and the end date, which follow the clock, are left empty for the engine.
-// Beside it, the web app manifest in each language (MANIFEST, the template, gives the rest).
-//   node prerender.js TEMPLATE SITE_DIR OUTPUT MANIFEST
+// Beside it, the web app manifest in each language of the language box (MANIFEST, the template,
+// gives the rest), and in MANIFEST_LIST the names of the manifests written, one a line.
+//   node prerender.js TEMPLATE SITE_DIR OUTPUT MANIFEST MANIFEST_LIST
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
 
-const [template, site, output, manifest] = process.argv.slice(2);
+const [template, site, output, manifest, manifestList] = process.argv.slice(2);
 const createK306 = require(path.resolve(site, 'k306.js'));
 
 const escape = (text) => String(text).replace(/[&<>"]/g, (c) => `&#${c.charCodeAt(0)};`);
@@ -35,6 +36,8 @@ createK306({wasmBinary: fs.readFileSync(path.join(site, 'k306.wasm'))}).then((en
   shown.EDateDebut.text = '';
   shown.eDateFin.text = '';
   const language = shown.cbLangue.selection;
+  // The languages, by their index in the language box, which lists every language of the engine.
+  const languageIndexes = shown.cbLangue.items.map((_, l) => l);
   const text = (name, l = language) => call('text', l, name);
   const chosen = Number(shown.csPINePeriode.text);
   const periods = JSON.parse(call('periods'));
@@ -48,7 +51,7 @@ createK306({wasmBinary: fs.readFileSync(path.join(site, 'k306.wasm'))}).then((en
   const pageTexts = [...new Set([...templateText.matchAll(/data-text="(\w+)"/g)].map((m) => m[1]))];
   const PICKED = 'pick';  // the form's action of picking an item
   const languages = {};
-  for (const l of [0, 1, 2]) {
+  for (const l of languageIndexes) {
     if (l === language) continue;
     const controls = JSON.parse(call('event', 'cbLangue', PICKED, String(l))).controls;
     delete controls.EDateDebut;
@@ -68,7 +71,7 @@ createK306({wasmBinary: fs.readFileSync(path.join(site, 'k306.wasm'))}).then((en
     text: (name) => escape(text(name)),
     // A text in each language, by the language's code, for messages shown without the engine.
     texts: (name) => escape(JSON.stringify(Object.fromEntries(
-        [0, 1, 2].map((l) => [text('htmlLang', l), text(name, l)])))),
+        languageIndexes.map((l) => [text('htmlLang', l), text(name, l)])))),
     show: (name) => escape(shown[name].text),
     hint: (name) => escape(shown[name].hint),
     checked: (name) => (shown[name].checked ? ' checked' : ''),
@@ -77,7 +80,7 @@ createK306({wasmBinary: fs.readFileSync(path.join(site, 'k306.wasm'))}).then((en
     max: (name) => String(limits[name][1]),
     days: () => escape(JSON.parse(call('days', '')).answer),
     // The codes of the languages, in the order of the language box, inside a script element.
-    languageCodes: () => JSON.stringify(shown.cbLangue.items.map((_, l) => text('htmlLang', l)))
+    languageCodes: () => JSON.stringify(languageIndexes.map((l) => text('htmlLang', l)))
         .replace(/</g, '\\u003c'),
     // Inside a script element: nothing may close it.
     firstPaint: () => JSON.stringify(languages).replace(/</g, '\\u003c'),
@@ -106,12 +109,15 @@ createK306({wasmBinary: fs.readFileSync(path.join(site, 'k306.wasm'))}).then((en
   fs.writeFileSync(output, html);
 
   const app = JSON.parse(fs.readFileSync(manifest, 'utf8'));
-  for (const l of [0, 1, 2]) {
+  const written = [];
+  for (const l of languageIndexes) {
     const code = text('htmlLang', l);
     const translated = {...app, lang: code, description: text('description', l)};
-    fs.writeFileSync(path.join(site, `manifest-${code}.webmanifest`),
-                     `${JSON.stringify(translated, null, 2)}\n`);
+    const name = `manifest-${code}.webmanifest`;
+    fs.writeFileSync(path.join(site, name), `${JSON.stringify(translated, null, 2)}\n`);
+    written.push(name);
   }
+  fs.writeFileSync(manifestList, written.map((name) => `${name}\n`).join(''));
 }).catch((error) => {
   console.error(`prerender.js: ${error.stack || error}`);
   process.exit(1);

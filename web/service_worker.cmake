@@ -1,6 +1,11 @@
 # Writes the service worker from its template: the list of files it caches and a digest of their
-# contents, which names the cache. Run with -DSITE= -DFILES= -DTEMPLATE= -DOUTPUT=.
+# contents, which names the cache. Run with -DSITE= -DFILES= -DLISTED= -DTEMPLATE= -DOUTPUT=:
+# FILES separated by commas, and LISTED a file naming more of them, one a line.
 string(REPLACE "," ";" FILES "${FILES}")
+if(LISTED)
+  file(STRINGS ${LISTED} listed_files)
+  list(APPEND FILES ${listed_files})
+endif()
 set(contents "")
 set(file_list "")
 foreach(file ${FILES})

@@ -10,7 +10,6 @@
 #include "win/utf16.h"
 
 #include <windows.h>
-#include <windowsx.h>
 
 // GDI+ draws the logo from its PNG; its headers use the min and max that NOMINMAX keeps out of
 // windows.h, and need objidl.h first.
@@ -72,7 +71,8 @@ void showErrorBox(HWND owner, const std::string& message) {
   MessageBoxW(owner, utf16(message).c_str(), kApplicationTitle, MB_OK | MB_ICONERROR);
 }
 
-// Shows the window's caption as its title.
+// Shows the window's caption as its title, and its enabled state; the rest of the peer interface
+// has nothing to show on a window.
 class MainWindow::FormPeer final : public form::Peer {
  public:
   explicit FormPeer(HWND window) : window_(window) {}
@@ -80,11 +80,6 @@ class MainWindow::FormPeer final : public form::Peer {
     ProgramWrite write;
     SetWindowTextW(window_, utf16(text).c_str());
   }
-  void showChecked(bool) override {}
-  void showItems(const std::vector<std::string>&) override {}
-  void showSelection(int) override {}
-  void showPosition(int) override {}
-  void showHint(const std::string&) override {}
   void showEnabled(bool enabled) override { EnableWindow(window_, enabled); }
 
  private:
@@ -349,7 +344,10 @@ void MainWindow::createControls() {
     const form::ControlSpec& spec = form::kControls[row];
     const int id = kFirstControlId + static_cast<int>(row);
     const NativeKind native = nativeKindOf(spec);
-    const std::wstring text = native.hasText ? utf16(std::string(spec.accessibleName)) : L"";
+    const std::wstring text =
+        native.hasText && spec.fixedName
+            ? utf16(std::string(form::accessibleName(spec, form_->textsLanguage())))
+            : L"";
     // Made where it belongs at the window's DPI, so that nothing moves afterwards.
     const Placement place = placement(spec);
     HWND child = CreateWindowExW(
@@ -544,10 +542,6 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM:
       drawLogo(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;
-    case WM_PARENTNOTIFY:
-      if (LOWORD(wParam) == WM_LBUTTONDOWN)
-        onChildClicked({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      return 0;
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
       // A new colour scheme (or high contrast turned on or off): the common controls hear of it,
@@ -708,12 +702,6 @@ void MainWindow::drawLogo(const DRAWITEMSTRUCT& item) const {
   graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
   graphics.DrawImage(logo_.get(), 0, 0, scaled(static_cast<int>(logo_->GetWidth())),
                      scaled(static_cast<int>(logo_->GetHeight())));
-}
-
-void MainWindow::onChildClicked(POINT point) {
-  // A control that takes the focus on a click only, outside the tab order (the scroll bar).
-  HWND child = ChildWindowFromPointEx(window_, point, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
-  if (lookAt(rowOf(child)) & form::kClickFocus) SetFocus(child);
 }
 
 void MainWindow::onDpiChanged(UINT dpi, const RECT& suggested) {

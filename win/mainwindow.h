@@ -1,4 +1,4 @@
-// The Win32 window of TForm1: a top-level window holding the 54 controls of the form's table as
+// The Win32 window of TForm1: a top-level window holding the controls of the form's table as
 // native child windows, scaled from 96 DPI to the DPI of its monitor, in the system's message
 // font. It shows the models through their peers and turns the controls' notifications into the
 // models' entry points.
@@ -101,7 +101,6 @@ class MainWindow {
   LRESULT onNotify(const NMHDR& header);
   LRESULT onColour(UINT message, HDC dc, HWND child);
   void drawLogo(const DRAWITEMSTRUCT& item) const;
-  void onChildClicked(POINT point);
   void onDpiChanged(UINT dpi, const RECT& suggested);
 
   form::ScopedErrorHandler errorHandler_;

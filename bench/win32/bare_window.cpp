@@ -1,4 +1,4 @@
-// A bare Win32 program holding the same 54 native controls as calcul-k306.exe: the same window
+// A bare Win32 program holding the same native controls as calcul-k306.exe: the same window
 // classes, styles, rectangles scaled to the DPI, fonts, texts, items, icon, logo and manifest,
 // but no form, no control model, no handler and no start-up sequence. Its start is the floor
 // against which the window's start is measured (first_paint.cpp).
@@ -38,7 +38,7 @@ int scaled(int pixels) { return MulDiv(pixels, static_cast<int>(dpi), 96); }
 
 // The text the window shows in a control once it has opened, or one as long.
 std::wstring textOf(const form::ControlSpec& spec) {
-  if (spec.text) return utf16(lang::text(*spec.text, lang::Language::English));
+  if (spec.text) return utf16(lang::translation(*spec.text, lang::Language::English));
   switch (spec.kind) {
     case Kind::CheckBox:
       return utf16(std::string(spec.name.substr(2)));
@@ -49,7 +49,8 @@ std::wstring textOf(const form::ControlSpec& spec) {
     case Kind::ComboBox:
       return L"Three-phase 4 wire";
     default:
-      return utf16(std::string(spec.accessibleName));
+      return spec.fixedName ? utf16(lang::translation(*spec.fixedName, lang::Language::English))
+                            : L"";
   }
 }
 
@@ -127,7 +128,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     const form::ControlSpec& spec = form::kControls[row];
     const int id = win::kFirstControlId + static_cast<int>(row);
     const wchar_t* windowClassName = WC_STATICW;
-    DWORD style = WS_CHILD | WS_VISIBLE | (spec.tabOrder >= 0 ? WS_TABSTOP | WS_GROUP : 0);
+    DWORD style = WS_CHILD | WS_VISIBLE | (form::isTabStop(spec) ? WS_TABSTOP | WS_GROUP : 0);
     DWORD extended = 0;
     int width = scaled(spec.rect.width);
     int height = scaled(spec.rect.height);

@@ -62,6 +62,9 @@ if(K306_MAKENSIS)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/packaging/windows/installer.nsi)
   set(K306_WINDOWS_ICON ${PROJECT_SOURCE_DIR}/resources/icon.ico)
   set(K306_WINDOWS_INSTALLER ${installer})
+  # The installer's languages and messages, from the program's languages and text catalogue.
+  set(K306_INSTALLER_LANGUAGES ${CMAKE_CURRENT_BINARY_DIR}/packaging/windows/languages.nsh)
+  k306_generate_language_list(OUTPUT ${K306_INSTALLER_LANGUAGES} MODE nsis)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/installer.nsi.in ${script}.in @ONLY)
   # The programs' paths are known at generation time only.
   file(GENERATE OUTPUT ${script} INPUT ${script}.in)
@@ -69,7 +72,7 @@ if(K306_MAKENSIS)
     OUTPUT ${installer}
     COMMAND ${K306_MAKENSIS} -V2 -NOCD -INPUTCHARSET UTF8 ${script}
     DEPENDS calcul-k306 k306-capacity k306-uninstall ${script} ${K306_WINDOWS_ICON}
-            ${K306_WINDOWS_LICENCE} ${K306_SIGN_SCRIPT}
+            ${K306_INSTALLER_LANGUAGES} ${K306_WINDOWS_LICENCE} ${K306_SIGN_SCRIPT}
     COMMENT "Building ${K306_WINDOWS_NAME}-setup.exe with NSIS"
     VERBATIM)
   add_custom_target(windows-installer ALL DEPENDS ${installer})
