@@ -27,16 +27,39 @@ struct InstallerText {
 constexpr InstallerText kInstallerTexts[] = {
     {"RUNNING", TextId::installerRunning},
     {"BUSY", TextId::installerBusy},
+    {"FROM_MSI", TextId::installerFromMsi},
+    {"FOR_ALL", TextId::installerForAllUsers},
+    {"FOR_USER", TextId::installerForCurrentUser},
+    {"ELSEWHERE", TextId::installerElsewhere},
+    {"NEWER", TextId::installerNewer},
+    {"PATH_TOO_LONG", TextId::installerPathTooLong},
+    {"PATH_SECTION", TextId::installerPathOption},
 };
 
-// A catalogue text inside an NSIS string in double quotes: its %s is the program's name, "$" and
-// '"' are escaped.
+// What a catalogue text's conversions become in the installer: the program's name, and the
+// registers and define in which the installer holds the version and folder of the installation a
+// message names, and its own version.
+struct Placeholder {
+  std::string_view conversion;
+  std::string_view nsis;
+};
+constexpr Placeholder kPlaceholders[] = {
+    {"%s", "${PRODUCT}"}, {"%1$s", "$R5"}, {"%2$s", "$R6"}, {"%3$s", "${VERSION}"}};
+
+// A catalogue text inside an NSIS string in double quotes: its conversions are replaced as
+// kPlaceholders says, any other "$" and '"' are escaped.
 std::string nsisString(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.substr(i, 2) == "%s") {
-      out += "${PRODUCT}";
-      ++i;
+    const Placeholder* placeholder = nullptr;
+    for (const Placeholder& candidate : kPlaceholders) {
+      if (text.substr(i, candidate.conversion.size()) == candidate.conversion) {
+        placeholder = &candidate;
+      }
+    }
+    if (placeholder != nullptr) {
+      out += placeholder->nsis;
+      i += placeholder->conversion.size() - 1;
     } else if (text[i] == '$') {
       out += "$$";
     } else if (text[i] == '"') {

@@ -203,15 +203,70 @@ constexpr std::array<Row, kTextCount> kRows{{
       "Seite neu."}},
     {TextId::installerRunning,
      "installerRunning",
-     {"%s est ouvert et ne se ferme pas. Fermez-le, puis choisissez Recommencer.",
-      "%s is running and does not close. Close it, then choose Retry.",
-      "%s läuft und lässt sich nicht schließen. Schließen Sie es und wählen Sie dann "
-      "Wiederholen."}},
+     {"%s est ouvert et ne se ferme pas, ou l'un de ses fichiers est utilisé. Rien n'a été "
+      "modifié. Fermez-le, puis choisissez Recommencer.",
+      "%s is running and does not close, or one of its files is in use. Nothing has been "
+      "changed. Close it, then choose Retry.",
+      "%s läuft und lässt sich nicht schließen, oder eine seiner Dateien wird verwendet. Es "
+      "wurde nichts geändert. Schließen Sie es und wählen Sie dann Wiederholen."}},
     {TextId::installerBusy,
      "installerBusy",
      {"Une autre installation ou désinstallation de %s n'est pas terminée.",
       "Another installation or removal of %s has not finished.",
       "Eine andere Installation oder Deinstallation von %s ist nicht beendet."}},
+    {TextId::installerFromMsi,
+     "installerFromMsi",
+     {"%s %1$s est installé par son paquet Windows Installer (MSI). Rien n'a été modifié. "
+      "Désinstallez-le d'abord, ou mettez-le à jour avec le paquet de la nouvelle version.",
+      "%s %1$s is installed from its Windows Installer package (MSI). Nothing has been changed. "
+      "Uninstall it first, or update it with the package of the new version.",
+      "%s %1$s ist über sein Windows-Installer-Paket (MSI) installiert. Es wurde nichts "
+      "geändert. Deinstallieren Sie es zuerst oder aktualisieren Sie es mit dem Paket der neuen "
+      "Version."}},
+    {TextId::installerForAllUsers,
+     "installerForAllUsers",
+     {"%s %1$s est déjà installé pour tous les utilisateurs, dans %2$s. Rien n'a été modifié. "
+      "Désinstallez-le d'abord, ou installez pour tous les utilisateurs.",
+      "%s %1$s is already installed for all users, in %2$s. Nothing has been changed. Uninstall "
+      "it first, or install for all users.",
+      "%s %1$s ist bereits für alle Benutzer installiert, in %2$s. Es wurde nichts geändert. "
+      "Deinstallieren Sie es zuerst oder installieren Sie für alle Benutzer."}},
+    {TextId::installerForCurrentUser,
+     "installerForCurrentUser",
+     {"%s %1$s est déjà installé pour vous seul, dans %2$s. Rien n'a été modifié. "
+      "Désinstallez-le d'abord, ou installez pour vous seul.",
+      "%s %1$s is already installed for you only, in %2$s. Nothing has been changed. Uninstall "
+      "it first, or install for you only.",
+      "%s %1$s ist bereits nur für Sie installiert, in %2$s. Es wurde nichts geändert. "
+      "Deinstallieren Sie es zuerst oder installieren Sie nur für sich."}},
+    {TextId::installerElsewhere,
+     "installerElsewhere",
+     {"%s %1$s est déjà installé dans %2$s. Rien n'a été modifié. Désinstallez-le d'abord, ou "
+      "installez dans ce dossier.",
+      "%s %1$s is already installed in %2$s. Nothing has been changed. Uninstall it first, or "
+      "install into that folder.",
+      "%s %1$s ist bereits in %2$s installiert. Es wurde nichts geändert. Deinstallieren Sie es "
+      "zuerst oder installieren Sie in diesen Ordner."}},
+    {TextId::installerNewer,
+     "installerNewer",
+     {"%s %1$s est installé, une version plus récente que %3$s. Rien n'a été modifié. Pour "
+      "installer %3$s malgré tout, lancez l'installation avec /AllowDowngrade.",
+      "%s %1$s is installed, a newer version than %3$s. Nothing has been changed. To install "
+      "%3$s anyway, run the setup with /AllowDowngrade.",
+      "%s %1$s ist installiert, eine neuere Version als %3$s. Es wurde nichts geändert. Um %3$s "
+      "dennoch zu installieren, starten Sie das Setup mit /AllowDowngrade."}},
+    {TextId::installerPathTooLong,
+     "installerPathTooLong",
+     {"Le PATH est trop long pour être modifié sans risque. Rien n'a été modifié. Installez "
+      "sans ajouter k306-capacity.exe au PATH.",
+      "The PATH is too long to be changed safely. Nothing has been changed. Install without "
+      "adding k306-capacity.exe to the PATH.",
+      "Der PATH ist zu lang, um ihn sicher zu ändern. Es wurde nichts geändert. Installieren "
+      "Sie, ohne k306-capacity.exe zum PATH hinzuzufügen."}},
+    {TextId::installerPathOption,
+     "installerPathOption",
+     {"k306-capacity.exe dans le PATH", "k306-capacity.exe on the PATH",
+      "k306-capacity.exe im PATH"}},
 }};
 
 constexpr bool rowsInOrder() {

@@ -104,12 +104,23 @@ enum class TextId {
   updateReload,
   // The calculator could not be loaded.
   engineFailed,
-  // The installer's messages, with %s for the program's name: the program does not close; another
-  // installation or removal is under way.
+  // The installer's messages, with %s for the program's name, and where a message names another
+  // installation %1$s for its version, %2$s for its folder, %3$s for the installer's own version:
+  // the program does not close; another installation or removal is under way; an installation
+  // from the MSI package, for all users, for the current user, or in another folder is in the
+  // way; a newer version is installed; the PATH is too long to change; and the name of the option
+  // that puts k306-capacity.exe on the PATH.
   installerRunning,
   installerBusy,
+  installerFromMsi,
+  installerForAllUsers,
+  installerForCurrentUser,
+  installerElsewhere,
+  installerNewer,
+  installerPathTooLong,
+  installerPathOption,
 };
-inline constexpr int kTextCount = static_cast<int>(TextId::installerBusy) + 1;
+inline constexpr int kTextCount = static_cast<int>(TextId::installerPathOption) + 1;
 
 // The item texts of the wiring box and of the firmware box, in item order.
 inline constexpr std::array kWiringItems{TextId::wiringSinglePhase, TextId::wiringTwoPhase,

@@ -18,8 +18,12 @@ test_packages=(libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth 
                imagemagick clang libclang-rt-14-dev clang-format appstream desktop-file-utils
                dpkg-dev file python3 man-db groff-base bash-completion
                at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi)
+# SoftHSM stands in for a signing token (PKCS#11, reached through OpenSSL's pkcs11 engine; gnutls'
+# p11tool fills it); olefile rewrites the MSI's summary information; xdotool sees the windows the
+# installer tests open.
 windows_packages=(cmake ninja-build mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 googletest
-                  nsis msitools wixl osslsigncode openssl xvfb imagemagick)
+                  nsis msitools wixl osslsigncode openssl xvfb xdotool imagemagick
+                  softhsm2 libengine-pkcs11-openssl gnutls-bin python3-olefile)
 web_packages=(cmake ninja-build emscripten nodejs chromium chromium-driver python3-selenium
               fonts-liberation2 googletest)
 # diffoscope shows where two builds differ (unzip and msitools let it look inside the zips and the

@@ -5,6 +5,8 @@
 #   calcul-k306-<version>*.msi                the Windows Installer package, when the build makes one
 #   calcul-k306-<version>-windows.zip         the Windows programs for PCs where nothing is installed
 #   calcul-k306-<version>-web.zip             the web page's files, to put on a web server
+#   AtelierOhmique.CalculK306*.yaml           the winget manifest of the Windows installers (their
+#                                             addresses under K306_DOWNLOAD_URL, their SHA-256)
 # The version is the one of project() in CMakeLists.txt. Everything is built from scratch in
 # build-release/ (K306_RELEASE_BUILD), never in the developers' build folders, and no test runs.
 # Two runs on the same sources give the same bytes, wherever the tree lies, whenever and by
@@ -80,6 +82,10 @@ cp "$build/windows/calcul-k306-$version-setup.exe" "$build/windows/calcul-k306-$
 for msi in "$build/windows"/calcul-k306-"$version"*.msi; do
   [ -e "$msi" ] && cp "$msi" "$dist/"
 done
+
+echo "== The winget manifest of the Windows installers"
+/usr/bin/python3 scripts/winget-manifest.py "$dist" "$version" \
+                 resources/desktop/org.atelierohmique.CalculK306.metainfo.xml.in
 
 echo "== The web page (WebAssembly)"
 emscripten_environment

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # k306-languagegen, which writes the files outside the program that list its languages: the
 # installer's include names each language once, the fallback first, and gives every message in
-# every language with the program's name in place of %s; a filled template carries the same codes
+# every language with the program's name in place of %s, and the registers and define that hold
+# the other installation's version and folder and the installer's own version in place of %1$s,
+# %2$s and %3$s; a filled template carries the same codes
 # as k306-capacity accepts for --lang, at every marker; a wrong call fails with status 2.
 # Usage: languagegen.sh GENERATOR PROGRAM
 set -uo pipefail
@@ -18,8 +20,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 languages=$(sed -n 's/^!insertmacro MUI_LANGUAGE "\(.*\)"$/\1/p' "$work/languages.nsh" | paste -sd' ')
 [ "$languages" = "English French German" ] || fail "the installer's languages are '$languages'"
 iconv -f UTF-8 -t UTF-8 "$work/languages.nsh" >/dev/null || fail "the include is not UTF-8"
-grep -q '%s' "$work/languages.nsh" && fail "a message keeps its %s"
-for message in RUNNING BUSY; do
+grep -Eq '%([0-9]\$)?s' "$work/languages.nsh" && fail "a message keeps a conversion"
+for message in RUNNING BUSY FROM_MSI FOR_ALL FOR_USER ELSEWHERE NEWER; do
   for language in $languages; do
     symbol="LANG_${language^^}"
     count=$(grep -c "^LangString $message \${$symbol} \"[^\"]*\${PRODUCT}[^\"]*\"$" \
@@ -28,7 +30,13 @@ for message in RUNNING BUSY; do
   done
 done
 strings=$(grep -c '^LangString ' "$work/languages.nsh")
-[ "$strings" = 6 ] || fail "$strings language strings, not 2 messages in 3 languages"
+[ "$strings" = 27 ] || fail "$strings language strings, not 9 messages in 3 languages"
+# The other installation's version and folder, and the installer's own version, where NSIS holds
+# them.
+grep -Fqx 'LangString NEWER ${LANG_ENGLISH} "${PRODUCT} $R5 is installed, a newer version than ${VERSION}. Nothing has been changed. To install ${VERSION} anyway, run the setup with /AllowDowngrade."' \
+  "$work/languages.nsh" || fail "the English NEWER message does not name the versions"
+grep -Fq 'LangString ELSEWHERE ${LANG_GERMAN} "${PRODUCT} $R5 ist bereits in $R6 installiert.' \
+  "$work/languages.nsh" || fail "the German ELSEWHERE message does not name the folder"
 grep -q '^LangString BUSY ${LANG_GERMAN} "Eine andere Installation oder Deinstallation von ${PRODUCT} ist nicht beendet."$' \
   "$work/languages.nsh" || fail "the German BUSY message is not the catalogue's"
 

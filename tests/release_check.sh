@@ -4,8 +4,10 @@
 #      folders, minutes apart, under a different umask, locale and time zone; every artefact of
 #      the two dist/ folders compared with cmp, and diffoscope's report printed on a difference;
 #   2. SHA256SUMS checked against the artefacts;
-#   3. lintian on the .deb: no error and no warning;
-#   4. the hardening of the programs inside the artefacts read back (tests/hardening.py, and
+#   3. the winget manifest checked against the installers it names (tests/winget_check.py), and
+#      the MSI dated SOURCE_DATE_EPOCH;
+#   4. lintian on the .deb: no error and no warning;
+#   5. the hardening of the programs inside the artefacts read back (tests/hardening.py, and
 #      devscripts' hardening-check for the Linux ones): the .deb's and the zip's.
 # The first copy is kept in build-repro/ when the two differ, for a closer look.
 # K306_JOBS sets the number of parallel compile jobs (default: the number of processors).
@@ -51,42 +53,14 @@ started=$SECONDS
 second_took=$((SECONDS - started))
 echo "release built in $first_took s, then again in $second_took s"
 
-# --- 1. The same files, byte for byte. The MSI is the one exception (docs/releasing.md): wixl gives
-# each package a new revision code and the time it was built, so it is compared by what it holds,
-# and SHA256SUMS by its other lines.
+# --- 1. The same files, byte for byte, the MSI and SHA256SUMS included.
 names() { (cd "$1" && find . -type f -printf '%P\n' | sort); }
-same_msi() {
-  local table scratch status=0
-  for table in $(msiinfo tables "$1"); do
-    [ "$table" = _SummaryInformation ] && continue  # the revision code and the build's time
-    cmp -s <(msiinfo export "$1" "$table") <(msiinfo export "$2" "$table") || return 1
-  done
-  scratch=$(mktemp -d)
-  mkdir "$scratch/1" "$scratch/2"
-  msiextract -C "$scratch/1" "$1" >/dev/null && msiextract -C "$scratch/2" "$2" >/dev/null &&
-    diff -r "$scratch/1" "$scratch/2" >/dev/null || status=1
-  rm -rf "$scratch"
-  return $status
-}
 if [ "$(names "$first/dist")" != "$(names "$second/dist")" ]; then
   fail "the two releases hold different files:"
   diff <(names "$first/dist") <(names "$second/dist") || true
 fi
 while read -r name; do
   [ -f "$second/dist/$name" ] || continue
-  if [[ $name == *.msi ]]; then
-    if same_msi "$first/dist/$name" "$second/dist/$name"; then
-      echo "same tables and files: $name"
-    else
-      fail "$name holds different tables or files in the two builds"
-    fi
-    continue
-  fi
-  if [ "$name" = SHA256SUMS ] &&
-     cmp -s <(grep -v '\.msi$' "$first/dist/$name") <(grep -v '\.msi$' "$second/dist/$name"); then
-    echo "same lines but the MSI's: $name"
-    continue
-  fi
   if cmp -s "$first/dist/$name" "$second/dist/$name"; then
     echo "same bytes: $name"
   else
@@ -111,14 +85,25 @@ for name in $(names "$dist"); do
   [ "$name" = SHA256SUMS ] || grep -q "  $name\$" "$dist/SHA256SUMS" || fail "SHA256SUMS misses $name"
 done
 
-# --- 3. lintian, with the package's own overrides.
+# --- 3. The winget manifest: what winget requires of it, and the installers' SHA-256.
+/usr/bin/python3 "$root/tests/winget_check.py" "$dist" "$version" ||
+  fail "the winget manifest does not describe the installers"
+msi=$dist/calcul-k306-$version.msi
+if [ -f "$msi" ]; then
+  # The package code derived from the package, the times from SOURCE_DATE_EPOCH.
+  summary=$(TZ=UTC msiinfo suminfo "$msi")
+  grep -q "^Created: $(LC_ALL=C TZ=UTC date -u -d "@$SOURCE_DATE_EPOCH" '+%a %b %e %H:%M:%S %Y')" <<<"$summary" ||
+    fail "the MSI is not dated SOURCE_DATE_EPOCH: $(grep '^Created' <<<"$summary")"
+fi
+
+# --- 4. lintian, with the package's own overrides.
 deb=$(find "$dist" -name "calcul-k306_${version}_*.deb")
 [ -n "$deb" ] || fail "no .deb of version $version"
 if [ -n "$deb" ]; then
   lintian --fail-on error,warning --info "$deb" || fail "lintian reports errors or warnings"
 fi
 
-# --- 4. The hardening of the programs as shipped.
+# --- 5. The hardening of the programs as shipped.
 if [ -n "$deb" ]; then
   dpkg-deb -x "$deb" "$work/deb"
   /usr/bin/python3 "$root/tests/hardening.py" --elf "$work/deb/usr/bin"/* ||

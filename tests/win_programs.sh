@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The programs handed to Windows users: Release builds without debugging data, at most 3 MB each,
 # importing only DLLs that every Windows has (the C++ runtime, libgcc and winpthread linked in);
-# and the zip for those who may not install: one folder holding these very programs and the
-# read-me (with Windows line ends), nothing else.
+# and the zip for those who may not install: one folder holding these very programs, the read-me
+# and the licence (both with Windows line ends), nothing else.
 #   win_programs.sh OBJDUMP ZIP PROGRAM.exe...
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
@@ -33,7 +33,8 @@ archive, programs = sys.argv[1], sys.argv[2:]
 folder = os.path.basename(archive)[: -len("-windows.zip")]
 with zipfile.ZipFile(archive) as z:
     names = sorted(n for n in z.namelist() if not n.endswith("/"))
-    expected = sorted(f"{folder}/{os.path.basename(p)}" for p in programs) + [f"{folder}/README.txt"]
+    expected = sorted(f"{folder}/{os.path.basename(p)}" for p in programs) + [
+        f"{folder}/README.txt", f"{folder}/LICENSE.txt"]
     print(f"{os.path.basename(archive)}: {names}")
     if names != sorted(expected):
         sys.exit(f"FAIL: the zip holds {names}, not {sorted(expected)}")
@@ -43,8 +44,12 @@ with zipfile.ZipFile(archive) as z:
     readme = z.read(f"{folder}/README.txt")
     if b"calcul-k306.exe" not in readme:
         sys.exit("FAIL: the read-me does not name the window's program")
-    lines = readme.split(b"\n")
-    if lines[-1] != b"" or any(not line.endswith(b"\r") for line in lines[:-1]):
-        sys.exit("FAIL: the read-me's lines do not all end in CR LF")
+    licence = z.read(f"{folder}/LICENSE.txt")
+    if not licence.startswith(b"MIT License\r\n") or b"Atelier Ohmique" not in licence:
+        sys.exit("FAIL: the zip's LICENSE.txt is not the MIT licence of Atelier Ohmique")
+    for name, text in (("read-me", readme), ("licence", licence)):
+        lines = text.split(b"\n")
+        if lines[-1] != b"" or any(not line.endswith(b"\r") for line in lines[:-1]):
+            sys.exit(f"FAIL: the {name}'s lines do not all end in CR LF")
 PY
 exit $((failures > 0))

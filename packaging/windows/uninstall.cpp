@@ -1,13 +1,16 @@
 // uninstall.exe: removes calcul K306 and returns only once everything it removes is gone, with the
 // uninstaller's exit code (0 removed; 1 cancelled; 2 not removed, the installation left as it was;
-// 3010 removed, the last files at the next restart).
+// 1618 another setup or uninstall running, nothing removed; 3010 removed, the last files at the
+// next restart).
 //
 // The uninstaller proper, uninstall-core.exe, cannot delete its own file while it runs; NSIS
 // therefore runs it from a copy in the temporary folder, and the program the user started returns
 // at once. This program is what Windows' Apps settings and scripts start instead. It makes that
 // copy itself, moves its own file out of the installation folder (a running program can be moved,
 // not deleted), runs the copy on the folder and waits for it. When the uninstaller fails or is
-// cancelled, it moves its file back: the installation stays whole and registered.
+// cancelled, it moves its file back: the installation stays whole and registered. Its own file,
+// parked in the temporary folder, is removed by the system's command interpreter a moment after
+// it has ended, so that nothing of calcul K306 stays behind.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -95,6 +98,69 @@ bool silent(const std::wstring& arguments) {
   return false;
 }
 
+// Removes this run's work folder, which holds this program's own file, once this program has
+// ended: no program can delete its own file while it runs. The system's command interpreter,
+// hidden, runs find.exe on its input, which ends when this process ends (the pipe's writing end is
+// held here alone and closes with it); it then removes the folder, and while the folder is still
+// there (Windows may hold the file a moment longer), waits a second and tries again, ten times at
+// most. Only the pipe's reading end is handed to it.
+bool removeOnceEnded(const std::wstring& folder) {
+  wchar_t system[MAX_PATH];
+  const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return false;
+  const std::wstring systemFolder(system);
+  const std::wstring interpreter = systemFolder + L"\\cmd.exe";
+  const std::wstring quoted = L"\"" + folder + L"\"";
+  const std::wstring remove = L" & rd /s /q " + quoted + L" 2>nul";
+  // Each "if exist" holds the rest of the line: the attempts nest, each after a failed one.
+  std::wstring line = L"\"" + interpreter + L"\" /d /q /c \"\"" + systemFolder +
+                      L"\\find.exe\" /v \"\" >nul 2>nul" + remove;
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    line += L" & if exist " + quoted + L" \"" + systemFolder + L"\\PING.EXE\" -n 2 127.0.0.1 >nul" +
+            remove;
+  }
+  line += L"\"";
+
+  SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+  HANDLE input = nullptr;
+  HANDLE held = nullptr;
+  if (!CreatePipe(&input, &held, &inheritable, 0)) return false;
+  SetHandleInformation(held, HANDLE_FLAG_INHERIT, 0);
+
+  SIZE_T size = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+  std::string storage(size, '\0');
+  auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage.data());
+  STARTUPINFOEXW start = {};
+  start.StartupInfo.cb = sizeof start;
+  start.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  start.StartupInfo.hStdInput = input;
+  DWORD flags = CREATE_NO_WINDOW;
+  if (InitializeProcThreadAttributeList(attributes, 1, 0, &size) &&
+      UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, &input,
+                                sizeof input, nullptr, nullptr)) {
+    start.lpAttributeList = attributes;
+    flags |= EXTENDED_STARTUPINFO_PRESENT;
+  }
+  PROCESS_INFORMATION started = {};
+  // Out of a job that would end it with this program, where the job allows.
+  bool ok = CreateProcessW(interpreter.c_str(), line.data(), nullptr, nullptr, TRUE,
+                           flags | CREATE_BREAKAWAY_FROM_JOB, nullptr, system, &start.StartupInfo,
+                           &started) ||
+            CreateProcessW(interpreter.c_str(), line.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                           system, &start.StartupInfo, &started);
+  if (start.lpAttributeList != nullptr) DeleteProcThreadAttributeList(attributes);
+  CloseHandle(input);
+  if (!ok) {
+    CloseHandle(held);
+    return false;
+  }
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  // `held` stays open until this process ends.
+  return true;
+}
+
 // Said only when the uninstaller itself is missing or cannot be copied: a damaged installation.
 void sayDamaged(const std::wstring& folder) {
   std::wstring text;
@@ -137,12 +203,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
       runAndWait(uninstaller, arguments + (arguments.empty() ? L"" : L" ") + L"_?=" + folder);
   DeleteFileW(uninstaller.c_str());
   if (moved && code != 0) MoveFileExW(parked.c_str(), self.c_str(), 0);
-  if (GetFileAttributesW(parked.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    RemoveDirectoryW(work.c_str());
-  } else {
-    // This program's file cannot go while it runs: it goes at the next restart where Windows
-    // allows (administrator rights), like the copies NSIS leaves in the temporary folder.
+  // Empty, the folder goes now; holding this program's file (or the uninstaller's, which Windows
+  // may hold a moment after it ended), once this program has ended.
+  if (!RemoveDirectoryW(work.c_str()) && !removeOnceEnded(work)) {
+    // Where no command interpreter can be started, they go at the next restart, where Windows
+    // allows it (administrator rights).
     MoveFileExW(parked.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    MoveFileExW(uninstaller.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     MoveFileExW(work.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
   }
   return static_cast<int>(code);

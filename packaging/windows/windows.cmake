@@ -30,11 +30,15 @@ set(K306_WINDOWS_README ${CMAKE_CURRENT_BINARY_DIR}/packaging/windows/README.txt
 # With Windows line ends, so that Notepad of any age shows its lines.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt ${K306_WINDOWS_README} @ONLY
                NEWLINE_STYLE CRLF)
+# The licence, shipped in the zip and installed by both installers.
+set(K306_WINDOWS_LICENCE ${CMAKE_CURRENT_BINARY_DIR}/packaging/windows/LICENSE.txt)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${K306_WINDOWS_LICENCE} @ONLY NEWLINE_STYLE CRLF)
 
-# The zip holds one folder with the two programs and the read-me, its entries in the order of
+# The zip holds one folder with the two programs, the read-me and the licence, its entries in the order of
 # their names, dated SOURCE_DATE_EPOCH, with fixed modes (scripts/pack-zip.py): the same bytes from
 # every build of the same sources.
-find_program(K306_PYTHON3 python3 REQUIRED)
+# Debian's python3, with Debian's python3-olefile, before any other on the PATH.
+find_program(K306_PYTHON3 python3 HINTS /usr/bin REQUIRED)
 set(zip ${PROJECT_BINARY_DIR}/${K306_WINDOWS_NAME}-windows.zip)
 set(staging ${CMAKE_CURRENT_BINARY_DIR}/packaging/windows/zip)
 add_custom_command(
@@ -42,10 +46,11 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${staging}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${staging}/${K306_WINDOWS_NAME}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:calcul-k306> $<TARGET_FILE:k306-capacity>
-          ${K306_WINDOWS_README} ${staging}/${K306_WINDOWS_NAME}
+          ${K306_WINDOWS_README} ${K306_WINDOWS_LICENCE} ${staging}/${K306_WINDOWS_NAME}
   COMMAND ${K306_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/pack-zip.py ${zip}
           ${staging}/${K306_WINDOWS_NAME} ${K306_WINDOWS_NAME}
-  DEPENDS calcul-k306 k306-capacity ${K306_WINDOWS_README} ${PROJECT_SOURCE_DIR}/scripts/pack-zip.py
+  DEPENDS calcul-k306 k306-capacity ${K306_WINDOWS_README} ${K306_WINDOWS_LICENCE}
+          ${PROJECT_SOURCE_DIR}/scripts/pack-zip.py
   COMMENT "Packing ${K306_WINDOWS_NAME}-windows.zip"
   VERBATIM)
 add_custom_target(windows-zip ALL DEPENDS ${zip})
@@ -67,7 +72,7 @@ if(K306_MAKENSIS)
     OUTPUT ${installer}
     COMMAND ${K306_MAKENSIS} -V2 -NOCD -INPUTCHARSET UTF8 ${script}
     DEPENDS calcul-k306 k306-capacity k306-uninstall ${script} ${K306_WINDOWS_ICON}
-            ${K306_INSTALLER_LANGUAGES} ${K306_SIGN_SCRIPT}
+            ${K306_INSTALLER_LANGUAGES} ${K306_WINDOWS_LICENCE} ${K306_SIGN_SCRIPT}
     COMMENT "Building ${K306_WINDOWS_NAME}-setup.exe with NSIS"
     VERBATIM)
   add_custom_target(windows-installer ALL DEPENDS ${installer})
@@ -76,28 +81,45 @@ else()
 endif()
 
 # The MSI package for deployment by policy, where wixl (Debian's msitools) is at hand. Its
-# product code follows from the version: one version, one product code, in every build.
+# product code follows from the version: one version, one product code, in every build. The files
+# go into its cabinet dated SOURCE_DATE_EPOCH, and its package code and times are set after wixl
+# (scripts/msi-reproducible.py): the same bytes from every build of the same sources.
 find_program(K306_WIXL wixl)
-if(K306_WIXL)
+find_program(K306_MSIBUILD msibuild)
+if(K306_WIXL AND K306_MSIBUILD)
   set(msi ${PROJECT_BINARY_DIR}/${K306_WINDOWS_NAME}.msi)
   set(wxs ${CMAKE_CURRENT_LIST_DIR}/calcul-k306.wxs)
+  set(reproducible ${PROJECT_SOURCE_DIR}/scripts/msi-reproducible.py)
   string(UUID product_code NAMESPACE 2F01987E-CCEA-481F-8CCA-440E7611758A
          NAME ${PROJECT_VERSION} TYPE SHA1 UPPER)
   # wixl finds the files from relative paths only.
+  set(msi_files packaging/windows/msi)
   file(RELATIVE_PATH icon ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR}/resources/icon.ico)
   add_custom_command(
     OUTPUT ${msi}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${msi_files}
+    COMMAND ${K306_PYTHON3} ${reproducible} stage ${msi_files} $<TARGET_FILE:calcul-k306>
+            $<TARGET_FILE:k306-capacity> ${K306_WINDOWS_LICENCE}
     COMMAND ${K306_WIXL} -a x64 -D Version=${PROJECT_VERSION} -D ProductCode=${product_code}
-            -D Window=$<PATH:RELATIVE_PATH,$<TARGET_FILE:calcul-k306>,${PROJECT_BINARY_DIR}>
-            -D Capacity=$<PATH:RELATIVE_PATH,$<TARGET_FILE:k306-capacity>,${PROJECT_BINARY_DIR}>
-            -D Icon=${icon} -o ${msi} ${wxs}
+            -D Window=${msi_files}/$<TARGET_FILE_NAME:calcul-k306>
+            -D Capacity=${msi_files}/$<TARGET_FILE_NAME:k306-capacity>
+            -D Licence=${msi_files}/LICENSE.txt -D Icon=${icon} -o ${msi} ${wxs}
+    # The PATH entry of the PathEntry feature's component, appended to the system's PATH and
+    # taken out again at removal ("=-*": set at install, removed at removal, for the system),
+    # and the standard actions that apply Environment rows, where Windows Installer places them.
+    COMMAND ${K306_MSIBUILD} ${msi}
+            -q "CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, `Name` CHAR(255) NOT NULL LOCALIZABLE, `Value` CHAR(255) LOCALIZABLE, `Component_` CHAR(72) NOT NULL PRIMARY KEY `Environment`)"
+            -q "INSERT INTO `Environment` (`Environment`, `Name`, `Value`, `Component_`) VALUES ('PathEntry', '=-*PATH', '[~];[INSTALLDIR]', 'CommandLinePath')"
+            -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('RemoveEnvironmentStrings', 3300)"
+            -q "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('WriteEnvironmentStrings', 5200)"
+    COMMAND ${K306_PYTHON3} ${reproducible} summary ${msi}
     COMMAND ${CMAKE_COMMAND} -DFILES=${msi} -P ${K306_SIGN_SCRIPT}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     DEPENDS calcul-k306 k306-capacity ${wxs} ${PROJECT_SOURCE_DIR}/resources/icon.ico
-            ${K306_SIGN_SCRIPT}
+            ${K306_WINDOWS_LICENCE} ${reproducible} ${K306_SIGN_SCRIPT}
     COMMENT "Building ${K306_WINDOWS_NAME}.msi with wixl"
     VERBATIM)
   add_custom_target(windows-msi ALL DEPENDS ${msi})
 else()
-  message(STATUS "wixl not found: no MSI package")
+  message(STATUS "wixl or msibuild not found: no MSI package")
 endif()
