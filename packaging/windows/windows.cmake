@@ -37,8 +37,10 @@ configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${K306_WINDOWS_LICENCE} @ONLY NEWLI
 # The zip holds one folder with the two programs, the read-me and the licence, its entries in the order of
 # their names, dated SOURCE_DATE_EPOCH, with fixed modes (scripts/pack-zip.py): the same bytes from
 # every build of the same sources.
-# Debian's python3, with Debian's python3-olefile, before any other on the PATH.
-find_program(K306_PYTHON3 python3 HINTS /usr/bin REQUIRED)
+# Debian's python3, with Debian's python3-olefile, before any other on the PATH; looked up at every
+# configuration, so that a build folder configured before olefile was needed finds it too.
+unset(K306_PYTHON3 CACHE)
+find_program(K306_PYTHON3 python3 HINTS /usr/bin NO_CACHE REQUIRED)
 set(zip ${PROJECT_BINARY_DIR}/${K306_WINDOWS_NAME}-windows.zip)
 set(staging ${CMAKE_CURRENT_BINARY_DIR}/packaging/windows/zip)
 add_custom_command(
