@@ -6,6 +6,8 @@
 //   K306_WINDOW          the program to start (default: the one just built)
 //   K306_EXPECTED_DPI    the DPI the display is set to (default 96)
 //   K306_SCREENSHOT      where the Screenshot test writes the window's picture (a .bmp)
+// The bare program the window's start is measured against (bench/win32/bare_window.cpp) is
+// started too, and checked to show the same window.
 #include "cli/run.h"
 #include "dates/clock.h"
 #include "form/table.h"
@@ -100,8 +102,9 @@ std::vector<const form::ControlSpec*> tabStops() {
 // The running program and its window.
 class Window {
  public:
-  Window() {
-    const std::wstring path = windowsPath(environment("K306_WINDOW", K306_WINDOW_PATH));
+  Window() : Window(environment("K306_WINDOW", K306_WINDOW_PATH)) {}
+  explicit Window(const std::string& program) {
+    const std::wstring path = windowsPath(program);
     std::wstring command = L"\"" + path + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -836,6 +839,137 @@ TEST_F(OpenedWindowTest, TabWalksTheTableTabOrder) {
   ASSERT_TRUE(window.focusReaches("sbProportion", "the click on the scroll bar's arrow"));
   waitFor([&] { return SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0) == 1; }, 5);
   EXPECT_EQ(SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0), 1);
+}
+
+// A child window as another process sees it: enough to tell two windows' controls apart.
+struct Child {
+  std::string className;
+  LONG style = 0;
+  LONG extended = 0;
+  int id = 0;
+  RECT rect{};  // in the parent's client area
+  std::string text;
+  std::vector<std::string> items;  // a combo box's list, and the item selected
+  LRESULT selection = 0;
+  LRESULT check = 0;
+  int position = 0;  // a scroll bar's or a progress bar's
+};
+
+// The date fields follow the clock: two programs started one after the other may show two
+// moments. Their texts are compared by their shape, digits left out.
+bool followsTheClock(int id) {
+  return id == win::controlId("EDateDebut") || id == win::controlId("eDateFin");
+}
+std::string shapeOf(std::string text) {
+  for (char& c : text) c = (c >= '0' && c <= '9') ? '9' : c;
+  return text;
+}
+
+// The children of a window, in their order among its children (which is the tab order).
+std::vector<Child> childrenOf(HWND parent) {
+  std::vector<Child> children;
+  for (HWND window = GetWindow(parent, GW_CHILD); window != nullptr;
+       window = GetWindow(window, GW_HWNDNEXT)) {
+    Child child;
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    child.className = utf8(name);
+    child.style = GetWindowLongW(window, GWL_STYLE);
+    child.extended = GetWindowLongW(window, GWL_EXSTYLE);
+    child.id = GetDlgCtrlID(window);
+    GetWindowRect(window, &child.rect);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&child.rect), 2);
+    child.text = Window::text(window);
+    if (followsTheClock(child.id)) child.text = shapeOf(child.text);
+    if (lstrcmpiW(name, WC_COMBOBOXW) == 0) {
+      const auto count = SendMessageW(window, CB_GETCOUNT, 0, 0);
+      for (LRESULT k = 0; k < count; ++k) {
+        wchar_t item[256] = {};
+        SendMessageW(window, CB_GETLBTEXT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(item));
+        child.items.push_back(utf8(item));
+      }
+      child.selection = SendMessageW(window, CB_GETCURSEL, 0, 0);
+    }
+    if (lstrcmpiW(name, WC_BUTTONW) == 0) child.check = SendMessageW(window, BM_GETCHECK, 0, 0);
+    if (lstrcmpiW(name, WC_SCROLLBARW) == 0) child.position = GetScrollPos(window, SB_CTL);
+    if (lstrcmpiW(name, PROGRESS_CLASSW) == 0) {
+      child.position = static_cast<int>(SendMessageW(window, PBM_GETPOS, 0, 0));
+    }
+    children.push_back(std::move(child));
+  }
+  return children;
+}
+
+// The name of the table's control an identifier stands for, or the identifier.
+std::string controlName(int id) {
+  const int row = win::controlRow(id);
+  if (row < 0) return std::to_string(id);
+  std::string name(form::kControls[static_cast<std::size_t>(row)].name);
+  return id >= win::kFirstControlId + win::kUpDownOffset ? name + "'s arrows" : name;
+}
+
+// The bare program the window's start is measured against is the window it says it is: the same
+// controls in the same order, each of the same class, styles, identifier, rectangle, text, items,
+// tick and position, and the same pixels (the date fields, which follow the clock, left out).
+TEST(BareWindowTest, ShowsTheSameWindowAsTheProgram) {
+  std::vector<Child> real;
+  std::vector<Child> bare;
+  Picture realPicture;
+  Picture barePicture;
+  {
+    Window window;
+    ASSERT_TRUE(window.found());
+    real = childrenOf(window.handle());
+    realPicture = capture(window.handle());
+  }
+  {
+    Window window(K306_BARE_WINDOW_PATH);
+    ASSERT_TRUE(window.found());
+    bare = childrenOf(window.handle());
+    barePicture = capture(window.handle());
+  }
+  ASSERT_EQ(bare.size(), real.size()) << "the bare window has another number of controls";
+  for (std::size_t k = 0; k < real.size(); ++k) {
+    const Child& r = real[k];
+    const Child& b = bare[k];
+    const std::string what = "child " + std::to_string(k) + ", " + controlName(r.id);
+    EXPECT_EQ(b.id, r.id) << what << ": the bare window has " << controlName(b.id) << " here";
+    EXPECT_EQ(b.className, r.className) << what;
+    EXPECT_EQ(b.style, r.style) << what << ": style " << std::hex << b.style << " against "
+                                << r.style;
+    EXPECT_EQ(b.extended, r.extended) << what;
+    EXPECT_TRUE(EqualRect(&b.rect, &r.rect))
+        << what << ": (" << b.rect.left << ", " << b.rect.top << ", " << b.rect.right << ", "
+        << b.rect.bottom << ") against (" << r.rect.left << ", " << r.rect.top << ", "
+        << r.rect.right << ", " << r.rect.bottom << ")";
+    EXPECT_EQ(b.text, r.text) << what;
+    EXPECT_EQ(b.items, r.items) << what;
+    EXPECT_EQ(b.selection, r.selection) << what;
+    EXPECT_EQ(b.check, r.check) << what;
+    EXPECT_EQ(b.position, r.position) << what;
+  }
+  ASSERT_EQ(barePicture.width, realPicture.width);
+  ASSERT_EQ(barePicture.height, realPicture.height);
+  std::map<std::string, int> differences;
+  for (int y = 0; y < realPicture.height; ++y) {
+    for (int x = 0; x < realPicture.width; ++x) {
+      if (barePicture.at(x, y) == realPicture.at(x, y)) continue;
+      // Where the pixel is: the topmost control there, or the window's own face.
+      std::string where = "the window's face";
+      for (const Child& child : real) {
+        if (x >= child.rect.left && x < child.rect.right && y >= child.rect.top &&
+            y < child.rect.bottom) {
+          where = controlName(child.id);
+          if (followsTheClock(child.id)) where.clear();
+          break;
+        }
+      }
+      if (!where.empty()) ++differences[where];
+    }
+  }
+  for (const auto& [where, count] : differences) {
+    ADD_FAILURE() << count << " pixels differ in " << where;
+  }
 }
 
 }  // namespace
