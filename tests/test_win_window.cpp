@@ -23,6 +23,7 @@
 #include <windows.h>
 
 #include <commctrl.h>  // after windows.h, which it needs
+#include <oleacc.h>
 
 #include <chrono>
 #include <cstdint>
@@ -839,6 +840,58 @@ TEST_F(OpenedWindowTest, TabWalksTheTableTabOrder) {
   ASSERT_TRUE(window.focusReaches("sbProportion", "the click on the scroll bar's arrow"));
   waitFor([&] { return SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0) == 1; }, 5);
   EXPECT_EQ(SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0), 1);
+}
+
+// What a screen reader reads as the name of a window's client object (MSAA), or a note saying
+// why there is none.
+std::string accessibleNameOf(HWND window) {
+  IAccessible* object = nullptr;
+  const HRESULT found = AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                                   reinterpret_cast<void**>(&object));
+  if (FAILED(found) || object == nullptr) return "<no object>";
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  const HRESULT read = object->get_accName(self, &name);
+  object->Release();
+  const std::string text = read == S_OK && name != nullptr ? utf8(name) : "<no name>";
+  SysFreeString(name);
+  return text;
+}
+
+// A single-threaded apartment for the test's thread while it reads objects of the window.
+class Apartment {
+ public:
+  Apartment() : entered_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ~Apartment() {
+    if (entered_) CoUninitialize();
+  }
+  Apartment(const Apartment&) = delete;
+  Apartment& operator=(const Apartment&) = delete;
+
+ private:
+  bool entered_;
+};
+
+// In each language, each of the table's controls is named as the form's table names it (the name
+// the Qt window gives it): its caption, the label beside it, or a name of its own; a combo box's
+// field, which has the focus when the box has it, says the box's name.
+TEST_F(WindowTest, EveryControlHasItsNameInTheWindowsLanguage) {
+  const Apartment apartment;
+  for (const Language language : {Language::French, Language::German, Language::English}) {
+    window.pick("cbLangue", static_cast<int>(language));
+    const std::string in = std::string(" in ") + std::string(lang::languageName(language));
+    for (const form::ControlSpec& spec : form::kControls) {
+      const std::string expected(form::accessibleName(spec, language));
+      ASSERT_FALSE(expected.empty()) << spec.name;
+      EXPECT_EQ(accessibleNameOf(window.control(spec.name)), expected) << spec.name << in;
+      if (spec.kind == Kind::ComboBox) {
+        HWND field = FindWindowExW(window.control(spec.name), nullptr, WC_EDITW, nullptr);
+        EXPECT_EQ(accessibleNameOf(field), expected) << spec.name << "'s field" << in;
+      }
+    }
+  }
 }
 
 // A child window as another process sees it: enough to tell two windows' controls apart.

@@ -4,6 +4,7 @@
 
 #include "form/actions.h"
 #include "form/table.h"
+#include "win/accessible.h"
 #include "win/contrast.h"
 #include "win/controlids.h"
 #include "win/resources.h"
@@ -356,6 +357,23 @@ std::vector<std::size_t> creationOrder() {
   return order;
 }
 
+// Whether the system finds the control's name by itself, the one the table gives: a caption that
+// is the control's name, or a field named by the label just before it. The other controls are
+// given theirs (see win/accessible.h).
+bool systemNames(const form::ControlSpec& spec) {
+  switch (spec.kind) {
+    case Kind::Label:
+    case Kind::Button:
+    case Kind::CheckBox:
+      return !spec.fixedName;
+    case Kind::Edit:
+    case Kind::SpinEdit:
+      return !spec.labelledBy.empty();
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void MainWindow::createControls() {
@@ -384,7 +402,18 @@ void MainWindow::createControls() {
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
     peer.adopt(child, tooltip_, look);
     if (spec.kind == Kind::SpinEdit) peer.adoptArrows(createArrows(child, id, place));
+    if (!systemNames(spec)) {
+      serveAccessibleName(child, nameOf(spec));
+      // A combo box's field, where its focus is, says the box's name too.
+      if (peer.field() != child) serveAccessibleName(peer.field(), nameOf(spec));
+    }
   }
+}
+
+AccessibleName MainWindow::nameOf(const form::ControlSpec& spec) const {
+  return [this, &spec] {
+    return utf16(std::string(form::accessibleName(spec, form_->textsLanguage())));
+  };
 }
 
 HWND MainWindow::createArrows(HWND field, int id, const Placement& place) {

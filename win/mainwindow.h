@@ -5,6 +5,7 @@
 #pragma once
 
 #include "form/UcalculK306.h"
+#include "win/accessible.h"
 #include "win/controlpeer.h"
 
 #include <windows.h>
@@ -77,6 +78,8 @@ class MainWindow {
   void createControls();
   // A spin field's up-down arrows, to its right.
   HWND createArrows(HWND field, int id, const Placement& place);
+  // The control's name for a screen reader, in the language the window shows when it is read.
+  AccessibleName nameOf(const form::ControlSpec& spec) const;
   void createFonts();
   // Puts every control in its place again, for a new DPI.
   void layOut();
