@@ -894,6 +894,117 @@ TEST_F(WindowTest, EveryControlHasItsNameInTheWindowsLanguage) {
   }
 }
 
+// Win events of one kind raised by the window's process, heard out of context as a screen reader
+// hears them: the hook's thread (this one) receives them while it pumps its messages.
+class WinEvents {
+ public:
+  WinEvents(DWORD event, DWORD process) : process_(process) {
+    current_ = this;
+    // Every process's events, sorted here: wine 8 delivers none to a hook given a process.
+    hook_ = SetWinEventHook(event, event, nullptr, &WinEvents::heard, 0, 0,
+                            WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+  }
+  ~WinEvents() {
+    if (hook_ != nullptr) UnhookWinEvent(hook_);
+    current_ = nullptr;
+  }
+  WinEvents(const WinEvents&) = delete;
+  WinEvents& operator=(const WinEvents&) = delete;
+
+  bool hooked() const { return hook_ != nullptr; }
+  // Pumps this thread's messages for `seconds`.
+  void pump(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+  }
+  // The events heard for the client object of `window` since the last call, which forgets them.
+  int take(HWND window) {
+    int count = 0;
+    for (auto it = heard_.begin(); it != heard_.end();) {
+      if (it->first == window && it->second == OBJID_CLIENT) {
+        ++count;
+        it = heard_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    return count;
+  }
+
+ private:
+  static void CALLBACK heard(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (current_ != nullptr && process == current_->process_) {
+      current_->heard_.emplace_back(window, object);
+    }
+  }
+  static inline WinEvents* current_ = nullptr;
+  DWORD process_;
+  HWINEVENTHOOK hook_ = nullptr;
+  std::vector<std::pair<HWND, LONG>> heard_;
+};
+
+// Each new result is announced once: ticking a box, picking the other firmware (which changes
+// what ARMS records) and another language each raise one value change on the duration and one on
+// the end, where their texts change, and none where they do not.
+TEST_F(WindowTest, EachNewResultRaisesOneValueChange) {
+  WinEvents events(EVENT_OBJECT_VALUECHANGE, GetProcessId(window.process()));
+  ASSERT_TRUE(events.hooked());
+  struct Step {
+    const char* action;
+    std::function<void(const Window&)> act;
+  };
+  const Step steps[] = {
+      {"tick ARMS", [](const Window& w) { w.toggle("cbARMS"); }},
+      {"pick firmware 1.4", [](const Window& w) { w.pick("cbVersion", 0); }},
+      {"pick French", [](const Window& w) { w.pick("cbLangue", 0); }},
+      {"pick French again", [](const Window& w) { w.pick("cbLangue", 0); }},
+      {"untick ARMS", [](const Window& w) { w.toggle("cbARMS"); }},
+  };
+  HWND duration = window.control("eDuree");
+  HWND end = window.control("eDateFin");
+  events.pump(0.5);
+  events.take(duration);
+  events.take(end);
+  for (const Step& step : steps) {
+    const std::string durationBefore = Window::text(duration);
+    const std::string endBefore = Window::text(end);
+    step.act(window);
+    ASSERT_FALSE(HasFailure()) << step.action;
+    const int changes =
+        (Window::text(duration) != durationBefore) + (Window::text(end) != endBefore);
+    // Events come in their own time: a while for them, and for any that should not come.
+    events.pump(1);
+    EXPECT_EQ(events.take(duration), Window::text(duration) != durationBefore ? 1 : 0)
+        << step.action << ": eDuree went from \"" << durationBefore << "\" to \""
+        << Window::text(duration) << "\"";
+    EXPECT_EQ(events.take(end), Window::text(end) != endBefore ? 1 : 0)
+        << step.action << ": eDateFin went from \"" << endBefore << "\" to \"" << Window::text(end)
+        << "\"";
+    if (std::string(step.action) != "pick French again") {
+      EXPECT_GT(changes, 0) << step.action << " changed no result";
+    }
+  }
+}
+
+// A new language renames the controls whose names it translates: each raises one name change.
+TEST_F(WindowTest, ANewLanguageRaisesANameChangeForEachNameItChanges) {
+  WinEvents events(EVENT_OBJECT_NAMECHANGE, GetProcessId(window.process()));
+  ASSERT_TRUE(events.hooked());
+  window.pick("cbLangue", static_cast<int>(Language::German));
+  events.pump(3);
+  for (const form::ControlSpec& spec : form::kControls) {
+    const bool renamed = form::accessibleName(spec, Language::German) !=
+                         form::accessibleName(spec, Language::English);
+    EXPECT_EQ(events.take(window.control(spec.name)) > 0, renamed) << spec.name;
+  }
+}
+
 // A child window as another process sees it: enough to tell two windows' controls apart.
 struct Child {
   std::string className;

@@ -236,4 +236,12 @@ void serveAccessibleName(HWND control, AccessibleName name) {
   served().push_back({control, original, std::make_shared<AccessibleName>(std::move(name))});
 }
 
+void announceNameChange(HWND control) {
+  NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void announceValueChange(HWND control) {
+  NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+}
+
 }  // namespace win

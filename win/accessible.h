@@ -20,4 +20,8 @@ using AccessibleName = std::function<std::wstring()>;
 // reader reads it.
 void serveAccessibleName(HWND control, AccessibleName name);
 
+// Tells screen readers that a control's name, or the value it shows, has changed.
+void announceNameChange(HWND control);
+void announceValueChange(HWND control);
+
 }  // namespace win

@@ -3,6 +3,7 @@
 // wine, and redraws the control.
 #include "win/controlpeer.h"
 
+#include "win/accessible.h"
 #include "win/utf16.h"
 
 #include <commctrl.h>
@@ -275,6 +276,8 @@ void ControlPeer::showText(const std::string& text) {
   setFieldText(wide);
   fitWidth();
   fitText();
+  // A result the window computed: a screen reader following it hears the new one.
+  if (spec_.kind == Kind::Edit && (spec_.look & form::kReadOnly)) announceValueChange(window_);
 }
 
 void ControlPeer::showChecked(bool checked) {

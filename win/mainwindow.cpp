@@ -408,12 +408,28 @@ void MainWindow::createControls() {
       if (peer.field() != child) serveAccessibleName(peer.field(), nameOf(spec));
     }
   }
+  namesLanguage_ = form_->textsLanguage();
 }
 
 AccessibleName MainWindow::nameOf(const form::ControlSpec& spec) const {
   return [this, &spec] {
     return utf16(std::string(form::accessibleName(spec, form_->textsLanguage())));
   };
+}
+
+void MainWindow::announceNewNames() {
+  const lang::Language language = form_->textsLanguage();
+  if (language == namesLanguage_) return;
+  // The names that the new language changes, each said once, in the order of the tab key.
+  for (const auto& peer : peers_) {
+    const form::ControlSpec& spec = peer->spec();
+    if (form::accessibleName(spec, language) == form::accessibleName(spec, namesLanguage_)) {
+      continue;
+    }
+    announceNameChange(peer->window());
+    if (peer->field() != peer->window()) announceNameChange(peer->field());
+  }
+  namesLanguage_ = language;
 }
 
 HWND MainWindow::createArrows(HWND field, int id, const Placement& place) {
@@ -644,6 +660,8 @@ void MainWindow::onCommand(int id, int code) {
     default:
       break;
   }
+  // The language box's pick or typed name may have put the window in another language.
+  announceNewNames();
 }
 
 void MainWindow::refuseTyping(HWND field, const TCSpinEdit& spin) {

@@ -80,6 +80,8 @@ class MainWindow {
   HWND createArrows(HWND field, int id, const Placement& place);
   // The control's name for a screen reader, in the language the window shows when it is read.
   AccessibleName nameOf(const form::ControlSpec& spec) const;
+  // After a user's action: tells screen readers of the names a new language has changed.
+  void announceNewNames();
   void createFonts();
   // Puts every control in its place again, for a new DPI.
   void layOut();
@@ -111,6 +113,7 @@ class MainWindow {
   HWND tooltip_ = nullptr;
   HWND lastFocus_ = nullptr;
   UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+  lang::Language namesLanguage_ = lang::Language::English;  // of the names last announced
   HFONT font_ = nullptr;
   HFONT boldFont_ = nullptr;
   HFONT largeBoldFont_ = nullptr;
