@@ -1005,6 +1005,40 @@ TEST_F(WindowTest, ANewLanguageRaisesANameChangeForEachNameItChanges) {
   }
 }
 
+// The used memory from the keyboard alone: Tab reaches the scroll bar, whose arrow keys step it by
+// its small change and whose page keys by its large change, Home and End to its ends; the bar over
+// it and the results follow.
+TEST_F(WindowTest, TheUsedMemoryScrollBarTakesTheKeyboard) {
+  const auto stops = tabStops();
+  std::size_t at = 0;
+  while (stops[at]->name != window.focus()) ++at;
+  while (stops[at]->name != "sbProportion") {
+    window.press(stops[at]->name, VK_TAB);
+    ++at;
+    ASSERT_TRUE(window.focusReaches(stops[at]->name, "Tab"));
+  }
+  struct Key {
+    WORD key;
+    const char* name;
+    int position;
+  };
+  const Key keys[] = {{VK_RIGHT, "Right", 1},    {VK_NEXT, "Page Down", 11},
+                      {VK_RIGHT, "Right", 12},   {VK_LEFT, "Left", 11},
+                      {VK_PRIOR, "Page Up", 1},  {VK_END, "End", 100},
+                      {VK_PRIOR, "Page Up", 90}, {VK_HOME, "Home", 0},
+                      {VK_LEFT, "Left", 0},      {VK_DOWN, "Down", 1},
+                      {VK_UP, "Up", 0}};
+  HWND bar = window.control("sbProportion");
+  for (const Key& key : keys) {
+    window.press("sbProportion", key.key);
+    waitFor([&] { return SendMessageW(bar, SBM_GETPOS, 0, 0) == key.position; }, 5);
+    EXPECT_EQ(SendMessageW(bar, SBM_GETPOS, 0, 0), key.position) << key.name;
+    EXPECT_EQ(SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0), key.position)
+        << key.name;
+    expectSameRecording(window, {"--used", std::to_string(key.position)}, "en", key.name);
+  }
+}
+
 // A child window as another process sees it: enough to tell two windows' controls apart.
 struct Child {
   std::string className;
