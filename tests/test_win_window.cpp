@@ -221,27 +221,13 @@ class Window {
     return false;
   }
 
-  // A left click at a point of a control's window, in its window's coordinates relative to its
-  // size (0.5, 0.5: the middle). The pointer is first moved there and read back over the control;
-  // the button's events carry the same position, so that no pointer move of the display's own
-  // between them takes the click elsewhere. False, with the failure said, when it cannot be sent.
-  bool click(HWND target, double x = 0.5, double y = 0.5) const {
+  // Moves the pointer to a point of a control's window, in its window's coordinates relative to
+  // its size (0.5, 0.5: the middle), and reads it back over the control. False, with the failure
+  // said (what the move was for: `purpose`), when it does not get there.
+  bool pointTo(HWND target, double x, double y, std::string_view purpose) const {
     if (!bringToFront()) return false;
-    RECT rect{};
-    GetWindowRect(target, &rect);
-    const POINT point{static_cast<LONG>(rect.left + (rect.right - rect.left) * x),
-                      static_cast<LONG>(rect.top + (rect.bottom - rect.top) * y)};
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    const auto mouse = [&](DWORD flags) {
-      INPUT input{};
-      input.type = INPUT_MOUSE;
-      input.mi.dx = static_cast<LONG>((point.x * 65535.0 + screenWidth / 2) / (screenWidth - 1));
-      input.mi.dy = static_cast<LONG>((point.y * 65535.0 + screenHeight / 2) / (screenHeight - 1));
-      input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-      return input;
-    };
-    INPUT move = mouse(0);
+    const POINT point = pointIn(target, x, y);
+    INPUT move = mouse(point, 0);
     SendInput(1, &move, sizeof(INPUT));
     const auto overTarget = [&] {
       POINT cursor{};
@@ -249,14 +235,21 @@ class Window {
       HWND under = WindowFromPoint(cursor);
       return under == target || IsChild(target, under);
     };
-    if (!waitFor(overTarget, 5)) {
-      POINT cursor{};
-      GetCursorPos(&cursor);
-      ADD_FAILURE() << "a click would be lost: the pointer is at (" << cursor.x << ", " << cursor.y
-                    << "), not over the control at (" << point.x << ", " << point.y << ")";
-      return false;
-    }
-    INPUT buttons[2] = {mouse(MOUSEEVENTF_LEFTDOWN), mouse(MOUSEEVENTF_LEFTUP)};
+    if (waitFor(overTarget, 5)) return true;
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ADD_FAILURE() << purpose << ": the pointer is at (" << cursor.x << ", " << cursor.y
+                  << "), not over the control at (" << point.x << ", " << point.y << ")";
+    return false;
+  }
+
+  // A left click at a point of a control's window (see pointTo). The button's events carry the
+  // pointer's position, so that no pointer move of the display's own between them takes the click
+  // elsewhere. False, with the failure said, when it cannot be sent.
+  bool click(HWND target, double x = 0.5, double y = 0.5) const {
+    if (!pointTo(target, x, y, "a click would be lost")) return false;
+    const POINT point = pointIn(target, x, y);
+    INPUT buttons[2] = {mouse(point, MOUSEEVENTF_LEFTDOWN), mouse(point, MOUSEEVENTF_LEFTUP)};
     SendInput(2, buttons, sizeof(INPUT));
     return true;
   }
@@ -335,6 +328,24 @@ class Window {
   }
 
  private:
+  static POINT pointIn(HWND target, double x, double y) {
+    RECT rect{};
+    GetWindowRect(target, &rect);
+    return {static_cast<LONG>(rect.left + (rect.right - rect.left) * x),
+            static_cast<LONG>(rect.top + (rect.bottom - rect.top) * y)};
+  }
+  // The pointer's input at a point of the screen, with the buttons' `flags`.
+  static INPUT mouse(POINT point, DWORD flags) {
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>((point.x * 65535.0 + screenWidth / 2) / (screenWidth - 1));
+    input.mi.dy = static_cast<LONG>((point.y * 65535.0 + screenHeight / 2) / (screenHeight - 1));
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return input;
+  }
+
   HWND findOwnWindow() const {
     HWND window = nullptr;
     while ((window = FindWindowExW(nullptr, window, nullptr, kTitle.c_str())) != nullptr) {
@@ -840,6 +851,43 @@ TEST_F(OpenedWindowTest, TabWalksTheTableTabOrder) {
   ASSERT_TRUE(window.focusReaches("sbProportion", "the click on the scroll bar's arrow"));
   waitFor([&] { return SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0) == 1; }, 5);
   EXPECT_EQ(SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0), 1);
+}
+
+// A hint shows where the pointer rests: over the used-memory label, then over the language box's
+// field, the program's tooltip appears.
+TEST_F(OpenedWindowTest, AHintShowsWhereThePointerRests) {
+  const DWORD process = GetProcessId(window.process());
+  const auto tooltipShown = [process] {
+    struct Search {
+      DWORD process;
+      bool shown;
+    } search{process, false};
+    EnumWindows(
+        [](HWND top, LPARAM data) -> BOOL {
+          auto& found = *reinterpret_cast<Search*>(data);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(top, &owner);
+          wchar_t name[64] = {};
+          GetClassNameW(top, name, 64);
+          if (owner == found.process && lstrcmpiW(name, TOOLTIPS_CLASSW) == 0 &&
+              IsWindowVisible(top)) {
+            found.shown = true;
+          }
+          return !found.shown;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.shown;
+  };
+  HWND field = FindWindowExW(window.control("cbLangue"), nullptr, WC_EDITW, nullptr);
+  for (HWND hinted : {window.control("lProportion"), field}) {
+    // Away first, over a control without a hint, until no tooltip shows.
+    ASSERT_TRUE(window.pointTo(window.control("eType"), 0.5, 0.5, "moving away"));
+    waitFor([&] { return !tooltipShown(); }, 5);
+    ASSERT_TRUE(window.pointTo(hinted, 0.3, 0.5, "resting on a hinted control"));
+    EXPECT_TRUE(waitFor(tooltipShown, 5))
+        << "no tooltip over " << (hinted == field ? "cbLangue's field" : "lProportion");
+  }
+  ASSERT_TRUE(window.pointTo(window.control("eType"), 0.5, 0.5, "moving away"));
 }
 
 // What a screen reader reads as the name of a window's client object (MSAA), or a note saying
