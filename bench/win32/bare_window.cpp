@@ -340,6 +340,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id + win::kUpDownOffset)), instance,
           nullptr);
       SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(child), 0);
+      // A buddy gives the arrows the system's width at 96 DPI: at another DPI they get theirs.
+      RECT arrows{};
+      GetWindowRect(upDown, &arrows);
+      if (arrows.right - arrows.left != scaled(16)) {
+        SetWindowPos(upDown, nullptr, scaled(spec.rect.left) + width, scaled(spec.rect.top),
+                     scaled(16), height, SWP_NOZORDER | SWP_NOACTIVATE);
+      }
     }
     if (spec.look & form::kShowsHint) {
       // The hint, shown by the tooltip from the pointer's messages the loop hands it.
