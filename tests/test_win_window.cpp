@@ -6,6 +6,8 @@
 //   K306_WINDOW          the program to start (default: the one just built)
 //   K306_EXPECTED_DPI    the DPI the display is set to (default 96)
 //   K306_SCREENSHOT      where the Screenshot test writes the window's picture (a .bmp)
+// The bare program the window's start is measured against (bench/win32/bare_window.cpp) is
+// started too, and checked to show the same window.
 #include "cli/run.h"
 #include "dates/clock.h"
 #include "form/table.h"
@@ -21,6 +23,7 @@
 #include <windows.h>
 
 #include <commctrl.h>  // after windows.h, which it needs
+#include <oleacc.h>
 
 #include <chrono>
 #include <cstdint>
@@ -100,8 +103,9 @@ std::vector<const form::ControlSpec*> tabStops() {
 // The running program and its window.
 class Window {
  public:
-  Window() {
-    const std::wstring path = windowsPath(environment("K306_WINDOW", K306_WINDOW_PATH));
+  Window() : Window(environment("K306_WINDOW", K306_WINDOW_PATH)) {}
+  explicit Window(const std::string& program) {
+    const std::wstring path = windowsPath(program);
     std::wstring command = L"\"" + path + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -217,27 +221,13 @@ class Window {
     return false;
   }
 
-  // A left click at a point of a control's window, in its window's coordinates relative to its
-  // size (0.5, 0.5: the middle). The pointer is first moved there and read back over the control;
-  // the button's events carry the same position, so that no pointer move of the display's own
-  // between them takes the click elsewhere. False, with the failure said, when it cannot be sent.
-  bool click(HWND target, double x = 0.5, double y = 0.5) const {
+  // Moves the pointer to a point of a control's window, in its window's coordinates relative to
+  // its size (0.5, 0.5: the middle), and reads it back over the control. False, with the failure
+  // said (what the move was for: `purpose`), when it does not get there.
+  bool pointTo(HWND target, double x, double y, std::string_view purpose) const {
     if (!bringToFront()) return false;
-    RECT rect{};
-    GetWindowRect(target, &rect);
-    const POINT point{static_cast<LONG>(rect.left + (rect.right - rect.left) * x),
-                      static_cast<LONG>(rect.top + (rect.bottom - rect.top) * y)};
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    const auto mouse = [&](DWORD flags) {
-      INPUT input{};
-      input.type = INPUT_MOUSE;
-      input.mi.dx = static_cast<LONG>((point.x * 65535.0 + screenWidth / 2) / (screenWidth - 1));
-      input.mi.dy = static_cast<LONG>((point.y * 65535.0 + screenHeight / 2) / (screenHeight - 1));
-      input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-      return input;
-    };
-    INPUT move = mouse(0);
+    const POINT point = pointIn(target, x, y);
+    INPUT move = mouse(point, 0);
     SendInput(1, &move, sizeof(INPUT));
     const auto overTarget = [&] {
       POINT cursor{};
@@ -245,14 +235,21 @@ class Window {
       HWND under = WindowFromPoint(cursor);
       return under == target || IsChild(target, under);
     };
-    if (!waitFor(overTarget, 5)) {
-      POINT cursor{};
-      GetCursorPos(&cursor);
-      ADD_FAILURE() << "a click would be lost: the pointer is at (" << cursor.x << ", " << cursor.y
-                    << "), not over the control at (" << point.x << ", " << point.y << ")";
-      return false;
-    }
-    INPUT buttons[2] = {mouse(MOUSEEVENTF_LEFTDOWN), mouse(MOUSEEVENTF_LEFTUP)};
+    if (waitFor(overTarget, 5)) return true;
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ADD_FAILURE() << purpose << ": the pointer is at (" << cursor.x << ", " << cursor.y
+                  << "), not over the control at (" << point.x << ", " << point.y << ")";
+    return false;
+  }
+
+  // A left click at a point of a control's window (see pointTo). The button's events carry the
+  // pointer's position, so that no pointer move of the display's own between them takes the click
+  // elsewhere. False, with the failure said, when it cannot be sent.
+  bool click(HWND target, double x = 0.5, double y = 0.5) const {
+    if (!pointTo(target, x, y, "a click would be lost")) return false;
+    const POINT point = pointIn(target, x, y);
+    INPUT buttons[2] = {mouse(point, MOUSEEVENTF_LEFTDOWN), mouse(point, MOUSEEVENTF_LEFTUP)};
     SendInput(2, buttons, sizeof(INPUT));
     return true;
   }
@@ -331,6 +328,24 @@ class Window {
   }
 
  private:
+  static POINT pointIn(HWND target, double x, double y) {
+    RECT rect{};
+    GetWindowRect(target, &rect);
+    return {static_cast<LONG>(rect.left + (rect.right - rect.left) * x),
+            static_cast<LONG>(rect.top + (rect.bottom - rect.top) * y)};
+  }
+  // The pointer's input at a point of the screen, with the buttons' `flags`.
+  static INPUT mouse(POINT point, DWORD flags) {
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>((point.x * 65535.0 + screenWidth / 2) / (screenWidth - 1));
+    input.mi.dy = static_cast<LONG>((point.y * 65535.0 + screenHeight / 2) / (screenHeight - 1));
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return input;
+  }
+
   HWND findOwnWindow() const {
     HWND window = nullptr;
     while ((window = FindWindowExW(nullptr, window, nullptr, kTitle.c_str())) != nullptr) {
@@ -836,6 +851,371 @@ TEST_F(OpenedWindowTest, TabWalksTheTableTabOrder) {
   ASSERT_TRUE(window.focusReaches("sbProportion", "the click on the scroll bar's arrow"));
   waitFor([&] { return SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0) == 1; }, 5);
   EXPECT_EQ(SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0), 1);
+}
+
+// A hint shows where the pointer rests: over the used-memory label, then over the language box's
+// field, the program's tooltip appears.
+TEST_F(OpenedWindowTest, AHintShowsWhereThePointerRests) {
+  const DWORD process = GetProcessId(window.process());
+  const auto tooltipShown = [process] {
+    struct Search {
+      DWORD process;
+      bool shown;
+    } search{process, false};
+    EnumWindows(
+        [](HWND top, LPARAM data) -> BOOL {
+          auto& found = *reinterpret_cast<Search*>(data);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(top, &owner);
+          wchar_t name[64] = {};
+          GetClassNameW(top, name, 64);
+          if (owner == found.process && lstrcmpiW(name, TOOLTIPS_CLASSW) == 0 &&
+              IsWindowVisible(top)) {
+            found.shown = true;
+          }
+          return !found.shown;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.shown;
+  };
+  HWND field = FindWindowExW(window.control("cbLangue"), nullptr, WC_EDITW, nullptr);
+  for (HWND hinted : {window.control("lProportion"), field}) {
+    // Away first, over a control without a hint, until no tooltip shows.
+    ASSERT_TRUE(window.pointTo(window.control("eType"), 0.5, 0.5, "moving away"));
+    waitFor([&] { return !tooltipShown(); }, 5);
+    ASSERT_TRUE(window.pointTo(hinted, 0.3, 0.5, "resting on a hinted control"));
+    EXPECT_TRUE(waitFor(tooltipShown, 5))
+        << "no tooltip over " << (hinted == field ? "cbLangue's field" : "lProportion");
+  }
+  ASSERT_TRUE(window.pointTo(window.control("eType"), 0.5, 0.5, "moving away"));
+}
+
+// What a screen reader reads as the name of a window's client object (MSAA), or a note saying
+// why there is none.
+std::string accessibleNameOf(HWND window) {
+  IAccessible* object = nullptr;
+  const HRESULT found = AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                                   reinterpret_cast<void**>(&object));
+  if (FAILED(found) || object == nullptr) return "<no object>";
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  const HRESULT read = object->get_accName(self, &name);
+  object->Release();
+  const std::string text = read == S_OK && name != nullptr ? utf8(name) : "<no name>";
+  SysFreeString(name);
+  return text;
+}
+
+// A single-threaded apartment for the test's thread while it reads objects of the window.
+class Apartment {
+ public:
+  Apartment() : entered_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ~Apartment() {
+    if (entered_) CoUninitialize();
+  }
+  Apartment(const Apartment&) = delete;
+  Apartment& operator=(const Apartment&) = delete;
+
+ private:
+  bool entered_;
+};
+
+// In each language, each of the table's controls is named as the form's table names it (the name
+// the Qt window gives it): its caption, the label beside it, or a name of its own; a combo box's
+// field, which has the focus when the box has it, says the box's name.
+TEST_F(WindowTest, EveryControlHasItsNameInTheWindowsLanguage) {
+  const Apartment apartment;
+  for (const Language language : {Language::French, Language::German, Language::English}) {
+    window.pick("cbLangue", static_cast<int>(language));
+    const std::string in = std::string(" in ") + std::string(lang::languageName(language));
+    for (const form::ControlSpec& spec : form::kControls) {
+      const std::string expected(form::accessibleName(spec, language));
+      ASSERT_FALSE(expected.empty()) << spec.name;
+      EXPECT_EQ(accessibleNameOf(window.control(spec.name)), expected) << spec.name << in;
+      if (spec.kind == Kind::ComboBox) {
+        HWND field = FindWindowExW(window.control(spec.name), nullptr, WC_EDITW, nullptr);
+        EXPECT_EQ(accessibleNameOf(field), expected) << spec.name << "'s field" << in;
+      }
+    }
+  }
+}
+
+// Win events of one kind raised by the window's process, heard out of context as a screen reader
+// hears them: the hook's thread (this one) receives them while it pumps its messages.
+class WinEvents {
+ public:
+  WinEvents(DWORD event, DWORD process) : process_(process) {
+    current_ = this;
+    // Every process's events, sorted here: wine 8 delivers none to a hook given a process.
+    hook_ = SetWinEventHook(event, event, nullptr, &WinEvents::heard, 0, 0,
+                            WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+  }
+  ~WinEvents() {
+    if (hook_ != nullptr) UnhookWinEvent(hook_);
+    current_ = nullptr;
+  }
+  WinEvents(const WinEvents&) = delete;
+  WinEvents& operator=(const WinEvents&) = delete;
+
+  bool hooked() const { return hook_ != nullptr; }
+  // Pumps this thread's messages for `seconds`.
+  void pump(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+  }
+  // The events heard for the client object of `window` since the last call, which forgets them.
+  int take(HWND window) {
+    int count = 0;
+    for (auto it = heard_.begin(); it != heard_.end();) {
+      if (it->first == window && it->second == OBJID_CLIENT) {
+        ++count;
+        it = heard_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    return count;
+  }
+
+ private:
+  static void CALLBACK heard(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (current_ != nullptr && process == current_->process_) {
+      current_->heard_.emplace_back(window, object);
+    }
+  }
+  static inline WinEvents* current_ = nullptr;
+  DWORD process_;
+  HWINEVENTHOOK hook_ = nullptr;
+  std::vector<std::pair<HWND, LONG>> heard_;
+};
+
+// Each new result is announced once: ticking a box, picking the other firmware (which changes
+// what ARMS records) and another language each raise one value change on the duration and one on
+// the end, where their texts change, and none where they do not.
+TEST_F(WindowTest, EachNewResultRaisesOneValueChange) {
+  WinEvents events(EVENT_OBJECT_VALUECHANGE, GetProcessId(window.process()));
+  ASSERT_TRUE(events.hooked());
+  struct Step {
+    const char* action;
+    std::function<void(const Window&)> act;
+  };
+  const Step steps[] = {
+      {"tick ARMS", [](const Window& w) { w.toggle("cbARMS"); }},
+      {"pick firmware 1.4", [](const Window& w) { w.pick("cbVersion", 0); }},
+      {"pick French", [](const Window& w) { w.pick("cbLangue", 0); }},
+      {"pick French again", [](const Window& w) { w.pick("cbLangue", 0); }},
+      {"untick ARMS", [](const Window& w) { w.toggle("cbARMS"); }},
+  };
+  HWND duration = window.control("eDuree");
+  HWND end = window.control("eDateFin");
+  events.pump(0.5);
+  events.take(duration);
+  events.take(end);
+  for (const Step& step : steps) {
+    const std::string durationBefore = Window::text(duration);
+    const std::string endBefore = Window::text(end);
+    step.act(window);
+    ASSERT_FALSE(HasFailure()) << step.action;
+    const int changes =
+        (Window::text(duration) != durationBefore) + (Window::text(end) != endBefore);
+    // Events come in their own time: a while for them, and for any that should not come.
+    events.pump(1);
+    EXPECT_EQ(events.take(duration), Window::text(duration) != durationBefore ? 1 : 0)
+        << step.action << ": eDuree went from \"" << durationBefore << "\" to \""
+        << Window::text(duration) << "\"";
+    EXPECT_EQ(events.take(end), Window::text(end) != endBefore ? 1 : 0)
+        << step.action << ": eDateFin went from \"" << endBefore << "\" to \"" << Window::text(end)
+        << "\"";
+    if (std::string(step.action) != "pick French again") {
+      EXPECT_GT(changes, 0) << step.action << " changed no result";
+    }
+  }
+}
+
+// A new language renames the controls whose names it translates: each raises one name change.
+TEST_F(WindowTest, ANewLanguageRaisesANameChangeForEachNameItChanges) {
+  WinEvents events(EVENT_OBJECT_NAMECHANGE, GetProcessId(window.process()));
+  ASSERT_TRUE(events.hooked());
+  window.pick("cbLangue", static_cast<int>(Language::German));
+  events.pump(3);
+  for (const form::ControlSpec& spec : form::kControls) {
+    const bool renamed = form::accessibleName(spec, Language::German) !=
+                         form::accessibleName(spec, Language::English);
+    EXPECT_EQ(events.take(window.control(spec.name)) > 0, renamed) << spec.name;
+  }
+}
+
+// The used memory from the keyboard alone: Tab reaches the scroll bar, whose arrow keys step it by
+// its small change and whose page keys by its large change, Home and End to its ends; the bar over
+// it and the results follow.
+TEST_F(WindowTest, TheUsedMemoryScrollBarTakesTheKeyboard) {
+  const auto stops = tabStops();
+  std::size_t at = 0;
+  while (stops[at]->name != window.focus()) ++at;
+  while (stops[at]->name != "sbProportion") {
+    window.press(stops[at]->name, VK_TAB);
+    ++at;
+    ASSERT_TRUE(window.focusReaches(stops[at]->name, "Tab"));
+  }
+  struct Key {
+    WORD key;
+    const char* name;
+    int position;
+  };
+  const Key keys[] = {{VK_RIGHT, "Right", 1},    {VK_NEXT, "Page Down", 11},
+                      {VK_RIGHT, "Right", 12},   {VK_LEFT, "Left", 11},
+                      {VK_PRIOR, "Page Up", 1},  {VK_END, "End", 100},
+                      {VK_PRIOR, "Page Up", 90}, {VK_HOME, "Home", 0},
+                      {VK_LEFT, "Left", 0},      {VK_DOWN, "Down", 1},
+                      {VK_UP, "Up", 0}};
+  HWND bar = window.control("sbProportion");
+  for (const Key& key : keys) {
+    window.press("sbProportion", key.key);
+    waitFor([&] { return SendMessageW(bar, SBM_GETPOS, 0, 0) == key.position; }, 5);
+    EXPECT_EQ(SendMessageW(bar, SBM_GETPOS, 0, 0), key.position) << key.name;
+    EXPECT_EQ(SendMessageW(window.control("pbProportion"), PBM_GETPOS, 0, 0), key.position)
+        << key.name;
+    expectSameRecording(window, {"--used", std::to_string(key.position)}, "en", key.name);
+  }
+}
+
+// A child window as another process sees it: enough to tell two windows' controls apart.
+struct Child {
+  std::string className;
+  LONG style = 0;
+  LONG extended = 0;
+  int id = 0;
+  RECT rect{};  // in the parent's client area
+  std::string text;
+  std::vector<std::string> items;  // a combo box's list, and the item selected
+  LRESULT selection = 0;
+  LRESULT check = 0;
+  int position = 0;  // a scroll bar's or a progress bar's
+};
+
+// The date fields follow the clock: two programs started one after the other may show two
+// moments. Their texts are compared by their shape, digits left out.
+bool followsTheClock(int id) {
+  return id == win::controlId("EDateDebut") || id == win::controlId("eDateFin");
+}
+std::string shapeOf(std::string text) {
+  for (char& c : text) c = (c >= '0' && c <= '9') ? '9' : c;
+  return text;
+}
+
+// The children of a window, in their order among its children (which is the tab order).
+std::vector<Child> childrenOf(HWND parent) {
+  std::vector<Child> children;
+  for (HWND window = GetWindow(parent, GW_CHILD); window != nullptr;
+       window = GetWindow(window, GW_HWNDNEXT)) {
+    Child child;
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    child.className = utf8(name);
+    child.style = GetWindowLongW(window, GWL_STYLE);
+    child.extended = GetWindowLongW(window, GWL_EXSTYLE);
+    child.id = GetDlgCtrlID(window);
+    GetWindowRect(window, &child.rect);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&child.rect), 2);
+    child.text = Window::text(window);
+    if (followsTheClock(child.id)) child.text = shapeOf(child.text);
+    if (lstrcmpiW(name, WC_COMBOBOXW) == 0) {
+      const auto count = SendMessageW(window, CB_GETCOUNT, 0, 0);
+      for (LRESULT k = 0; k < count; ++k) {
+        wchar_t item[256] = {};
+        SendMessageW(window, CB_GETLBTEXT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(item));
+        child.items.push_back(utf8(item));
+      }
+      child.selection = SendMessageW(window, CB_GETCURSEL, 0, 0);
+    }
+    if (lstrcmpiW(name, WC_BUTTONW) == 0) child.check = SendMessageW(window, BM_GETCHECK, 0, 0);
+    if (lstrcmpiW(name, WC_SCROLLBARW) == 0) child.position = GetScrollPos(window, SB_CTL);
+    if (lstrcmpiW(name, PROGRESS_CLASSW) == 0) {
+      child.position = static_cast<int>(SendMessageW(window, PBM_GETPOS, 0, 0));
+    }
+    children.push_back(std::move(child));
+  }
+  return children;
+}
+
+// The name of the table's control an identifier stands for, or the identifier.
+std::string controlName(int id) {
+  const int row = win::controlRow(id);
+  if (row < 0) return std::to_string(id);
+  std::string name(form::kControls[static_cast<std::size_t>(row)].name);
+  return id >= win::kFirstControlId + win::kUpDownOffset ? name + "'s arrows" : name;
+}
+
+// The bare program the window's start is measured against is the window it says it is: the same
+// controls in the same order, each of the same class, styles, identifier, rectangle, text, items,
+// tick and position, and the same pixels (the date fields, which follow the clock, left out).
+TEST(BareWindowTest, ShowsTheSameWindowAsTheProgram) {
+  std::vector<Child> real;
+  std::vector<Child> bare;
+  Picture realPicture;
+  Picture barePicture;
+  {
+    Window window;
+    ASSERT_TRUE(window.found());
+    real = childrenOf(window.handle());
+    realPicture = capture(window.handle());
+  }
+  {
+    Window window(K306_BARE_WINDOW_PATH);
+    ASSERT_TRUE(window.found());
+    bare = childrenOf(window.handle());
+    barePicture = capture(window.handle());
+  }
+  ASSERT_EQ(bare.size(), real.size()) << "the bare window has another number of controls";
+  for (std::size_t k = 0; k < real.size(); ++k) {
+    const Child& r = real[k];
+    const Child& b = bare[k];
+    const std::string what = "child " + std::to_string(k) + ", " + controlName(r.id);
+    EXPECT_EQ(b.id, r.id) << what << ": the bare window has " << controlName(b.id) << " here";
+    EXPECT_EQ(b.className, r.className) << what;
+    EXPECT_EQ(b.style, r.style) << what << ": style " << std::hex << b.style << " against "
+                                << r.style;
+    EXPECT_EQ(b.extended, r.extended) << what;
+    EXPECT_TRUE(EqualRect(&b.rect, &r.rect))
+        << what << ": (" << b.rect.left << ", " << b.rect.top << ", " << b.rect.right << ", "
+        << b.rect.bottom << ") against (" << r.rect.left << ", " << r.rect.top << ", "
+        << r.rect.right << ", " << r.rect.bottom << ")";
+    EXPECT_EQ(b.text, r.text) << what;
+    EXPECT_EQ(b.items, r.items) << what;
+    EXPECT_EQ(b.selection, r.selection) << what;
+    EXPECT_EQ(b.check, r.check) << what;
+    EXPECT_EQ(b.position, r.position) << what;
+  }
+  ASSERT_EQ(barePicture.width, realPicture.width);
+  ASSERT_EQ(barePicture.height, realPicture.height);
+  std::map<std::string, int> differences;
+  for (int y = 0; y < realPicture.height; ++y) {
+    for (int x = 0; x < realPicture.width; ++x) {
+      if (barePicture.at(x, y) == realPicture.at(x, y)) continue;
+      // Where the pixel is: the topmost control there, or the window's own face.
+      std::string where = "the window's face";
+      for (const Child& child : real) {
+        if (x >= child.rect.left && x < child.rect.right && y >= child.rect.top &&
+            y < child.rect.bottom) {
+          where = controlName(child.id);
+          if (followsTheClock(child.id)) where.clear();
+          break;
+        }
+      }
+      if (!where.empty()) ++differences[where];
+    }
+  }
+  for (const auto& [where, count] : differences) {
+    ADD_FAILURE() << count << " pixels differ in " << where;
+  }
 }
 
 }  // namespace

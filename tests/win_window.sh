@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Win32 window under wine, driven by test_win_window.exe: every test at 96 DPI, then the layout
-# and the screenshot again with the display at 144 DPI, then the colours and the screenshot under
-# two high-contrast schemes (white on black, black on white). The screenshots stay in ARTEFACTS as
+# The Win32 window under wine, driven by test_win_window.exe: every test at 96 DPI, then the layout,
+# the screenshot and the bare program's likeness to the window again with the display at 144 DPI,
+# then the colours and the screenshot under two high-contrast schemes (white on black, black on
+# white). The screenshots stay in ARTEFACTS as
 # window-96dpi.png, window-144dpi.png, window-white-on-black.png and window-black-on-white.png.
 # Runs in scripts/build-windows.sh's wine and display.
 #   win_window.sh TEST_WIN_WINDOW_EXE ARTEFACTS
@@ -64,7 +65,7 @@ status=0
 for dpi in 96 144; do
   set_dpi "$dpi"
   filter='*'
-  [ "$dpi" = 96 ] || filter='*Layout*:*Screenshot*'
+  [ "$dpi" = 96 ] || filter='*Layout*:*Screenshot*:*BareWindow*'
   shot="$artefacts/window-${dpi}dpi"
   rm -f "$shot.bmp" "$shot.png"
   echo "== at $dpi DPI"

@@ -4,6 +4,7 @@
 
 #include "form/actions.h"
 #include "form/table.h"
+#include "win/accessible.h"
 #include "win/contrast.h"
 #include "win/controlids.h"
 #include "win/resources.h"
@@ -72,18 +73,27 @@ void showErrorBox(HWND owner, const std::string& message) {
 }
 
 // Shows the window's caption as its title, and its enabled state; the rest of the peer interface
-// has nothing to show on a window.
+// has nothing to show on a window. Until the window exists it keeps the caption, which the window
+// is created with.
 class MainWindow::FormPeer final : public form::Peer {
  public:
-  explicit FormPeer(HWND window) : window_(window) {}
+  void setWindow(HWND window) { window_ = window; }
+  const std::wstring& caption() const { return caption_; }
   void showText(const std::string& text) override {
+    caption_ = utf16(text);
+    if (window_ == nullptr) return;
     ProgramWrite write;
-    SetWindowTextW(window_, utf16(text).c_str());
+    SetWindowTextW(window_, caption_.c_str());
   }
-  void showEnabled(bool enabled) override { EnableWindow(window_, enabled); }
+  void showEnabled(bool enabled) override {
+    if (window_ != nullptr && (IsWindowEnabled(window_) != FALSE) != enabled) {
+      EnableWindow(window_, enabled);
+    }
+  }
 
  private:
-  HWND window_;
+  HWND window_ = nullptr;
+  std::wstring caption_;
 };
 
 namespace {
@@ -140,29 +150,30 @@ MainWindow::MainWindow(HINSTANCE instance)
     throw std::runtime_error("RegisterClassEx failed.");
   }
 
+  // The models show their state to their peers now, the start-up sequence having run: each
+  // control's window is then created showing it, and written again only when it changes.
+  formPeer_ = std::make_unique<FormPeer>();
+  form_->attach(formPeer_.get());
+  for (const form::ControlSpec& spec : form::kControls) {
+    peers_.push_back(std::make_unique<ControlPeer>(spec));
+    form_->controls()[form::rowOf(spec)]->attach(peers_.back().get());
+  }
+
   // Created hidden at its size for 96 DPI; once it knows the DPI of its monitor it takes its size.
-  window_ = CreateWindowExW(0, kWindowClass, L"", kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                            form::kClientWidth, form::kClientHeight, application_, nullptr,
-                            instance_, this);
+  window_ = CreateWindowExW(0, kWindowClass, formPeer_->caption().c_str(), kWindowStyle,
+                            CW_USEDEFAULT, CW_USEDEFAULT, form::kClientWidth, form::kClientHeight,
+                            application_, nullptr, instance_, this);
   if (window_ == nullptr) throw std::runtime_error("CreateWindowEx failed.");
+  formPeer_->setWindow(window_);
   dpi_ = GetDpiForWindow(window_);
   silver_ = CreateSolidBrush(kSilverColour);
+  measure_ = CreateCompatibleDC(nullptr);
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
                              nullptr, instance_, nullptr);
   createFonts();
+  SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   createControls();
-
-  attachPeers();
-}
-
-void MainWindow::attachPeers() {
-  // Each model shows its state now: the start-up sequence has already run.
-  formPeer_ = std::make_unique<FormPeer>(window_);
-  form_->attach(formPeer_.get());
-  for (std::size_t row = 0; row < peers_.size(); ++row) {
-    form_->controls()[row]->attach(peers_[row].get());
-  }
 }
 
 MainWindow::~MainWindow() {
@@ -172,6 +183,7 @@ MainWindow::~MainWindow() {
   if (application_ != nullptr) DestroyWindow(application_);
   for (HFONT font : {font_, boldFont_, largeBoldFont_}) DeleteObject(font);
   DeleteObject(silver_);
+  if (measure_ != nullptr) DeleteDC(measure_);
   logo_.reset();
   if (logoStream != nullptr) logoStream->Release();
   logoStream = nullptr;
@@ -279,12 +291,11 @@ void MainWindow::createFonts() {
 
 namespace {
 
-// The window class, styles and first text of a control of the table's kind.
+// The window class and styles of a control of the table's kind.
 struct NativeKind {
   const wchar_t* windowClass = WC_STATICW;
   DWORD style = 0;
   DWORD extended = 0;
-  bool hasText = true;  // its caption or its accessible name; fields get theirs from the model
 };
 
 NativeKind nativeKindOf(const form::ControlSpec& spec) {
@@ -305,9 +316,9 @@ NativeKind nativeKindOf(const form::ControlSpec& spec) {
       return {
           WC_EDITW,
           static_cast<DWORD>(ES_AUTOHSCROLL | ((spec.look & form::kReadOnly) ? ES_READONLY : 0)),
-          WS_EX_CLIENTEDGE, false};
+          WS_EX_CLIENTEDGE};
     case Kind::ComboBox:
-      return {WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL, 0, false};
+      return {WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL};
     case Kind::ScrollBar:
       return {WC_SCROLLBARW, SBS_HORZ};
     case Kind::ProgressBar:
@@ -316,18 +327,50 @@ NativeKind nativeKindOf(const form::ControlSpec& spec) {
   return {};
 }
 
-// The range a scroll bar or a progress bar shows its model's position in.
-void setRange(const form::ControlSpec& spec, HWND child) {
-  if (spec.kind == Kind::ScrollBar) {
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = TScrollBar::Min;
-    info.nMax = TScrollBar::Max;
-    SetScrollInfo(child, SB_CTL, &info, FALSE);
+// The rows in the order their windows are made, which is their order among the window's children
+// (each new child goes below the ones made before it, and the Tab key follows that order): the
+// table's order, with each control that overlaps an earlier one just before it, so that it lies
+// above (the used-memory bar over the scroll bar), and each label that names a field just before
+// that field, where a screen reader looks for a field's name. Labels and the overlapping bar take
+// no focus: the tab order stays the table's.
+std::vector<std::size_t> creationOrder() {
+  std::vector<std::size_t> order;
+  for (std::size_t row = 0; row < form::kControls.size(); ++row) order.push_back(row);
+  const auto moveBefore = [&](std::size_t moved, std::size_t before) {
+    order.erase(std::find(order.begin(), order.end(), moved));
+    order.insert(std::find(order.begin(), order.end(), before), moved);
+  };
+  for (std::size_t later = 1; later < form::kControls.size(); ++later) {
+    const form::Rect& top = form::kControls[later].rect;
+    for (std::size_t earlier = 0; earlier < later; ++earlier) {
+      const form::Rect& below = form::kControls[earlier].rect;
+      const bool overlap = top.left < below.left + below.width &&
+                           below.left < top.left + top.width &&
+                           top.top < below.top + below.height && below.top < top.top + top.height;
+      if (overlap) moveBefore(later, earlier);
+    }
   }
-  if (spec.kind == Kind::ProgressBar) {
-    SendMessageW(child, PBM_SETRANGE32, TProgressBar::Min, TProgressBar::Max);
+  for (const form::ControlSpec& spec : form::kControls) {
+    if (spec.labelledBy.empty()) continue;
+    moveBefore(form::rowOf(*form::findControl(spec.labelledBy)), form::rowOf(spec));
+  }
+  return order;
+}
+
+// Whether the system finds the control's name by itself, the one the table gives: a caption that
+// is the control's name, or a field named by the label just before it. The other controls are
+// given theirs (see win/accessible.h).
+bool systemNames(const form::ControlSpec& spec) {
+  switch (spec.kind) {
+    case Kind::Label:
+    case Kind::Button:
+    case Kind::CheckBox:
+      return !spec.fixedName;
+    case Kind::Edit:
+    case Kind::SpinEdit:
+      return !spec.labelledBy.empty();
+    default:
+      return false;
   }
 }
 
@@ -339,29 +382,54 @@ void MainWindow::createControls() {
   classes.dwICC = ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS | ICC_BAR_CLASSES;
   InitCommonControlsEx(&classes);
 
-  // In the table's order, which is the tab order once the labels and the picture are made.
-  for (std::size_t row = 0; row < form::kControls.size(); ++row) {
+  ProgramWrite write;
+  for (const std::size_t row : creationOrder()) {
     const form::ControlSpec& spec = form::kControls[row];
+    ControlPeer& peer = *peers_[row];
     const int id = kFirstControlId + static_cast<int>(row);
     const NativeKind native = nativeKindOf(spec);
-    const std::wstring text =
-        native.hasText && spec.fixedName
-            ? utf16(std::string(form::accessibleName(spec, form_->textsLanguage())))
-            : L"";
-    // Made where it belongs at the window's DPI, so that nothing moves afterwards.
-    const Placement place = placement(spec);
+    const ControlLook look = lookOf(spec);
+    // Made where it belongs at the window's DPI, showing its model's text, so that nothing moves
+    // or is written again afterwards. A combo box's field shows its selected item.
+    Placement place = placement(spec);
+    if (spec.look & form::kAutoSize) {
+      place.width = textWidth(measure_, look.font, peer.initialText());
+    }
+    const std::wstring text = spec.kind == Kind::ComboBox ? std::wstring() : peer.initialText();
     HWND child = CreateWindowExW(
         native.extended, native.windowClass, text.c_str(), tabStyle(spec) | native.style,
         place.left, place.top, place.width, place.height, window_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-    HWND upDown = spec.kind == Kind::SpinEdit ? createArrows(child, id, place) : nullptr;
-    setRange(spec, child);
-    peers_.push_back(std::make_unique<ControlPeer>(spec, child, upDown, tooltip_));
-    applyLook(*peers_.back());
+    peer.adopt(child, tooltip_, look);
+    if (spec.kind == Kind::SpinEdit) peer.adoptArrows(createArrows(child, id, place));
+    if (!systemNames(spec)) {
+      serveAccessibleName(child, nameOf(spec));
+      // A combo box's field, where its focus is, says the box's name too.
+      if (peer.field() != child) serveAccessibleName(peer.field(), nameOf(spec));
+    }
   }
-  SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  stackOverlaps();
-  placeLabels();
+  namesLanguage_ = form_->textsLanguage();
+}
+
+AccessibleName MainWindow::nameOf(const form::ControlSpec& spec) const {
+  return [this, &spec] {
+    return utf16(std::string(form::accessibleName(spec, form_->textsLanguage())));
+  };
+}
+
+void MainWindow::announceNewNames() {
+  const lang::Language language = form_->textsLanguage();
+  if (language == namesLanguage_) return;
+  // The names that the new language changes, each said once, in the order of the tab key.
+  for (const auto& peer : peers_) {
+    const form::ControlSpec& spec = peer->spec();
+    if (form::accessibleName(spec, language) == form::accessibleName(spec, namesLanguage_)) {
+      continue;
+    }
+    announceNameChange(peer->window());
+    if (peer->field() != peer->window()) announceNameChange(peer->field());
+  }
+  namesLanguage_ = language;
 }
 
 HWND MainWindow::createArrows(HWND field, int id, const Placement& place) {
@@ -371,46 +439,16 @@ HWND MainWindow::createArrows(HWND field, int id, const Placement& place) {
       place.left + place.width, place.top, place.arrowsWidth, place.height, window_,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id + kUpDownOffset)), instance_, nullptr);
   SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(field), 0);
-  // Taking a buddy gives the arrows the system's width at 96 DPI: they get theirs back.
-  SetWindowPos(upDown, nullptr, place.left + place.width, place.top, place.arrowsWidth,
-               place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  // Taking a buddy may give the arrows the system's width at 96 DPI: they get theirs back.
+  RECT arrows{};
+  GetWindowRect(upDown, &arrows);
+  if (arrows.right - arrows.left != place.arrowsWidth ||
+      arrows.bottom - arrows.top != place.height) {
+    SetWindowPos(upDown, nullptr, place.left + place.width, place.top, place.arrowsWidth,
+                 place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   SendMessageW(upDown, UDM_SETRANGE32, static_cast<WPARAM>(-1000000), 1000000);
-  SendMessageW(upDown, UDM_SETPOS32, 0, 0);
   return upDown;
-}
-
-void MainWindow::placeLabels() {
-  // A screen reader names a field after the label just before it among the window's children;
-  // labels take no focus, so moving them leaves the tab order as it is.
-  for (const auto& peer : peers_) {
-    if (peer->spec().labelledBy.empty()) continue;
-    const form::ControlSpec* label = form::findControl(peer->spec().labelledBy);
-    if (label == nullptr) continue;
-    HWND labelWindow = peers_[form::rowOf(*label)]->window();
-    HWND before = GetWindow(peer->window(), GW_HWNDPREV);
-    if (before == labelWindow) continue;
-    SetWindowPos(labelWindow, before != nullptr ? before : HWND_TOP, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
-}
-
-void MainWindow::stackOverlaps() {
-  // Windows puts each new child below the ones made before it; where two controls overlap, the
-  // table wants the later one above (the used-memory bar over the scroll bar). Only the later one
-  // moves, just above the other, which none of the overlapping ones does in the tab order.
-  for (std::size_t later = 1; later < peers_.size(); ++later) {
-    const form::Rect& top = peers_[later]->spec().rect;
-    for (std::size_t earlier = 0; earlier < later; ++earlier) {
-      const form::Rect& below = peers_[earlier]->spec().rect;
-      const bool overlap = top.left < below.left + below.width &&
-                           below.left < top.left + top.width &&
-                           top.top < below.top + below.height && below.top < top.top + top.height;
-      if (!overlap) continue;
-      HWND above = GetWindow(peers_[earlier]->window(), GW_HWNDPREV);
-      SetWindowPos(peers_[later]->window(), above != nullptr ? above : HWND_TOP, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
-  }
 }
 
 MainWindow::Placement MainWindow::placement(const form::ControlSpec& spec) const {
@@ -425,24 +463,23 @@ MainWindow::Placement MainWindow::placement(const form::ControlSpec& spec) const
   return place;
 }
 
-void MainWindow::applyLook(ControlPeer& peer) const {
-  const form::ControlSpec& spec = peer.spec();
-  HFONT font = (spec.look & form::kLargeBold) ? largeBoldFont_
-               : (spec.look & form::kBold)    ? boldFont_
-                                              : font_;
+ControlLook MainWindow::lookOf(const form::ControlSpec& spec) const {
+  ControlLook look;
+  look.font = (spec.look & form::kLargeBold) ? largeBoldFont_
+              : (spec.look & form::kBold)    ? boldFont_
+                                             : font_;
   // Narrow margins in fields: the layout's fields were drawn for texts that just fit.
-  const bool field = spec.kind == Kind::Edit || spec.kind == Kind::SpinEdit;
-  peer.setFont(font, field ? scaled(1) : -1);
-  if (spec.kind == Kind::ComboBox) {
-    // The field as high as the table says.
-    SendMessageW(peer.window(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-                 scaled(spec.rect.height) - scaled(6));
-  }
+  if (spec.kind == Kind::Edit || spec.kind == Kind::SpinEdit) look.margin = scaled(1);
+  // A combo box's field as high as the table says.
+  if (spec.kind == Kind::ComboBox) look.fieldHeight = scaled(spec.rect.height) - scaled(6);
+  look.dpi = dpi_;
+  look.measure = measure_;
+  return look;
 }
 
 void MainWindow::layOut() {
   for (const auto& peer : peers_) {
-    applyLook(*peer);
+    peer->setLook(lookOf(peer->spec()));
     const Placement place = placement(peer->spec());
     if (peer->upDown() != nullptr) {
       SetWindowPos(peer->upDown(), nullptr, place.left + place.width, place.top, place.arrowsWidth,
@@ -494,6 +531,13 @@ unsigned MainWindow::lookAt(int row) {
 }
 
 bool MainWindow::handleKeys(MSG& message) {
+  if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST) {
+    for (const auto& peer : peers_) {
+      if (!peer->hasTool(message.hwnd) || !(peer->spec().look & form::kShowsHint)) continue;
+      SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
+      break;
+    }
+  }
   if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
       GetParent(message.hwnd) == window_) {
     const int row = controlRow(GetDlgCtrlID(message.hwnd));
@@ -616,6 +660,8 @@ void MainWindow::onCommand(int id, int code) {
     default:
       break;
   }
+  // The language box's pick or typed name may have put the window in another language.
+  announceNewNames();
 }
 
 void MainWindow::refuseTyping(HWND field, const TCSpinEdit& spin) {

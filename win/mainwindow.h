@@ -5,6 +5,7 @@
 #pragma once
 
 #include "form/UcalculK306.h"
+#include "win/accessible.h"
 #include "win/controlpeer.h"
 
 #include <windows.h>
@@ -46,7 +47,8 @@ class MainWindow {
   // Centres the window on its monitor's work area and shows it.
   void show(int showCommand);
   // Handles the keys a window of controls handles itself: Enter on a spin edit or a button, Tab
-  // and Shift+Tab through the tab order. True when the message needs nothing more.
+  // and Shift+Tab through the tab order, and hands the pointer's messages over the controls that
+  // show a hint to their tooltip. True when the message needs nothing more.
   bool handleKeys(MSG& message);
 
  private:
@@ -70,16 +72,16 @@ class MainWindow {
     int arrowsWidth;
   };
   Placement placement(const form::ControlSpec& spec) const;
-  // The control's font, and the field and margins its kind needs, at the window's DPI.
-  void applyLook(ControlPeer& peer) const;
+  // The control's font, and the margins and field height its kind needs, at the window's DPI.
+  ControlLook lookOf(const form::ControlSpec& spec) const;
+  // Each control's window, made showing its model's state.
   void createControls();
   // A spin field's up-down arrows, to its right.
   HWND createArrows(HWND field, int id, const Placement& place);
-  void attachPeers();
-  // Puts the later of two overlapping controls above the earlier one.
-  void stackOverlaps();
-  // Puts the label that names a field just before it among the children.
-  void placeLabels();
+  // The control's name for a screen reader, in the language the window shows when it is read.
+  AccessibleName nameOf(const form::ControlSpec& spec) const;
+  // After a user's action: tells screen readers of the names a new language has changed.
+  void announceNewNames();
   void createFonts();
   // Puts every control in its place again, for a new DPI.
   void layOut();
@@ -111,9 +113,11 @@ class MainWindow {
   HWND tooltip_ = nullptr;
   HWND lastFocus_ = nullptr;
   UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+  lang::Language namesLanguage_ = lang::Language::English;  // of the names last announced
   HFONT font_ = nullptr;
   HFONT boldFont_ = nullptr;
   HFONT largeBoldFont_ = nullptr;
+  HDC measure_ = nullptr;  // measures texts in the controls' fonts
   HBRUSH silver_ = nullptr;
   std::unique_ptr<Gdiplus::Bitmap> logo_;
   std::unique_ptr<FormPeer> formPeer_;

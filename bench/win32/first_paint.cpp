@@ -1,8 +1,10 @@
 // Time from starting a Windows program to its window first painted whole: the process is created,
 // then its window is looked for until it is visible and neither it nor any of its child windows
 // has anything left to paint. Alternates the two programs given, `runs` times each, and prints
-// the median of each and their ratio (first / second).
-//   first_paint.exe PROGRAM.exe TITLE BARE.exe BARE_TITLE [runs]
+// the median of each and their ratio (first / second). Each window is closed at once, or `linger`
+// milliseconds after its first paint (time for its message loop to find nothing left to do, when
+// the wine server's log of the start is read afterwards).
+//   first_paint.exe PROGRAM.exe TITLE BARE.exe BARE_TITLE [runs [linger]]
 #include <windows.h>
 
 #include <algorithm>
@@ -47,8 +49,9 @@ bool painted(HWND window) {
   return !pending;
 }
 
-// Milliseconds from CreateProcess to the first whole paint; the window is closed afterwards.
-double timeOnce(const std::wstring& program, const std::wstring& title) {
+// Milliseconds from CreateProcess to the first whole paint; the window is closed `linger`
+// milliseconds afterwards.
+double timeOnce(const std::wstring& program, const std::wstring& title, int linger) {
   LARGE_INTEGER frequency;
   LARGE_INTEGER start;
   LARGE_INTEGER end;
@@ -74,6 +77,7 @@ double timeOnce(const std::wstring& program, const std::wstring& title) {
     std::fprintf(stderr, "no window \"%ls\"\n", title.c_str());
     std::exit(1);
   }
+  if (linger > 0) Sleep(static_cast<DWORD>(linger));
   PostMessageW(search.found, WM_CLOSE, 0, 0);
   WaitForSingleObject(process.hProcess, 10000);
   CloseHandle(process.hProcess);
@@ -92,17 +96,19 @@ double median(std::vector<double> values) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 5) {
-    std::fprintf(stderr, "usage: first_paint PROGRAM TITLE BARE BARE_TITLE [runs]\n");
+    std::fprintf(stderr, "usage: first_paint PROGRAM TITLE BARE BARE_TITLE [runs [linger]]\n");
     return 2;
   }
   const int runs = argc > 5 ? _wtoi(argv[5]) : 10;
+  const int linger = argc > 6 ? _wtoi(argv[6]) : 0;
   std::vector<double> program;
   std::vector<double> bare;
-  timeOnce(argv[1], argv[2]);  // a first start of each loads the system's files into the cache
-  timeOnce(argv[3], argv[4]);
+  // A first start of each loads the system's files into the cache.
+  timeOnce(argv[1], argv[2], linger);
+  timeOnce(argv[3], argv[4], linger);
   for (int k = 0; k < runs; ++k) {
-    program.push_back(timeOnce(argv[1], argv[2]));
-    bare.push_back(timeOnce(argv[3], argv[4]));
+    program.push_back(timeOnce(argv[1], argv[2], linger));
+    bare.push_back(timeOnce(argv[3], argv[4], linger));
   }
   const double a = median(program);
   const double b = median(bare);
