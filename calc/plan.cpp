@@ -37,8 +37,8 @@ std::string groupText(const HarmonicGroup& group, std::size_t which, lang::Langu
 
 std::string groupKey(const HarmonicGroup& group) {
   if (!group.enabled) return "off";
-  return std::to_string(group.low) + ":" + std::to_string(group.high) +
-         (group.oddOnly ? ":odd" : "");
+  return std::to_string(group.low) + "-" + std::to_string(group.high) +
+         (group.oddOnly ? "-odd" : "");
 }
 
 }  // namespace

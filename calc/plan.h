@@ -38,8 +38,8 @@ std::string settingsText(const Plan& plan, lang::Language language);
 // A name for the plan made of its settings alone, the same for the same settings in any language
 // and different for any other: "K306_0_three4_1.5_00001_off_off_1" (device type, used percent,
 // wiring, firmware, the ticked quantities as bits in hexadecimal, Frequence the lowest, each
-// harmonic group as "off" or "LOW:HIGH" or "LOW:HIGH:odd", period). Printable ASCII without blank,
-// ';' or ','.
+// harmonic group as "off" or "LOW-HIGH" or "LOW-HIGH-odd", period). Letters, digits, '_', '-' and
+// '.' only, so that it can stand in any identifier or file name a calendar makes of it.
 std::string planKey(const Plan& plan);
 
 }  // namespace calc

@@ -79,10 +79,10 @@ TEST(SettingsText, NamesEverySettingInTheLanguage) {
 
 TEST(PlanKey, NamesTheSettingsAndNothingElse) {
   EXPECT_EQ(planKey(Plan{}), "K306_0_three4_1.5_00001_off_off_1");
-  EXPECT_EQ(planKey(surveyPlan()), "K306_0_single_1.4_00003_1:49:odd_off_60");
+  EXPECT_EQ(planKey(surveyPlan()), "K306_0_single_1.4_00003_1-49-odd_off_60");
   Plan every{kK304, 100, selection(-1, -1, {}, group(0, 50), group(7, 7, true)), 900};
   every.selection.quantities.fill(true);
-  EXPECT_EQ(planKey(every), "K304_100_none_none_FFFFF_0:50_7:7:odd_900");
+  EXPECT_EQ(planKey(every), "K304_100_none_none_FFFFF_0-50_7-7-odd_900");
 
   // Every plan one click away, and a few more, has a key of its own.
   std::vector<Plan> plans = {Plan{}, surveyPlan(), every};
@@ -108,7 +108,10 @@ TEST(PlanKey, NamesTheSettingsAndNothingElse) {
   for (const Plan& p : plans) {
     const std::string key = planKey(p);
     EXPECT_TRUE(keys.insert(key).second) << "two plans share " << key;
-    EXPECT_EQ(key.find_first_of(" ;,\\"), std::string::npos) << key;
+    EXPECT_EQ(
+        key.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-."),
+        std::string::npos)
+        << key;
   }
 }
 
