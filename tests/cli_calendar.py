@@ -101,6 +101,17 @@ else:
     if triggers != [datetime.timedelta(days=-1), datetime.timedelta(hours=-2)]:
         failures.append(f"hostile note: alarms {triggers}")
 
+# The start field does not look at its separators, so a start may carry any character there; the
+# file writes the date-time it reads, never the text as typed.
+raw = run(["--start", "01\n01\r05\x1b00\u202e00\u200b00", "--calendar", "-"], "UTC").stdout
+found = events(icalendar.Calendar.from_ical(raw))
+lines = raw.split(b"\r\n")
+if len(found) != 1 or any(b < 0x20 and b != 0x09 for line in lines for b in line) or any(
+        b"\xe2\x80\xae" in line for line in lines):
+    failures.append(f"a start with controls for separators: {raw!r}")
+elif "\nStart: 01/01/05 00:00:00\n" not in str(found[0].get("DESCRIPTION")):
+    failures.append(f"a start with controls for separators: {found[0].get('DESCRIPTION')!r}")
+
 
 def uid_of(args, zone="UTC"):
     return str(events(calendar(args, zone))[0].get("UID"))
