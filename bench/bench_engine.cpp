@@ -1,6 +1,10 @@
-// The capacity engine alone: from the window's inputs to the duration and end date texts, and the
-// reading of a typed start date. No widget is involved.
+// The capacity engine alone: from the window's inputs to the duration and end date texts, the
+// reading of a typed start date, and the planning answers the page computes after each change
+// (what each choice costs) or on a click (the calendar reminder). No widget is involved.
 #include "calc/capacity.h"
+#include "calc/plan.h"
+#include "calc/reminder.h"
+#include "calc/whatif.h"
 #include "dates/startdate.h"
 #include "tests/selection.h"
 
@@ -11,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,5 +110,53 @@ void BM_ReadStartDate(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadStartDate);
+
+calc::Plan planOf(const Inputs& p) {
+  const calc::DeviceType* type =
+      p.memoryBlocks == calc::kBlocksK304 ? &calc::kDeviceTypes[1] : &calc::kDeviceTypes[0];
+  return {type, p.usedPercent, p.selection, p.periodSeconds};
+}
+
+// Every one-click change of a plan with its texts: what the page recomputes after each input.
+void BM_WhatIfs(benchmark::State& state) {
+  const auto& plans = plannedRecordings();
+  if (calc::whatIfs(planOf(plans[0]), lang::Language::English)[0].seconds != 349471u) {
+    state.SkipWithError("unticking Frequence no longer leaves 3 values, 349471 s");
+    return;
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Inputs& p = plans[i++ % plans.size()];
+    std::vector<calc::WhatIf> rows = calc::whatIfs(planOf(p), *lang::languageFromIndex(p.language));
+    for (const calc::WhatIf& row : rows) {
+      std::string difference =
+          calc::differenceText(row.difference, *lang::languageFromIndex(p.language));
+      benchmark::DoNotOptimize(difference);
+    }
+    benchmark::DoNotOptimize(rows);
+  }
+}
+BENCHMARK(BM_WhatIfs);
+
+// The calendar reminder of a plan, with a note and a link, as "Add to calendar" makes it.
+void BM_CalendarFile(benchmark::State& state) {
+  calc::Reminder reminder;
+  reminder.plan = planOf(plannedRecordings()[1]);
+  reminder.start = kStart;
+  reminder.startMoment = 1173085443;
+  reminder.stampMoment = 1173085443;
+  reminder.leadTimes = {{1, calc::LeadTime::Unit::Days}, {2, calc::LeadTime::Unit::Hours}};
+  reminder.note = "Substation North, cabinet 3\nkey at the desk";
+  reminder.link = "https://atelierohmique.example/calcul-k306/?cbURMS=1&cbARMS=1&cbW=1";
+  if (calc::calendarFile(reminder).fault != calc::ReminderFault::None) {
+    state.SkipWithError("the reminder is refused");
+    return;
+  }
+  for (auto _ : state) {
+    calc::CalendarFile file = calc::calendarFile(reminder);
+    benchmark::DoNotOptimize(file);
+  }
+}
+BENCHMARK(BM_CalendarFile);
 
 }  // namespace

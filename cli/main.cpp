@@ -1,7 +1,9 @@
 // k306-capacity: the calculator's answer from the command line. The options describe a recording
 // as the window's controls do; the program prints the values per record, the free blocks, the
 // recording time and the end date-time, or one row of these per allowed period, or the shortest
-// period that lasts as long as asked. This file only reads the clock and writes the streams.
+// period that lasts as long as asked; or what each change would give, where a running recording
+// stands, and a calendar reminder. This file only reads the clock and writes the streams and the
+// reminder's file.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -12,6 +14,7 @@
 #include "cli/platform.h"
 #include "cli/run.h"
 #include "dates/clock.h"
+#include "text/echo.h"
 
 namespace {
 
@@ -26,6 +29,15 @@ int main(int argc, char** argv) {
     const std::vector<std::string> utf8 = cli::commandLineArguments(argc, argv);
     const std::vector<std::string_view> arguments(utf8.begin(), utf8.end());
     const cli::RunResult result = cli::run(arguments, dates::localNow());
+    if (result.file) {
+      // The file first: when it cannot be written, the run has no result.
+      const std::string reason = cli::writeFile(result.file->path, result.file->bytes);
+      if (!reason.empty()) {
+        printError(cli::errorLine("--calendar: cannot write " + text::inertEcho(result.file->path) +
+                                  ": " + reason));
+        return cli::kFailure;
+      }
+    }
     cli::writeText(stderr, result.err);
     cli::writeText(stdout, result.out);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

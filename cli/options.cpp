@@ -15,6 +15,7 @@
 #include "dates/startdate.h"
 #include "text/echo.h"
 #include "text/integer.h"
+#include "text/note.h"
 
 namespace cli {
 
@@ -51,7 +52,7 @@ bool setChoice(const List& list, std::string_view v, Field& field) {
 bool setType(std::string_view v, Options& o) {
   const calc::DeviceType* type = nullptr;
   if (!setChoice(calc::kDeviceTypeChoices, v, type)) return false;
-  o.memoryBlocks = type->memoryBlocks;
+  o.deviceType = type;
   return true;
 }
 
@@ -118,6 +119,24 @@ bool setForDays(std::string_view v, Options& o) {
   return o.forDays.has_value();
 }
 
+bool setRemind(std::string_view v, Options& o) {
+  o.leadTimes = calc::readLeadTimes(v);
+  return o.leadTimes.has_value();
+}
+
+// Any file name but the empty one; "-" is standard output.
+bool setCalendar(std::string_view v, Options& o) {
+  if (v.empty()) return false;
+  o.calendarPath = std::string(v);
+  return true;
+}
+
+bool setNote(std::string_view v, Options& o) {
+  if (text::noteFault(v) != text::NoteFault::None) return false;
+  o.note = std::string(v);
+  return true;
+}
+
 // A date-time text, kept as typed; and a flag.
 template <std::optional<std::string> Options::*kField>
 bool setText(std::string_view v, Options& o) {
@@ -172,7 +191,22 @@ const std::string kDateAccepts =
     "a date-time of " + std::to_string(dates::kStartTextLength) +
     " characters, dd/mm/yy hh:mm:ss (mm/dd/yy hh:mm:ss with --lang en)";
 
-const std::array<OptionRule, 15> kRules{{
+// "1d", "2h", "30m": the longest lead time in each unit.
+std::string leadTimesAccepts() {
+  const std::int32_t days = calc::kLongestLeadDays;
+  return "a comma-separated list of at most " + std::to_string(calc::kMostLeadTimes) +
+         " lead times, each a whole number followed by d (days), h (hours) or m (minutes), up to " +
+         std::to_string(days) + "d, " + std::to_string(days * 24) + "h or " +
+         std::to_string(days * 24 * 60) + "m; an empty text for no alarm";
+}
+
+const std::string kNoteAccepts =
+    "a text of at most " + std::to_string(text::kMostNoteCharacters) + " characters and " +
+    std::to_string(text::kMostNoteBytes) +
+    " bytes of UTF-8, line feeds allowed and no other control character (no carriage return, "
+    "tab, escape, C1 control, line or paragraph separator or bidirectional control)";
+
+const std::array<OptionRule, 20> kRules{{
     {"--type", "TYPE", namesOf(calc::kDeviceTypeChoices), startOf(calc::kDeviceTypeChoices),
      deviceTypesNote(), setType},
     {"--used", "P", "a whole percentage from 0 to 100", std::to_string(calc::kStartUsedPercent),
@@ -211,6 +245,29 @@ const std::array<OptionRule, 15> kRules{{
      setText<&Options::untilText>},
     {"--all-periods", "", "", "", "instead of one result, a table of one row per allowed period",
      setFlag<&Options::allPeriods>},
+    {"--what-if", "", "", "",
+     "instead of one result, a table of what each one-click change would give: ticking or "
+     "unticking each quantity, switching each harmonic group or its odd-only box, the next "
+     "shorter and longer period, each other wiring, firmware and device type; not with "
+     "--all-periods, --for-days, --until or --at",
+     setFlag<&Options::whatIf>},
+    {"--at", "WHEN", std::string(kNow) + " or " + kDateAccepts, "none",
+     "after the result, where the recording stands at WHEN (read as --start is): the time "
+     "recorded so far, the share of the memory used, the time left and when the memory fills, "
+     "counted on the computer's clock as --until counts; not with --all-periods or --what-if",
+     setText<&Options::atText>},
+    {"--calendar", "FILE", "a file name, or - for standard output", "none",
+     "also writes an iCalendar file (RFC 5545) to FILE: an event at the moment the memory fills, "
+     "with an alarm before it; with -, the file is the only output; not with --all-periods, "
+     "and - not with --json, --what-if or --at",
+     setCalendar},
+    {"--remind", "LIST", leadTimesAccepts(), "1d",
+     "the lead times of the calendar's alarms before the memory fills; only with --calendar",
+     setRemind},
+    {"--note", "TEXT", kNoteAccepts, "none",
+     "the site and notes of the plan, in the calendar's summary (its first line) and "
+     "description; only with --calendar",
+     setNote},
     {"--json", "", "", "", "the same figures as JSON on one line", setFlag<&Options::json>},
     {"--help", "", "", "", "show this help and exit", setFlag<&Options::help>},
 }};
@@ -226,7 +283,7 @@ std::string strayArgumentLine(std::string_view argument) {
 }
 
 // The options that choose the period themselves cannot be given with one that fixes it.
-std::optional<std::string> conflictError(const Options& o, bool periodGiven) {
+std::optional<std::string> periodConflict(const Options& o, bool periodGiven) {
   const bool chosen = o.forDays || o.untilText;
   const char* other = o.forDays && o.untilText ? "--until"
                       : chosen && periodGiven  ? "--period"
@@ -239,6 +296,36 @@ std::optional<std::string> conflictError(const Options& o, bool periodGiven) {
                    "--period or --all-periods");
 }
 
+// The outputs that exclude each other, and the options that only go with --calendar.
+std::optional<std::string> outputConflict(const Options& o) {
+  const auto clash = [](std::string_view option, std::string_view other, std::string_view why) {
+    return errorLine(std::string(option) + ": cannot be given with " + std::string(other) + "; " +
+                     std::string(why));
+  };
+  constexpr std::string_view kTables =
+      "--all-periods and --what-if each write a table of their own, and --at follows one result";
+  if (o.whatIf && o.allPeriods) return clash("--what-if", "--all-periods", kTables);
+  if (o.atText && o.allPeriods) return clash("--at", "--all-periods", kTables);
+  if (o.atText && o.whatIf) return clash("--at", "--what-if", kTables);
+  if (o.whatIf && (o.forDays || o.untilText))
+    return clash("--what-if", o.forDays ? "--for-days" : "--until",
+                 "the changes are compared with the plan of the period given by --period");
+  if (o.calendarPath && o.allPeriods)
+    return clash("--calendar", "--all-periods", "a reminder is for the plan of one period");
+  if (o.calendarPath == kStandardOutput) {
+    constexpr std::string_view kOnly =
+        "with -, the calendar is the only output; name a file to have both";
+    if (o.json) return clash("--calendar -", "--json", kOnly);
+    if (o.whatIf) return clash("--calendar -", "--what-if", kOnly);
+    if (o.atText) return clash("--calendar -", "--at", kOnly);
+  }
+  if (!o.calendarPath && o.leadTimes)
+    return errorLine("--remind: only with --calendar; the lead times are those of its alarms");
+  if (!o.calendarPath && o.note)
+    return errorLine("--note: only with --calendar; the note goes into the reminder");
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string errorLine(std::string_view message) {
@@ -246,6 +333,10 @@ std::string errorLine(std::string_view message) {
 }
 
 std::span<const OptionRule> optionRules() { return kRules; }
+
+calc::Plan planOf(const Options& options, std::int32_t period) {
+  return {options.deviceType, options.usedPercent, options.selection, period};
+}
 
 Parsed parseArguments(std::span<const std::string_view> arguments) {
   Parsed parsed;
@@ -276,7 +367,10 @@ Parsed parseArguments(std::span<const std::string_view> arguments) {
                            rule->accepts)};
     periodGiven = periodGiven || rule->set == setPeriod;
   }
-  if (!o.help) parsed.error = conflictError(o, periodGiven);
+  if (!o.help) {
+    parsed.error = periodConflict(o, periodGiven);
+    if (!parsed.error) parsed.error = outputConflict(o);
+  }
   return parsed;
 }
 

@@ -8,9 +8,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/capacity.h"
 #include "calc/choices.h"
+#include "calc/plan.h"
+#include "calc/reminder.h"
 #include "lang/language.h"
 
 namespace cli {
@@ -21,7 +24,7 @@ inline constexpr std::string_view kProgramName = "k306-capacity";
 // three-phase 4 wire, versions 1.5 and later, only Frequence ticked, both harmonic groups off,
 // a one-second period, English, and the current date and time as start.
 struct Options {
-  std::int32_t memoryBlocks = calc::kDeviceTypeChoices.start().value->memoryBlocks;
+  const calc::DeviceType* deviceType = calc::kDeviceTypeChoices.start().value;
   std::int32_t usedPercent = calc::kStartUsedPercent;
   calc::RecordSelection selection = calc::kStartSelection;
   std::int32_t period = calc::kPeriodChoices.start().value;
@@ -32,9 +35,24 @@ struct Options {
   std::optional<std::int32_t> forDays;
   std::optional<std::string> untilText;
   bool allPeriods = false;
+  // The planning answers: what each one-click change would give; where the recording stands at a
+  // moment (a date-time text, or "now"); the calendar reminder, written to a file or to standard
+  // output ("-"), with its alarms' lead times (none given: one day) and the site and notes.
+  bool whatIf = false;
+  std::optional<std::string> atText;
+  std::optional<std::string> calendarPath;
+  std::optional<std::vector<calc::LeadTime>> leadTimes;
+  std::optional<std::string> note;
   bool json = false;
   bool help = false;
 };
+
+// The name --calendar takes for standard output, and the word --at takes for the clock's time.
+inline constexpr std::string_view kStandardOutput = "-";
+inline constexpr std::string_view kNow = "now";
+
+// The plan the options describe, with `period` in force.
+calc::Plan planOf(const Options& options, std::int32_t period);
 
 // The result of reading the arguments: the options, or one line (without its newline) telling
 // which option was wrong and what it accepts.

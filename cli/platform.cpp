@@ -12,7 +12,9 @@
 #include <io.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 
 namespace cli {
@@ -64,6 +66,33 @@ std::vector<std::string> commandLineArguments(int argc, char** argv) {
   return arguments;
 }
 
+std::string writeFile(const std::string& path, const std::string& bytes) {
+  // The path as UTF-16: the narrow functions would read it in the ANSI code page.
+  const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
+                                        static_cast<int>(path.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(units > 0 ? units : 0), L'\0');
+  if (units <= 0 || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(),
+                                        static_cast<int>(path.size()), wide.data(), units) <= 0)
+    return "the name is not UTF-8";
+  // Written beside it under a name of this process, then put in its place in one step.
+  const std::wstring part = wide + L".k306-" + std::to_wstring(GetCurrentProcessId()) + L".part";
+  std::FILE* file = _wfopen(part.c_str(), L"wb");
+  if (file == nullptr) return std::strerror(errno);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int error = errno;
+  if (std::fclose(file) != 0 || !written) {
+    const int reason = written ? errno : error;
+    _wremove(part.c_str());
+    return std::strerror(reason);
+  }
+  if (!MoveFileExW(part.c_str(), wide.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    const DWORD reason = GetLastError();
+    _wremove(part.c_str());
+    return "cannot replace it (system error " + std::to_string(reason) + ")";
+  }
+  return {};
+}
+
 void reportBrokenPipes() {}
 
 void writeBytesAsGiven() {
@@ -101,9 +130,43 @@ void writeText(std::FILE* stream, const std::string& text) {
 
 #else
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace cli {
+
+std::string writeFile(const std::string& path, const std::string& bytes) {
+  // Written beside it under a name of its own, then renamed over it: a reader never finds half
+  // a file, and a file that was there stays whole when writing fails.
+  std::string part = path + ".XXXXXX";
+  const int fd = mkstemp(part.data());
+  if (fd < 0) return std::strerror(errno);
+  // mkstemp makes the file private; a new file gets the permissions any other would.
+  const mode_t mask = umask(0);
+  umask(mask);
+  int reason = fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
+  for (std::size_t done = 0; reason == 0 && done < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0)
+      reason = n < 0 ? errno : EIO;
+    else
+      done += static_cast<std::size_t>(n);
+  }
+  if (close(fd) != 0 && reason == 0) reason = errno;
+  if (reason == 0 && std::rename(part.c_str(), path.c_str()) != 0) reason = errno;
+  if (reason != 0) {
+    unlink(part.c_str());
+    return std::strerror(reason);
+  }
+  return {};
+}
 
 std::vector<std::string> commandLineArguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);

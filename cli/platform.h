@@ -21,6 +21,11 @@ void reportBrokenPipes();
 // runtime would write CR LF in its default text mode).
 void writeBytesAsGiven();
 
+// Writes `bytes` to the file at the UTF-8 `path`, whole: written beside it first and then put in
+// its place, so that on failure a file that was there is left as it was. Returns the system's
+// reason for a failure (strerror), else an empty text.
+std::string writeFile(const std::string& path, const std::string& bytes);
+
 // Writes UTF-8 `text` to `stream`: its bytes, or on a Windows console the characters they encode.
 void writeText(std::FILE* stream, const std::string& text);
 

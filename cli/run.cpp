@@ -5,12 +5,17 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "calc/capacity.h"
+#include "calc/plan.h"
 #include "calc/planning.h"
+#include "calc/reminder.h"
+#include "calc/standing.h"
+#include "calc/whatif.h"
 #include "cli/options.h"
 #include "dates/clock.h"
 #include "dates/startdate.h"
@@ -21,7 +26,7 @@ namespace cli {
 
 namespace {
 
-RunResult failure(int status, std::string line) { return {status, "", line + "\n"}; }
+RunResult failure(int status, std::string line) { return {status, "", line + "\n", std::nullopt}; }
 
 // The error line for the text of a date-time option (--start or --until) that the start field
 // reads as incomplete (complete = false) or rejects (complete = true) in the order of `language`.
@@ -71,7 +76,8 @@ struct Memory {
 };
 
 Memory memoryOf(const Options& o) {
-  return {calc::valuesPerRecord(o.selection), calc::freeBlocks(o.memoryBlocks, o.usedPercent)};
+  return {calc::valuesPerRecord(o.selection),
+          calc::freeBlocks(o.deviceType->memoryBlocks, o.usedPercent)};
 }
 
 // The figures of one result.
@@ -156,6 +162,115 @@ std::string jsonObject(const Figures& f) {
   return out;
 }
 
+// `object` with one more member, `name` holding the JSON `value`.
+std::string withMember(std::string object, std::string_view name, std::string_view value) {
+  object.pop_back();  // its closing brace
+  object += ',';
+  text::appendJsonString(object, name);
+  object += ':';
+  object += value;
+  object += '}';
+  return object;
+}
+
+// A JSON object of named members whose values are JSON already.
+std::string jsonMembers(std::initializer_list<std::pair<std::string_view, std::string>> members) {
+  std::string out = "{";
+  for (const auto& [name, value] : members) {
+    if (out.size() > 1) out += ',';
+    text::appendJsonString(out, name);
+    out += ':';
+    out += value;
+  }
+  return out + "}";
+}
+
+// ---------------------------------------------------------------------------------------------
+// What each choice costs
+
+std::string whatIfTable(const std::vector<calc::WhatIf>& rows, lang::Language language) {
+  std::string out;
+  appendLine(out, {"choice", "new-value", "duration", "difference"}, "\t");
+  for (const calc::WhatIf& row : rows) {
+    appendLine(out,
+               {row.choice, row.value, calc::durationText(row.seconds, language).value_or(""),
+                calc::differenceText(row.difference, language)},
+               "\t");
+  }
+  return out;
+}
+
+std::string whatIfJson(const std::vector<calc::WhatIf>& rows, lang::Language language) {
+  std::string out = "[";
+  for (const calc::WhatIf& row : rows) {
+    if (out.size() > 1) out += ',';
+    out += jsonMembers({
+        {"control", text::jsonString(row.control)},
+        {"choice", text::jsonString(row.choice)},
+        {"value", text::jsonString(row.value)},
+        {"seconds", std::to_string(row.seconds)},
+        {"duration", text::jsonString(calc::durationText(row.seconds, language).value_or(""))},
+        {"difference_seconds", std::to_string(row.difference)},
+        {"difference", text::jsonString(calc::differenceText(row.difference, language))},
+    });
+  }
+  return out + "]";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Where the recording stands
+
+struct StandingFigures {
+  std::string at;  // the moment asked about
+  calc::Standing standing;
+  std::string recorded;
+  std::string left;
+  std::string fullAt;  // when the memory fills, on the computer's clock
+  std::string sentence;
+};
+
+StandingFigures standingAt(const Options& o, const Figures& f, std::chrono::local_seconds start,
+                           std::chrono::local_seconds at, std::chrono::local_seconds fullAt) {
+  const calc::Standing standing =
+      calc::standingAfter(f.seconds, f.period, o.usedPercent, dates::elapsedBetween(start, at));
+  const std::string fullText = dates::dateTimeText(fullAt, o.language);
+  return {
+      dates::dateTimeText(at, o.language),
+      standing,
+      calc::durationText(standing.recorded, o.language).value_or(""),
+      calc::durationText(standing.left, o.language).value_or(""),
+      fullText,
+      calc::standingText(standing, dates::dateTimeText(start, o.language), fullText, o.language)};
+}
+
+std::string standingLines(const StandingFigures& s) {
+  std::string out;
+  appendLine(out, {"at", s.at}, ": ");
+  appendLine(out, {"state", calc::stateName(s.standing.state)}, ": ");
+  appendLine(out, {"recorded-seconds", std::to_string(s.standing.recorded)}, ": ");
+  appendLine(out, {"recorded", s.recorded}, ": ");
+  appendLine(out, {"used-percent", std::to_string(s.standing.usedPercent)}, ": ");
+  appendLine(out, {"left-seconds", std::to_string(s.standing.left)}, ": ");
+  appendLine(out, {"left", s.left}, ": ");
+  appendLine(out, {"full-at", s.fullAt}, ": ");
+  appendLine(out, {"standing", s.sentence}, ": ");
+  return out;
+}
+
+std::string standingJson(const StandingFigures& s) {
+  return jsonMembers({
+      {"at", text::jsonString(s.at)},
+      {"state", text::jsonString(calc::stateName(s.standing.state))},
+      {"recorded_seconds", std::to_string(s.standing.recorded)},
+      {"recorded", text::jsonString(s.recorded)},
+      {"used_percent", std::to_string(s.standing.usedPercent)},
+      {"left_seconds", std::to_string(s.standing.left)},
+      {"left", text::jsonString(s.left)},
+      {"full_at", text::jsonString(s.fullAt)},
+      {"standing", text::jsonString(s.sentence)},
+  });
+}
+
 std::string jsonArray(const std::vector<Figures>& rows) {
   std::string out = "[";
   for (const Figures& f : rows) {
@@ -210,7 +325,7 @@ RunResult run(std::span<const std::string_view> arguments,
   const Parsed parsed = parseArguments(arguments);
   if (parsed.error) return failure(kBadInput, *parsed.error);
   const Options& o = parsed.options;
-  if (o.help) return {kSuccess, usage(), ""};
+  if (o.help) return {kSuccess, usage(), "", std::nullopt};
   if (!now) return failure(kFailure, errorLine("cannot read the clock"));
 
   // The clock gives the default start and the century of a two-digit year.
@@ -221,13 +336,22 @@ RunResult run(std::span<const std::string_view> arguments,
     if (auto error = readDateTime("--start", *o.startText, o, clockYear, start))
       return failure(kBadInput, *error);
   }
+  // The moment --at asks about, read as the start is.
+  std::optional<local_seconds> at;
+  if (o.atText) {
+    at = *now;
+    if (*o.atText != kNow) {
+      if (auto error = readDateTime("--at", *o.atText, o, clockYear, *at))
+        return failure(kBadInput, *error);
+    }
+  }
 
   const Memory memory = memoryOf(o);
   if (o.allPeriods) {
     std::vector<Figures> rows;
     for (const std::int32_t period : calc::kAllowedPeriods)
       rows.push_back(figuresFor(o, memory, period, start));
-    return {kSuccess, o.json ? jsonArray(rows) + "\n" : table(rows), ""};
+    return {kSuccess, o.json ? jsonArray(rows) + "\n" : table(rows), "", std::nullopt};
   }
 
   std::int32_t period = o.period;
@@ -248,7 +372,56 @@ RunResult run(std::span<const std::string_view> arguments,
     period = *lasting;
   }
   const Figures figures = figuresFor(o, memory, period, start);
-  return {kSuccess, o.json ? jsonObject(figures) + "\n" : lines(figures, periodChosen), ""};
+  const calc::Plan plan = planOf(o, period);
+
+  RunResult result;
+  if (at || o.calendarPath) {
+    // The moments on the user's clock: the start placed in the computer's time zone, and the
+    // moment the memory fills that much real time later.
+    const std::optional<std::int64_t> startMoment = dates::momentOf(start);
+    if (!startMoment)
+      return failure(kFailure, errorLine("cannot place the start in the computer's time zone"));
+    const std::int64_t fullMoment = *startMoment + figures.seconds;
+    const std::optional<local_seconds> fullWallClock = dates::wallClockAt(fullMoment);
+    if (o.calendarPath) {
+      calc::Reminder reminder;
+      reminder.plan = plan;
+      reminder.language = o.language;
+      reminder.start = start;
+      reminder.startMoment = *startMoment;
+      reminder.fullWallClock = fullWallClock;
+      reminder.stampMoment = dates::momentOf(*now).value_or(*startMoment);
+      reminder.leadTimes =
+          o.leadTimes.value_or(std::vector<calc::LeadTime>{calc::kDefaultLeadTime});
+      reminder.note = o.note.value_or("");
+      const calc::CalendarFile file = calc::calendarFile(reminder);
+      if (file.fault != calc::ReminderFault::None) {
+        // The note and the link are checked when read; what is left is a recording of no time.
+        return failure(kBadInput,
+                       errorLine("--calendar: the recording lasts no time (no free memory block, "
+                                 "or no value to record), so the memory has no moment to fill"));
+      }
+      if (*o.calendarPath == kStandardOutput) return {kSuccess, file.text, "", std::nullopt};
+      result.file = OutputFile{*o.calendarPath, file.text};
+    }
+    if (at) {
+      const StandingFigures standing =
+          standingAt(o, figures, start, *at,
+                     fullWallClock.value_or(start + std::chrono::seconds{figures.seconds}));
+      result.out = o.json ? withMember(jsonObject(figures), "at", standingJson(standing)) + "\n"
+                          : lines(figures, periodChosen) + standingLines(standing);
+      return result;
+    }
+  }
+  if (o.whatIf) {
+    const std::vector<calc::WhatIf> rows = calc::whatIfs(plan, o.language);
+    result.out =
+        o.json ? withMember(jsonObject(figures), "what_if", whatIfJson(rows, o.language)) + "\n"
+               : whatIfTable(rows, o.language);
+    return result;
+  }
+  result.out = o.json ? jsonObject(figures) + "\n" : lines(figures, periodChosen);
+  return result;
 }
 
 }  // namespace cli

@@ -14,9 +14,6 @@ bool localCalendar(std::time_t t, std::tm& fields) {
 #endif
 }
 
-namespace {
-
-// The local wall-clock time of the moment `t` (seconds since 1970 UTC), or none.
 std::optional<std::chrono::local_seconds> wallClockAt(std::int64_t t) {
   std::tm local{};
   if (!localCalendar(static_cast<std::time_t>(t), local)) return std::nullopt;
@@ -24,6 +21,8 @@ std::optional<std::chrono::local_seconds> wallClockAt(std::int64_t t) {
   return local_days{year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday} +
          hours{local.tm_hour} + minutes{local.tm_min} + seconds{local.tm_sec};
 }
+
+namespace {
 
 // The offset of local time from UTC at the moment `t`, in seconds, or none.
 std::optional<std::int64_t> offsetAt(std::int64_t t) {

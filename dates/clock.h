@@ -13,6 +13,10 @@ namespace dates {
 // The local calendar fields of `t`; false when the system cannot give them.
 bool localCalendar(std::time_t t, std::tm& fields);
 
+// The local wall-clock time of the computer's time zone at the moment `t` (seconds since
+// 1970-01-01 00:00 UTC), or none when the system cannot say.
+std::optional<std::chrono::local_seconds> wallClockAt(std::int64_t t);
+
 // The moment a local wall-clock time stands for in the computer's time zone, as seconds since
 // 1970-01-01 00:00 UTC, as mktime reads it with tm_isdst = -1; none when the system cannot say.
 // A local time that occurs twice (the hour repeated when the clocks go back) is its first

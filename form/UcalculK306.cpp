@@ -230,7 +230,7 @@ calc::HarmonicGroup harmonicGroup(const TCheckBox* enabled, const TCheckBox* odd
 
 }  // namespace
 
-void TForm1::CalculTaille() {
+calc::RecordSelection TForm1::boxesSelection() const {
   calc::RecordSelection selection;
   selection.wiring = calc::wiringFromIndex(cbCABLAGE->ItemIndex());
   selection.firmware = calc::firmwareFromIndex(cbVersion->ItemIndex());
@@ -239,6 +239,28 @@ void TForm1::CalculTaille() {
       selection.quantities[*spec.quantity] =
           (this->*std::get<TCheckBox * TForm1::*>(spec.member))->Checked();
   }
+  return selection;
+}
+
+calc::Plan TForm1::plan() const {
+  calc::Plan plan;
+  if (const auto* shown = calc::kDeviceTypeChoices.atItem(eType->Tag))
+    plan.deviceType = shown->value;
+  plan.usedPercent = sbProportion->Position();
+  plan.selection = boxesSelection();
+  const auto group = [](const TCheckBox* enabled, const TCheckBox* oddOnly, const TCSpinEdit* low,
+                        const TCSpinEdit* high) {
+    return calc::HarmonicGroup{enabled->Checked(), oddOnly->Checked(), low->deliveredValue(),
+                               high->deliveredValue()};
+  };
+  plan.selection.harm1 = group(cbHarm1, cbHarm1OddOnly, csPINeHarm1low, csPINeHarm1high);
+  plan.selection.harm2 = group(cbHarm2, cbHarm2OddOnly, csPINeHarm2low, csPINeHarm2high);
+  plan.period = csPINePeriode->deliveredValue();
+  return plan;
+}
+
+void TForm1::CalculTaille() {
+  calc::RecordSelection selection = boxesSelection();
   selection.harm1 = harmonicGroup(cbHarm1, cbHarm1OddOnly, csPINeHarm1low, csPINeHarm1high);
   selection.harm2 = harmonicGroup(cbHarm2, cbHarm2OddOnly, csPINeHarm2low, csPINeHarm2high);
   csPINePeriode->Tag = calc::valuesPerRecord(selection);

@@ -5,6 +5,7 @@
 // and forwards the user's actions to the models' entry points.
 #pragma once
 
+#include "calc/plan.h"
 #include "form/controls.h"
 #include "lang/language.h"
 
@@ -153,6 +154,12 @@ class TForm1 : public TForm {
   // while the language box holds typed text.
   lang::Language textsLanguage() const { return textsLanguage_.value_or(lang::Language::English); }
 
+  // The plan the controls hold, for the planning answers of the page: the device type shown, the
+  // used share, the boxes, both harmonic groups with their bounds (a group that is off keeps its
+  // own, for the answer of switching it on) and the period, as last delivered. It writes nothing:
+  // a bound or period that cannot be read counts as its minimum, as reading it would make it.
+  calc::Plan plan() const;
+
   // Values per record, from the quantity boxes, wiring, firmware and harmonic groups.
   void CalculTaille();
   // Duration and end date, from the free blocks, values per record, period and start date.
@@ -172,6 +179,8 @@ class TForm1 : public TForm {
   // The program's write of a control's caption (label, check box, button) or text (edit, spin
   // edit, combo box), each with its kind's rule.
   void writeText(const form::ControlSpec& spec, const std::string& text);
+  // The wiring, the firmware and the quantity boxes of the record, without its harmonic groups.
+  calc::RecordSelection boxesSelection() const;
 
   // Keeps low <= high in a harmonic group, the bound just moved yielding; then the record size.
   void keepBoundsInOrder(TCSpinEdit* low, TCSpinEdit* high, bool lowMoved);

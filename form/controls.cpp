@@ -159,6 +159,10 @@ std::int32_t TCSpinEdit::Value() {
   return MinValue;
 }
 
+std::int32_t TCSpinEdit::deliveredValue() const {
+  return text::readInteger(delivered_).value_or(MinValue);
+}
+
 void TCSpinEdit::SetValue(std::int64_t value) {
   if (MinValue != MaxValue) value = std::clamp<std::int64_t>(value, MinValue, MaxValue);
   value = std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),

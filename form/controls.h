@@ -236,6 +236,8 @@ class TCSpinEdit : public TTextControl {
   // The integer in the text delivered last, not clamped. An unreadable text is first replaced by
   // the decimal text of MinValue (which runs OnChange, nested), and then reads as MinValue.
   std::int32_t Value();
+  // The value Value() reads, without writing anything: an unreadable text counts as MinValue.
+  std::int32_t deliveredValue() const;
   // Writes the value clamped to [MinValue, MaxValue] (no clamping when the bounds are equal).
   void SetValue(std::int64_t value);
 

@@ -6,7 +6,10 @@
 //     on standard error, "k306-capacity: ...", valid UTF-8 holding no character a terminal acts
 //     on (C0 and C1 controls, DEL, U+2028, U+2029, the bidirectional controls);
 //   - options read without fault read the same when the whole command line is given twice, the
-//     last occurrence of each option winning.
+//     last occurrence of each option winning;
+//   - a calendar file, on standard output or for a file, is whole iCalendar lines: each ended by
+//     CRLF, at most 75 octets, no other control character, one event in one calendar, so that no
+//     text given (a note, a start) can end a line or a property early.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -53,18 +56,46 @@ const char* notInert(std::string_view line) {
   return nullptr;
 }
 
+bool sameLeadTimes(const std::vector<calc::LeadTime>& a, const std::vector<calc::LeadTime>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].amount != b[i].amount || a[i].unit != b[i].unit) return false;
+  return true;
+}
+
 bool sameOptions(const cli::Options& a, const cli::Options& b) {
   const auto sameGroup = [](const calc::HarmonicGroup& x, const calc::HarmonicGroup& y) {
     return x.enabled == y.enabled && x.oddOnly == y.oddOnly && x.low == y.low && x.high == y.high;
   };
-  return a.memoryBlocks == b.memoryBlocks && a.usedPercent == b.usedPercent &&
-         a.selection.wiring == b.selection.wiring && a.selection.firmware == b.selection.firmware &&
+  return a.usedPercent == b.usedPercent && a.selection.wiring == b.selection.wiring &&
+         a.selection.firmware == b.selection.firmware &&
          a.selection.quantities == b.selection.quantities &&
          sameGroup(a.selection.harm1, b.selection.harm1) &&
          sameGroup(a.selection.harm2, b.selection.harm2) && a.period == b.period &&
          a.language == b.language && a.startText == b.startText && a.forDays == b.forDays &&
          a.untilText == b.untilText && a.allPeriods == b.allPeriods && a.json == b.json &&
-         a.help == b.help;
+         a.help == b.help && a.deviceType == b.deviceType && a.whatIf == b.whatIf &&
+         a.atText == b.atText && a.calendarPath == b.calendarPath &&
+         a.leadTimes.has_value() == b.leadTimes.has_value() &&
+         (!a.leadTimes || sameLeadTimes(*a.leadTimes, *b.leadTimes)) && a.note == b.note;
+}
+
+// Why `file` is not a calendar of whole lines, or nullptr.
+const char* notWholeLines(std::string_view file) {
+  if (!file.starts_with("BEGIN:VCALENDAR\r\n") || !file.ends_with("\r\nEND:VCALENDAR\r\n"))
+    return "not one calendar";
+  std::size_t events = 0;
+  for (std::size_t from = 0; from < file.size();) {
+    const std::size_t end = file.find("\r\n", from);
+    if (end == std::string_view::npos) return "a line without CRLF";
+    const std::string_view line = file.substr(from, end - from);
+    if (line.size() > 75) return "a line longer than 75 octets";
+    for (const char c : line)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "a control character";
+    events += line == "BEGIN:VEVENT" ? 1 : 0;
+    from = end + 2;
+  }
+  return events == 1 ? nullptr : "not one event";
 }
 
 }  // namespace
@@ -90,6 +121,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     REQUIRE(err.starts_with("k306-capacity: "), "not the program's line: %s", err.c_str());
     const char* why = notInert(std::string_view(err).substr(0, err.size() - 1));
     REQUIRE(why == nullptr, "the error line holds %s: %s", why, err.c_str());
+  }
+
+  if (result.status == 0 && result.out.starts_with("BEGIN:VCALENDAR")) {
+    const char* why = notWholeLines(result.out);
+    REQUIRE(why == nullptr, "the calendar on standard output has %s", why);
+  }
+  if (result.file) {
+    REQUIRE(result.status == 0, "a file to write with status %d", result.status);
+    const char* why = notWholeLines(result.file->bytes);
+    REQUIRE(why == nullptr, "the calendar file has %s", why);
   }
 
   const cli::Parsed once = cli::parseArguments(arguments);

@@ -9,7 +9,9 @@
 #include "lang/language.h"
 
 #include <array>
+#include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace lang {
@@ -104,6 +106,39 @@ enum class TextId {
   updateReload,
   // The calculator could not be loaded.
   engineFailed,
+  // The plan in one line: the device type with the used share, the wiring and the firmware when
+  // none is selected, the quantities recorded, each enabled harmonic group and the period; and
+  // what separates these parts.
+  settingsMemory,  // type name, used percent
+  settingsNoWiring,
+  settingsNoFirmware,
+  settingsRecorded,      // the captions of the quantities
+  settingsNothing,       // in place of the captions when none is recorded
+  settingsHarmonics,     // group caption, lowest and highest rank
+  settingsOddHarmonics,  // the same when the group counts the odd ranks only
+  settingsPeriod,        // period in seconds
+  settingsSeparator,
+  // What each single change would give: the new state of a check box, and a duration that stays.
+  whatIfTicked,
+  whatIfUnticked,
+  noChange,
+  // Where a running recording stands: not begun (the start), recording (the time recorded, the
+  // used percent, the time left, the moment the memory fills), full (since when).
+  standingNotBegun,
+  standingRecording,
+  standingFull,
+  // The calendar reminder: its summary (type name; then the first line of the note), and the lines
+  // of its description: settings, start, duration, the end on the recorder's clock, the moment the
+  // memory fills on local time when a change of the clocks moves it, the note and the plan's link.
+  reminderSummary,
+  reminderSummaryNote,
+  reminderSettings,
+  reminderStart,
+  reminderDuration,
+  reminderEnd,
+  reminderClockChange,
+  reminderNote,
+  reminderLink,
   // The installer's messages, with %s for the program's name, and where a message names another
   // installation %1$s for its version, %2$s for its folder, %3$s for the installer's own version:
   // the program does not close; another installation or removal is under way; an installation
@@ -131,6 +166,17 @@ inline constexpr int kFirmwareItemCount = static_cast<int>(kFirmwareItems.size()
 
 // The text in `language`: never a null pointer, never empty.
 const char* translation(TextId id, Language language);
+
+// The text in `language` with its printf conversions filled by `arguments` (ints and C strings,
+// in the order the identifier's comment gives).
+template <typename... Arguments>
+std::string formatted(TextId id, Language language, Arguments... arguments) {
+  const char* format = translation(id, language);
+  const int size = std::snprintf(nullptr, 0, format, arguments...);
+  std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+  if (size > 0) std::snprintf(text.data(), text.size() + 1, format, arguments...);
+  return text;
+}
 
 // The identifier's name, as the catalogue spells it ("lProportion", "wiringTwoPhase", "title"...).
 const char* textIdName(TextId id);

@@ -17,7 +17,10 @@ run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-libe
 test_packages=(libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool
                imagemagick clang libclang-rt-14-dev clang-format appstream desktop-file-utils
                dpkg-dev file python3 man-db groff-base bash-completion
-               at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi)
+               at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi
+               # The calendar reminder is read by a real iCalendar library and imported into a
+               # real calendar program.
+               python3-icalendar khal)
 # SoftHSM stands in for a signing token (PKCS#11, reached through OpenSSL's pkcs11 engine; gnutls'
 # p11tool fills it); olefile rewrites the MSI's summary information; xdotool sees the windows the
 # installer tests open.

@@ -29,7 +29,7 @@ check() {
 }
 
 all="--type --used --wiring --firmware --record --harm1 --harm2 --period --lang --start"
-all+=" --for-days --until --all-periods --json --help"
+all+=" --for-days --until --all-periods --what-if --at --calendar --remind --note --json --help"
 captions="Frequence URMS UTHD UCF VRMS VTHD AKF VUNB VFLK ARMS ATHD ACF AUNB VKF W VAR VA PF DPF TAN"
 
 # The registration bash reads.
@@ -41,11 +41,15 @@ check "$all" k306-capacity ""
 check "$all" k306-capacity -
 check "--firmware --for-days" k306-capacity --f
 check "--harm1 --harm2 --help" k306-capacity --h
+check "--wiring --what-if" k306-capacity --w
+check "--calendar" k306-capacity --c
+check "--record --remind" k306-capacity --re
 check "--all-periods" k306-capacity --type K306 --al
 check "" k306-capacity --colour
 # Option names again after a value and after a flag.
 check "--json" k306-capacity --period 60 --js
 check "--used --until" k306-capacity --json --u
+check "--all-periods --at" k306-capacity --what-if --a
 
 # Fixed values, after "--name " and after "--name=" as bash cuts it.
 check "K306 K304" k306-capacity --type ""
@@ -75,12 +79,25 @@ check "URMS,PF" k306-capacity --record = URMS,P
 check "--record=W,TAN" k306-capacity --record=W,T
 check "" k306-capacity --record URMS,X
 
+# "now" for --at; the files of the folder for --calendar.
+check "now" k306-capacity --at ""
+check "now" k306-capacity --at = n
+check "--at=now" k306-capacity --at=
+check "" k306-capacity --at 0
+files=$(mktemp -d)
+touch "$files/survey-north.ics" "$files/survey-south.ics" "$files/notes.txt"
+check "$files/survey-north.ics $files/survey-south.ics" k306-capacity --calendar "$files/su"
+check "--calendar=$files/notes.txt" k306-capacity --calendar="$files/n"
+rm -r "$files"
+
 # Values of their own: nothing to offer.
 check "" k306-capacity --used ""
 check "" k306-capacity --harm1 ""
 check "" k306-capacity --start ""
 check "" k306-capacity --for-days ""
 check "" k306-capacity --until = ""
+check "" k306-capacity --remind ""
+check "" k306-capacity --note ""
 
 echo "$passes passed, $failures failed"
 [ $failures -eq 0 ]

@@ -1,6 +1,8 @@
 """k306-capacity --json, read back by Python's json module: one line, one object (or an array of
 eight with --all-periods) whose figures are those of the text output for the same options, with
-numbers as numbers and texts as strings.
+numbers as numbers and texts as strings; with --what-if and --at, the object ends with the rows of
+the table or the lines of the standing, and each what-if row's seconds are those the tool gives
+when the change is made on its command line.
 
 Usage: /usr/bin/python3 cli_json.py PROGRAM
 """
@@ -92,6 +94,98 @@ for args in (["--all-periods"], ["--all-periods", "--lang", "fr", "--record", "U
         free = text_result([a for a in args if a != "--all-periods"])["free_blocks"]
         expected["free_blocks"] = free
         check_object(f"{args} row {row.split()[0]}", obj, expected)
+
+
+
+def check_figures(name, obj, expected_keys):
+    if not isinstance(obj, dict) or list(obj) != expected_keys:
+        failures.append(f"{name}: keys {list(obj) if isinstance(obj, dict) else obj!r}")
+        return False
+    return True
+
+
+# --at: the figures, then "at" holding the figures of the lines that follow the result.
+AT_KEYS = ["at", "state", "recorded_seconds", "recorded", "used_percent", "left_seconds", "left",
+           "full_at", "standing"]
+AT_NUMBERS = {"recorded_seconds", "used_percent", "left_seconds"}
+for args in (["--at", "01/05/05 00:00:00"], ["--lang", "fr", "--used", "50", "--at", "now"],
+             ["--at", "12/31/04 23:59:59", "--for-days", "13"]):
+    args = [*args, *START]
+    obj = parse_one_line([*args, "--json"])
+    text = text_result(args)
+    if not check_figures(" ".join(args), obj, [*KEYS, "at"]):
+        continue
+    at = obj["at"]
+    if not isinstance(at, dict) or list(at) != AT_KEYS:
+        failures.append(f"{args}: at holds {at!r}")
+        continue
+    for key in AT_KEYS:
+        wanted_type = int if key in AT_NUMBERS else str
+        if type(at[key]) is not wanted_type:
+            failures.append(f"{args}: at.{key} is {type(at[key]).__name__}")
+        if str(at[key]) != text[key]:
+            failures.append(f"{args}: at.{key} is {at[key]!r} in JSON, {text[key]!r} in the text")
+
+# --what-if: the figures, then "what_if" with one object per row of the table.
+ROW_KEYS = ["control", "choice", "value", "seconds", "duration", "difference_seconds",
+            "difference"]
+WIRINGS = {"Single-phase": "single", "Two-phase": "two", "Three-phase 3 wire": "three3",
+           "Three-phase 4 wire": "three4"}
+FIRMWARES = {"Versions 1.4 and lower": "1.4", "Versions 1.5 and later": "1.5"}
+
+
+def changed_arguments(plan, row):
+    """The plan's options with the row's change made on the command line."""
+    options = dict(plan)
+    control, value = row["control"], row["value"]
+    if control.startswith("cbHarm"):
+        group = "--harm" + control[6]
+        bounds = options.get(group, "off")
+        if control.endswith("OddOnly"):
+            if bounds != "off":
+                options[group] = bounds[:-4] if bounds.endswith(":odd") else bounds + ":odd"
+        else:
+            options[group] = "0:50" if bounds == "off" else "off"
+        if options.get(group) == "off":
+            del options[group]
+    elif control.startswith("cb") and control not in ("cbCABLAGE", "cbVersion"):
+        ticked = [q for q in options["--record"].split(",") if q]
+        caption = control[2:]
+        ticked = [q for q in ticked if q != caption] if value == "unticked" else [*ticked, caption]
+        options["--record"] = ",".join(ticked)
+    else:
+        option, name = {"csPINePeriode": ("--period", value),
+                        "cbCABLAGE": ("--wiring", WIRINGS.get(value)),
+                        "cbVersion": ("--firmware", FIRMWARES.get(value)),
+                        "bChangerDeType": ("--type", value)}[control]
+        options[option] = name
+    return [word for pair in options.items() for word in pair]
+
+
+for plan in ({"--record": "URMS,ARMS", "--harm1": "2:40", "--period": "60"},
+             {"--record": "Frequence", "--wiring": "single", "--firmware": "1.4",
+              "--type": "K304", "--harm2": "1:49:odd", "--period": "900"}):
+    args = [word for pair in plan.items() for word in pair]
+    obj = parse_one_line([*args, "--what-if", "--json"])
+    table = run([*args, "--what-if"]).splitlines()
+    if not check_figures(" ".join(args), obj, [*KEYS, "what_if"]):
+        continue
+    rows = obj["what_if"]
+    if len(rows) != len(table) - 1:
+        failures.append(f"{args}: {len(rows)} objects for {len(table) - 1} rows")
+        continue
+    for row, line in zip(rows, table[1:]):
+        name = f"{args} {row.get('control')} {row.get('value')}"
+        if list(row) != ROW_KEYS:
+            failures.append(f"{name}: keys {list(row)}")
+            continue
+        if [row["choice"], row["value"], row["duration"], row["difference"]] != line.split("\t"):
+            failures.append(f"{name}: {row} in JSON, {line!r} in the table")
+        if row["difference_seconds"] != row["seconds"] - obj["seconds"]:
+            failures.append(f"{name}: difference {row['difference_seconds']}")
+        made = text_result(changed_arguments(plan, row))
+        if str(row["seconds"]) != made["seconds"]:
+            failures.append(f"{name}: {row['seconds']} s, {made['seconds']} s with the change made")
 
 for failure in failures:
     print("FAIL:", failure)

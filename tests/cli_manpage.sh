@@ -44,7 +44,8 @@ done
 
 # An example per use: the commands, their continuation lines joined.
 section EXAMPLES | sed -E 's/^ +//' | sed -e ':a' -e '/\\$/N; s/\\\n//; ta' >"$work/examples.txt"
-for use in "--start" "--all-periods" "--for-days" "--until" "--json"; do
+for use in "--start" "--all-periods" "--for-days" "--until" "--what-if" "--at" "--calendar" \
+  "--json"; do
   grep -qE -- "^\\$ k306-capacity .*$use( |$)" "$work/examples.txt" || fail "no example of $use"
 done
 

@@ -46,6 +46,13 @@ add --harm1 "1:5:ödd"
 add --record "URMS?" --type K304
 add --colour blue
 add --type
+# The planning answers: the minus sign and the accented words of the table, the standing in
+# January (no change of the clocks in any zone), a note refused for its escape character.
+add --what-if --lang fr --period 60 --record URMS,ARMS
+add --what-if --json --lang de --type K304
+add --start "01/01/05 00:00:00" --at "05/01/05 00:00:00" --lang de
+add --calendar - --note "Poste Nord"$'\x1b'"[2J"
+add --calendar - --remind "1d,,2h"
 
 passed=0
 failed=0

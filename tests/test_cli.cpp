@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,10 +77,11 @@ std::string describe(const cli::Options& o) {
     return value ? std::to_string(static_cast<int>(*value)) : std::string("none");
   };
   const std::array<const char*, 3> languages{"fr", "en", "de"};
-  return "blocks=" + std::to_string(o.memoryBlocks) + " used=" + std::to_string(o.usedPercent) +
-         " wiring=" + index(o.selection.wiring) + " firmware=" + index(o.selection.firmware) +
-         " record=" + record + " harm1=" + group(o.selection.harm1) +
-         " harm2=" + group(o.selection.harm2) + " period=" + std::to_string(o.period) +
+  return "blocks=" + std::to_string(o.deviceType->memoryBlocks) +
+         " used=" + std::to_string(o.usedPercent) + " wiring=" + index(o.selection.wiring) +
+         " firmware=" + index(o.selection.firmware) + " record=" + record +
+         " harm1=" + group(o.selection.harm1) + " harm2=" + group(o.selection.harm2) +
+         " period=" + std::to_string(o.period) +
          " lang=" + languages[static_cast<std::size_t>(o.language)] +
          " start=" + o.startText.value_or("-") +
          " for-days=" + (o.forDays ? std::to_string(*o.forDays) : "-") +
@@ -356,6 +358,31 @@ TEST(CliOptions, BadInputGivesOneLineNamingTheOption) {
        "takes no value, got \"true\""},
       {"json with a value", {"--json={}"}, "--json", "takes no value, got \"{}\""},
       {"long unknown value", {"--type", longValue}, "--type", "K306 or K304"},
+      {"what-if with a value", {"--what-if=yes"}, "--what-if", "takes no value, got \"yes\""},
+      {"at missing", {"--at"}, "--at: missing value", "now or a date-time of 17 characters"},
+      {"calendar missing", {"--calendar"}, "--calendar: missing value", "- for standard output"},
+      {"calendar empty", {"--calendar="}, "--calendar: \"\" is not accepted", "a file name"},
+      {"remind missing", {"--calendar", "-", "--remind"}, "--remind: missing value", "lead times"},
+      {"remind without a unit", {"--remind", "1"}, "--remind: \"1\"", "d (days), h (hours)"},
+      {"remind in weeks", {"--remind", "1w"}, "--remind", "m (minutes)"},
+      {"remind past a hundred years", {"--remind", "36501d"}, "--remind", "up to 36500d"},
+      {"remind with an empty item", {"--remind", "1d,,2h"}, "--remind", "comma-separated"},
+      {"remind eleven times",
+       {"--remind", "1m,2m,3m,4m,5m,6m,7m,8m,9m,10m,11m"},
+       "--remind",
+       "at most 10 lead times"},
+      {"note missing", {"--note"}, "--note: missing value", "at most 300 characters"},
+      {"note with an escape", {"--note", "\x1B[2J"}, "--note: \"\\x1B[2J\"", "no other control"},
+      {"note with a carriage return", {"--note", "a\r\nb"}, "--note", "no carriage return"},
+      {"note with a tab", {"--note", "a\tb"}, "--note", "tab"},
+      {"note with a right-to-left override",
+       {"--note",
+        "\xE2\x80\xAE"
+        "abc"},
+       "\\u202E",
+       "bidirectional control"},
+      {"note not UTF-8", {"--note", "\xFF"}, "\\xFF", "UTF-8"},
+      {"note too long", {"--note", std::string(301, 'n')}, "--note", "at most 300 characters"},
   };
   for (const Case& c : cases) {
     const cli::Parsed parsed = parse(c.args);
@@ -383,15 +410,95 @@ TEST(CliOptions, ErrorLinesReadExactly) {
       {{"--colour=red"},
        "k306-capacity: unknown option \"--colour\"; the options are --type, --used, --wiring, "
        "--firmware, --record, --harm1, --harm2, --period, --lang, --start, --for-days, --until, "
-       "--all-periods, --json and --help (see --help)"},
+       "--all-periods, --what-if, --at, --calendar, --remind, --note, --json and --help (see "
+       "--help)"},
       {{"60"},
        "k306-capacity: unexpected argument \"60\"; every value follows its option, as in --period "
        "60 (see --help)"},
       {{"--for-days", "7", "--period", "5"},
        "k306-capacity: --for-days: cannot be given with --period; --for-days and --until each "
        "choose the period, one of them and without --period or --all-periods"},
+      {{"--what-if", "--all-periods"},
+       "k306-capacity: --what-if: cannot be given with --all-periods; --all-periods and --what-if "
+       "each write a table of their own, and --at follows one result"},
+      {{"--all-periods", "--at", "now"},
+       "k306-capacity: --at: cannot be given with --all-periods; --all-periods and --what-if each "
+       "write a table of their own, and --at follows one result"},
+      {{"--at", "now", "--what-if"},
+       "k306-capacity: --at: cannot be given with --what-if; --all-periods and --what-if each "
+       "write a table of their own, and --at follows one result"},
+      {{"--until", "01/13/05 03:14:04", "--what-if"},
+       "k306-capacity: --what-if: cannot be given with --until; the changes are compared with the "
+       "plan of the period given by --period"},
+      {{"--calendar", "r.ics", "--all-periods"},
+       "k306-capacity: --calendar: cannot be given with --all-periods; a reminder is for the plan "
+       "of one period"},
+      {{"--json", "--calendar", "-"},
+       "k306-capacity: --calendar -: cannot be given with --json; with -, the calendar is the only "
+       "output; name a file to have both"},
+      {{"--calendar=-", "--at", "now"},
+       "k306-capacity: --calendar -: cannot be given with --at; with -, the calendar is the only "
+       "output; name a file to have both"},
+      {{"--remind", "2h"},
+       "k306-capacity: --remind: only with --calendar; the lead times are those of its alarms"},
+      {{"--note", "Poste Nord"},
+       "k306-capacity: --note: only with --calendar; the note goes into the reminder"},
+      {{"--remind", "1x"},
+       "k306-capacity: --remind: \"1x\" is not accepted; expected a comma-separated list of at "
+       "most 10 lead times, each a whole number followed by d (days), h (hours) or m (minutes), "
+       "up to 36500d, 876000h or 52560000m; an empty text for no alarm"},
   };
   for (const Case& c : cases) EXPECT_EQ(parse(c.args).error.value_or(""), c.line);
+}
+
+// The planning options' values as read, on one line.
+std::string describePlanning(const cli::Options& o) {
+  std::string remind = "-";
+  if (o.leadTimes) {
+    remind.clear();
+    for (const calc::LeadTime& t : *o.leadTimes)
+      remind += (remind.empty() ? "" : ",") + std::to_string(t.seconds()) + "s";
+    if (remind.empty()) remind = "none";
+  }
+  return std::string("what-if=") + (o.whatIf ? "yes" : "no") + " at=" + o.atText.value_or("-") +
+         " calendar=" + o.calendarPath.value_or("-") + " remind=" + remind +
+         " note=" + o.note.value_or("-");
+}
+
+TEST(CliOptions, ReadsThePlanningOptions) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"none of them", {}, "what-if=no at=- calendar=- remind=- note=-"},
+      {"what-if", {"--what-if"}, "what-if=yes at=- calendar=- remind=- note=-"},
+      {"at now, the last one winning",
+       {"--at", "01/05/05 00:00:00", "--at=now"},
+       "what-if=no at=now calendar=- remind=- note=-"},
+      {"at a date-time kept as typed", {"--at", "x"}, "what-if=no at=x calendar=- remind=- note=-"},
+      {"a calendar to standard output with two alarms and a note",
+       {"--calendar", "-", "--remind", "1d,2h", "--note", "Poste Nord\nclé à l'accueil"},
+       "what-if=no at=- calendar=- remind=86400s,7200s note=Poste Nord\nclé à l'accueil"},
+      {"a calendar file with no alarm",
+       {"--calendar=r.ics", "--remind="},
+       "what-if=no at=- calendar=r.ics remind=none note=-"},
+      {"the same lead time twice counts once",
+       {"--calendar", "r.ics", "--remind", "1d,24h,90m"},
+       "what-if=no at=- calendar=r.ics remind=86400s,5400s note=-"},
+      {"a file name that looks like an option is still the value",
+       {"--calendar", "--json"},
+       "what-if=no at=- calendar=--json remind=- note=-"},
+      {"what-if with a calendar file and an empty note",
+       {"--what-if", "--calendar", "plan.ics", "--note="},
+       "what-if=yes at=- calendar=plan.ics remind=- note="},
+  };
+  for (const Case& c : cases) {
+    const cli::Parsed parsed = parse(c.args);
+    EXPECT_FALSE(parsed.error) << c.name << ": " << parsed.error.value_or("");
+    EXPECT_EQ(describePlanning(parsed.options), c.expected) << c.name;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -501,10 +608,13 @@ TEST(CliEcho, HostileTextIsEchoedInert) {
         parse({"K" + c.value}).error.value_or(""),
         runAt({"--start", c.value}).err,
         runAt({"--until", c.value}).err,
+        runAt({"--at", c.value}).err,
+        parse({"--remind", c.value}).error.value_or(""),
     };
     const std::vector<std::string> expected = {
         std::string("\"") + c.shown + "\"",  std::string("\"--") + c.shown + "\"",
         std::string("\"K") + c.shown + "\"", std::string("\"") + c.shown + "\"",
+        std::string("\"") + c.shown + "\"",  std::string("\"") + c.shown + "\"",
         std::string("\"") + c.shown + "\"",
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -990,6 +1100,307 @@ TEST(CliRun, TheClockIsReadOnlyForAResult) {
   }
 }
 
+// ---------------------------------------------------------------------------------------------
+// The planning answers, in-process with the fixed clock. Where a moment on the user's clock
+// matters, the time zone is set: UTC unless a case names another.
+
+// From the start-up plan, 1048444 s: a per-phase quantity makes 4 slots a record (262087 s), VUNB
+// or AUNB 2 (524206 s), ARMS 5 (209676 s), W, VAR or VA 7 (149777 s), a harmonic group on three
+// phases 154 (6784 s); 5 s last 5242220 s; the K304 491405 s.
+TEST(CliRun, WhatIfTableOfEveryOneClickChange) {
+  const std::string perPhase = "\t3Days+00:48:07\t−9Days+02:25:57\n";
+  std::string table = "choice\tnew-value\tduration\tdifference\n";
+  table += "Frequence\tunticked\t0Days+00:00:00\t−12Days+03:14:04\n";
+  for (const char* q : {"URMS", "UTHD", "UCF", "VRMS", "VTHD", "AKF"})
+    table += std::string(q) + "\tticked" + perPhase;
+  table += "VUNB\tticked\t6Days+01:36:46\t−6Days+01:37:18\n";
+  table += "VFLK\tticked" + perPhase;
+  table += "ARMS\tticked\t2Days+10:14:36\t−9Days+16:59:28\n";
+  for (const char* q : {"ATHD", "ACF"}) table += std::string(q) + "\tticked" + perPhase;
+  table += "AUNB\tticked\t6Days+01:36:46\t−6Days+01:37:18\n";
+  table += "VKF\tticked" + perPhase;
+  for (const char* q : {"W", "VAR", "VA"})
+    table += std::string(q) + "\tticked\t1Days+17:36:17\t−10Days+09:37:47\n";
+  for (const char* q : {"PF", "DPF", "TAN"}) table += std::string(q) + "\tticked" + perPhase;
+  table +=
+      "Harm1\tticked\t0Days+01:53:04\t−12Days+01:21:00\n"
+      "Harm1 odd only\tticked\t12Days+03:14:04\tno change\n"
+      "Harm2\tticked\t0Days+01:53:04\t−12Days+01:21:00\n"
+      "Harm2 odd only\tticked\t12Days+03:14:04\tno change\n"
+      "Period in seconds\t5\t60Days+16:10:20\t+48Days+12:56:16\n"
+      "Wiring\tSingle-phase\t12Days+03:14:04\tno change\n"
+      "Wiring\tTwo-phase\t12Days+03:14:04\tno change\n"
+      "Wiring\tThree-phase 3 wire\t12Days+03:14:04\tno change\n"
+      "Firmware\tVersions 1.4 and lower\t12Days+03:14:04\tno change\n"
+      "Type\tK304\t5Days+16:30:05\t−6Days+10:43:59\n";
+  expectRuns({
+      {"the start-up plan", {"--what-if"}, 0, table, ""},
+      {"the start does not matter", {"--what-if", "--start", "01/01/05 00:00:00"}, 0, table, ""},
+  });
+  // In German from the longest period: one shorter period and no longer one.
+  const cli::RunResult german = runAt({"--what-if", "--lang", "de", "--period", "900"});
+  EXPECT_EQ(german.status, 0) << german.err;
+  EXPECT_NE(
+      german.out.find("\nPeriode in Sekunden\t600\t7280Tages+20:40:00\t−3640Tages+10:20:00\n"),
+      std::string::npos)
+      << german.out;
+  EXPECT_NE(german.out.find("\nVerdrahtung\tEinphasig\t10921Tages+07:00:00\tkeine Änderung\n"),
+            std::string::npos)
+      << german.out;
+  EXPECT_EQ(std::count(german.out.begin(), german.out.end(), '\n'), 1 + 20 + 4 + 1 + 3 + 1 + 1)
+      << german.out;
+}
+
+TEST(CliRun, WhatIfAsJsonAfterTheFigures) {
+  const cli::RunResult r = runAt({"--what-if", "--json", "--lang", "fr", "--period", "60"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out.starts_with(
+      "{\"period\":60,\"values_per_record\":1,\"free_blocks\":32,\"seconds\":62906640,"
+      "\"duration\":\"728Jours +02:04:00\",\"end\":\"12/12/28 12:04:00\",\"what_if\":[{\"control\":"
+      "\"cbFrequence\",\"choice\":\"Frequence\",\"value\":\"décoché\",\"seconds\":0,"
+      "\"duration\":\"0Jours +00:00:00\",\"difference_seconds\":-62906640,\"difference\":"
+      "\"−728Jours +02:04:00\"},"))
+      << r.out;
+  EXPECT_NE(
+      r.out.find("{\"control\":\"csPINePeriode\",\"choice\":\"Période en secondes\",\"value\":"
+                 "\"20\",\"seconds\":20968880,\"duration\":\"242Jours +16:41:20\","
+                 "\"difference_seconds\":-41937760,\"difference\":\"−485Jours +09:22:40\"},"
+                 "{\"control\":\"csPINePeriode\",\"choice\":\"Période en secondes\",\"value\":"
+                 "\"120\""),
+      std::string::npos)
+      << r.out;
+  // The K304's 15 blocks hold 32667 + 14 x 32767 records: 29484300 s at 60 s.
+  EXPECT_TRUE(r.out.ends_with(
+      "{\"control\":\"bChangerDeType\",\"choice\":\"Type\",\"value\":\"K304\",\"seconds\":29484300,"
+      "\"duration\":\"341Jours +06:05:00\",\"difference_seconds\":-33422340,\"difference\":"
+      "\"−386Jours +19:59:00\"}]}\n"))
+      << r.out;
+}
+
+// From 1 January 2005 00:00:00, the start-up plan lasts 12 days 03:14:04, until 13 January
+// 03:14:04; four days in, 345600 of its 1048444 records are written: 32 % (32.96 truncated).
+TEST(CliRun, AtTellsWhereTheRecordingStands) {
+  const TimeZone zone("UTC");
+  const std::vector<std::string> start = {"--start", "01/01/05 00:00:00"};
+  const auto with = [&](std::vector<std::string> args) {
+    args.insert(args.end(), start.begin(), start.end());
+    return args;
+  };
+  const std::string figures =
+      openingLines(opening::kDurationEnglish, opening::kEndFromDefaultStart);
+  expectRuns({
+      {"four days in", with({"--at", "01/05/05 00:00:00"}), 0,
+       figures +
+           "at: 01/05/05 00:00:00\nstate: recording\nrecorded-seconds: 345600\n"
+           "recorded: 4Days+00:00:00\nused-percent: 32\nleft-seconds: 702844\n"
+           "left: 8Days+03:14:04\nfull-at: 01/13/05 03:14:04\nstanding: Recorded so far: "
+           "4Days+00:00:00, 32 % of the memory used, 8Days+03:14:04 left; the memory fills on "
+           "01/13/05 03:14:04.\n",
+       ""},
+      {"a second before the start", with({"--at", "12/31/04 23:59:59"}), 0,
+       figures +
+           "at: 12/31/04 23:59:59\nstate: not-begun\nrecorded-seconds: 0\n"
+           "recorded: 0Days+00:00:00\nused-percent: 0\nleft-seconds: 1048444\n"
+           "left: 12Days+03:14:04\nfull-at: 01/13/05 03:14:04\nstanding: The recording has not "
+           "begun: it starts on 01/01/05 00:00:00.\n",
+       ""},
+      {"at the start", with({"--at", "01/01/05 00:00:00"}), 0,
+       figures +
+           "at: 01/01/05 00:00:00\nstate: recording\nrecorded-seconds: 0\n"
+           "recorded: 0Days+00:00:00\nused-percent: 0\nleft-seconds: 1048444\n"
+           "left: 12Days+03:14:04\nfull-at: 01/13/05 03:14:04\nstanding: Recorded so far: "
+           "0Days+00:00:00, 0 % of the memory used, 12Days+03:14:04 left; the memory fills on "
+           "01/13/05 03:14:04.\n",
+       ""},
+      {"now, long after the end", with({"--at", "now"}), 0,
+       figures +
+           "at: 12/15/26 10:00:00\nstate: full\nrecorded-seconds: 1048444\n"
+           "recorded: 12Days+03:14:04\nused-percent: 100\nleft-seconds: 0\n"
+           "left: 0Days+00:00:00\nfull-at: 01/13/05 03:14:04\nstanding: The memory is full since "
+           "01/13/05 03:14:04.\n",
+       ""},
+      // Half the memory used leaves 16 blocks: 32667 + 15 x 32767 records, 524172 s (6 days
+      // 01:36:12); two days in, 50 + 50 x 172800 / 524172 = 66 %.
+      {"half used, two days in, in French",
+       {"--lang", "fr", "--used", "50", "--start", "01/01/05 00:00:00", "--at",
+        "03/01/05 00:00:00"},
+       0,
+       "values-per-record: 1\nfree-blocks: 16\nseconds: 524172\nduration: 6Jours +01:36:12\n"
+       "end: 07/01/05 01:36:12\nat: 03/01/05 00:00:00\nstate: recording\n"
+       "recorded-seconds: 172800\nrecorded: 2Jours +00:00:00\nused-percent: 66\n"
+       "left-seconds: 351372\nleft: 4Jours +01:36:12\nfull-at: 07/01/05 01:36:12\nstanding: "
+       "Enregistré jusqu'ici : 2Jours +00:00:00, 66 % de la mémoire occupée, reste 4Jours "
+       "+01:36:12 ; la mémoire sera pleine le 07/01/05 01:36:12.\n",
+       ""},
+      {"after the period chosen for 13 days",
+       with({"--for-days", "13", "--at", "03/02/05 16:10:20"}), 0,
+       std::string(kPeriod5) +
+           "at: 03/02/05 16:10:20\nstate: full\nrecorded-seconds: 5242220\n"
+           "recorded: 60Days+16:10:20\nused-percent: 100\nleft-seconds: 0\n"
+           "left: 0Days+00:00:00\nfull-at: 03/02/05 16:10:20\nstanding: The memory is full since "
+           "03/02/05 16:10:20.\n",
+       ""},
+      {"as JSON", with({"--at", "01/05/05 00:00:00", "--json"}), 0,
+       "{\"period\":1,\"values_per_record\":1,\"free_blocks\":32,\"seconds\":1048444,"
+       "\"duration\":\"12Days+03:14:04\",\"end\":\"01/13/05 03:14:04\",\"at\":{\"at\":\"01/05/05 "
+       "00:00:00\",\"state\":\"recording\",\"recorded_seconds\":345600,\"recorded\":"
+       "\"4Days+00:00:00\",\"used_percent\":32,\"left_seconds\":702844,\"left\":"
+       "\"8Days+03:14:04\",\"full_at\":\"01/13/05 03:14:04\",\"standing\":\"Recorded so far: "
+       "4Days+00:00:00, 32 % of the memory used, 8Days+03:14:04 left; the memory fills on "
+       "01/13/05 03:14:04.\"}}\n",
+       ""},
+      {"a moment that cannot be read", with({"--at", "01/32/05 00:00:00"}), 2, "",
+       "k306-capacity: --at: \"01/32/05 00:00:00\" cannot be read as a date-time; expected a "
+       "date-time of 17 characters, mm/dd/yy hh:mm:ss, the order of --lang en\n"},
+      {"\"now\" is written in lower case", with({"--at", "Now"}), 2, "",
+       "k306-capacity: --at: \"Now\" is incomplete; expected a date-time of 17 characters, "
+       "mm/dd/yy hh:mm:ss, the order of --lang en\n"},
+      {"a bad moment is reported before a period that does not last",
+       with({"--at", "x", "--for-days", "36500"}), 2, "",
+       "k306-capacity: --at: \"x\" is incomplete; expected a date-time of 17 characters, mm/dd/yy "
+       "hh:mm:ss, the order of --lang en\n"},
+  });
+}
+
+// The time recorded is the time that really passed on the user's clock, as --until counts it: in
+// Paris the clocks go forward on 29 March 2026, so 12 days 03:14:04 after 20 March 00:00 the
+// clocks show 04:14:04, while the recorder's clock says 03:14:04.
+TEST(CliRun, AtCountsOnTheUsersClock) {
+  const TimeZone zone("Europe/Paris");
+  const std::string figures = openingLines(opening::kDurationFrench, "01/04/26 03:14:04");
+  expectRuns({
+      {"a second before the memory fills",
+       {"--lang", "fr", "--start", "20/03/26 00:00:00", "--at", "01/04/26 04:14:03"},
+       0,
+       figures +
+           "at: 01/04/26 04:14:03\nstate: recording\nrecorded-seconds: 1048443\n"
+           "recorded: 12Jours +03:14:03\nused-percent: 99\nleft-seconds: 1\n"
+           "left: 0Jours +00:00:01\nfull-at: 01/04/26 04:14:04\nstanding: Enregistré jusqu'ici : "
+           "12Jours +03:14:03, 99 % de la mémoire occupée, reste 0Jours +00:00:01 ; la mémoire "
+           "sera pleine le 01/04/26 04:14:04.\n",
+       ""},
+      {"when it fills",
+       {"--lang", "fr", "--start", "20/03/26 00:00:00", "--at", "01/04/26 04:14:04"},
+       0,
+       figures +
+           "at: 01/04/26 04:14:04\nstate: full\nrecorded-seconds: 1048444\n"
+           "recorded: 12Jours +03:14:04\nused-percent: 100\nleft-seconds: 0\n"
+           "left: 0Jours +00:00:00\nfull-at: 01/04/26 04:14:04\nstanding: La mémoire est pleine "
+           "depuis le 01/04/26 04:14:04.\n",
+       ""},
+  });
+}
+
+// The reminder of the start-up plan from 1 January 2005, made at the fixed clock, in UTC.
+std::string startUpCalendar(const std::string& alarms) {
+  return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//calcul K306//Recording reminder//EN\r\n"
+         "CALSCALE:GREGORIAN\r\nMETHOD:PUBLISH\r\nBEGIN:VEVENT\r\n"
+         "UID:K306_0_three4_1.5_00001_off_off_1_20050101T000000@calcul-k306\r\n"
+         "DTSTAMP:20261215T100000Z\r\nDTSTART:20050113T031404Z\r\n"
+         "SUMMARY;LANGUAGE=en:K306 memory full\r\n"
+         "DESCRIPTION;LANGUAGE=en:Settings: K306\\, 0 % used\\; Three-phase 4 wire\\; Ve\r\n"
+         " rsions 1.5 and later\\; recorded: Frequence\\; period 1 s\\nStart: 01/01/05 0\r\n"
+         " 0:00:00\\nDuration: 12Days+03:14:04\\nMemory full (recorder's clock): 01/13/\r\n"
+         " 05 03:14:04\r\nTRANSP:TRANSPARENT\r\n" +
+         alarms + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+std::string alarm(const char* trigger) {
+  return std::string("BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:K306 memory full\r\nTRIGGER:") +
+         trigger + "\r\nEND:VALARM\r\n";
+}
+
+TEST(CliRun, CalendarToStandardOutputOrAFile) {
+  const TimeZone zone("UTC");
+  const std::string start = "01/01/05 00:00:00";
+  expectRuns({
+      {"to standard output, an alarm a day before",
+       {"--calendar", "-", "--start", start},
+       0,
+       startUpCalendar(alarm("-P1D")),
+       ""},
+      {"two alarms",
+       {"--calendar=-", "--remind", "1d,2h", "--start", start},
+       0,
+       startUpCalendar(alarm("-P1D") + alarm("-PT2H")),
+       ""},
+      {"no alarm",
+       {"--calendar", "-", "--remind", "", "--start", start},
+       0,
+       startUpCalendar(""),
+       ""},
+  });
+  const cli::RunResult toFile =
+      runAt({"--calendar", "plan.ics", "--start", start, "--remind", "30m"});
+  EXPECT_EQ(toFile.status, 0) << toFile.err;
+  EXPECT_EQ(toFile.out, openingLines(opening::kDurationEnglish, opening::kEndFromDefaultStart));
+  ASSERT_TRUE(toFile.file);
+  EXPECT_EQ(toFile.file->path, "plan.ics");
+  EXPECT_EQ(toFile.file->bytes, startUpCalendar(alarm("-PT30M")));
+
+  // With the table of changes or the standing on standard output, the same file.
+  for (const std::vector<std::string>& other :
+       {std::vector<std::string>{"--what-if"}, std::vector<std::string>{"--at", "now"},
+        std::vector<std::string>{"--json"}}) {
+    std::vector<std::string> args = {"--calendar", "plan.ics", "--start", start};
+    args.insert(args.end(), other.begin(), other.end());
+    const cli::RunResult r = runAt(args);
+    EXPECT_EQ(r.status, 0) << describe(args) << r.err;
+    ASSERT_TRUE(r.file) << describe(args);
+    EXPECT_EQ(r.file->bytes, startUpCalendar(alarm("-P1D"))) << describe(args);
+    EXPECT_EQ(r.out, runAt(std::vector<std::string>(args.begin() + 2, args.end())).out)
+        << describe(args);
+  }
+}
+
+// The note's first line in the summary and in the alarms, escaped and folded; its other lines
+// only in the description, where they cannot end the event.
+TEST(CliRun, CalendarWithANoteInTheLanguage) {
+  const TimeZone zone("UTC");
+  const cli::RunResult r =
+      runAt({"--lang", "de", "--calendar", "-", "--start", "01/01/05 00:00:00", "--note",
+             "Umspannwerk Nord, Schrank 3, Schlüssel am Empfang\nEND:VEVENT"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\r\nSUMMARY;LANGUAGE=de:Speicher des K306 voll: Umspannwerk Nord\\, "
+                       "Schrank 3\\, \r\n Schlüssel am Empfang\r\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\r\nDESCRIPTION:Speicher des K306 voll: Umspannwerk Nord\\, Schrank "
+                       "3\\, Schlüss\r\n el am Empfang\r\n"),
+            std::string::npos)
+      << r.out;
+  std::string unfolded = r.out;
+  for (std::size_t fold; (fold = unfolded.find("\r\n ")) != std::string::npos;)
+    unfolded.erase(fold, 3);
+  EXPECT_NE(unfolded.find("Standort und Notizen: Umspannwerk Nord\\, Schrank 3\\, Schlüssel am "
+                          "Empfang\\nEND:VEVENT\r\nTRANSP:TRANSPARENT\r\n"),
+            std::string::npos)
+      << unfolded;
+  EXPECT_EQ(r.out.find("\r\nEND:VEVENT\r\n"), r.out.rfind("\r\nEND:VEVENT\r\n")) << r.out;
+}
+
+TEST(CliRun, NoCalendarForARecordingOfNoTimeOrABadStart) {
+  const TimeZone zone("UTC");
+  const char* noTime =
+      "k306-capacity: --calendar: the recording lasts no time (no free memory block, or no value "
+      "to record), so the memory has no moment to fill\n";
+  const std::vector<std::vector<std::string>> cases = {
+      {"--calendar", "plan.ics", "--record", ""},
+      {"--calendar", "-", "--used", "100"},
+      {"--calendar", "plan.ics", "--type", "K304", "--used", "94"},
+  };
+  for (const auto& args : cases) {
+    const cli::RunResult r = runAt(args);
+    EXPECT_EQ(r.status, 2) << describe(args);
+    EXPECT_EQ(r.out, "") << describe(args);
+    EXPECT_EQ(r.err, noTime) << describe(args);
+    EXPECT_FALSE(r.file) << describe(args);
+  }
+  const cli::RunResult badStart = runAt({"--calendar", "plan.ics", "--start", "31/12/05 23:59:59"});
+  EXPECT_EQ(badStart.status, 2);
+  EXPECT_FALSE(badStart.file);
+  EXPECT_TRUE(badStart.err.starts_with("k306-capacity: --start: ")) << badStart.err;
+}
+
 TEST(CliHelp, ListsEveryOptionAndWhatItAccepts) {
   const std::string help = cli::usage();
   std::vector<std::string> mentioned = {"--type",
@@ -1030,7 +1441,15 @@ TEST(CliHelp, ListsEveryOptionAndWhatItAccepts) {
                                         "--help",
                                         "last one wins",
                                         "period\tvalues-per-record\tseconds\tduration\tend",
-                                        "1 when no allowed period"};
+                                        "1 when no allowed period",
+                                        "--what-if",
+                                        "choice\tnew-value\tduration\tdifference",
+                                        "--at WHEN",
+                                        "state: S",
+                                        "--calendar FILE",
+                                        "RFC 5545",
+                                        "--remind LIST",
+                                        "--note TEXT"};
   for (int q = 0; q < calc::QuantityCount; ++q)
     mentioned.emplace_back(calc::quantityCaption(static_cast<calc::Quantity>(q)));
   for (const std::string& word : mentioned)
@@ -1236,6 +1655,107 @@ TEST(CliProgram, StartDateCharactersFollowIcu) {
     EXPECT_EQ(r.out, "") << c.start;
     EXPECT_EQ(r.err, c.err) << c.start;
   }
+}
+
+// The calendar file: written whole where it was asked for (a name that is not ASCII included),
+// replacing what was there; not written at all when anything is wrong. Run in a folder of its
+// own, named relative to it, as a Windows program under wine sees the same folder.
+TEST(CliProgram, CalendarFileWrittenWholeOrNotAtAll) {
+  char folder[] = "/tmp/k306-calendar-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  char before[4096];
+  ASSERT_NE(getcwd(before, sizeof before), nullptr);
+  ASSERT_EQ(chdir(folder), 0);
+  const auto contents = [](const std::string& name) -> std::optional<std::string> {
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) return std::nullopt;
+    std::string bytes;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+      bytes.append(buffer, n);
+    std::fclose(file);
+    return bytes;
+  };
+  // The file less its DTSTAMP line, which says when it was made.
+  const auto withoutStamp = [](std::string file) {
+    const std::size_t at = file.find("\r\nDTSTAMP:");
+    if (at != std::string::npos) file.erase(at, file.find("\r\n", at + 2) - at);
+    return file;
+  };
+
+  const std::string name = "rappel-\xC3\xA9t\xC3\xA9.ics";
+  if (std::FILE* old = std::fopen(name.c_str(), "wb")) {
+    std::fputs(std::string(5000, 'o').c_str(), old);
+    std::fclose(old);
+  }
+  const std::vector<std::string> plan = {"--start", "01/01/05 00:00:00", "--remind", "1d,2h"};
+  std::vector<std::string> args = {"--calendar", name};
+  args.insert(args.end(), plan.begin(), plan.end());
+  const ToolRun written = runTool(args);
+  EXPECT_EQ(written.exitCode, 0) << written.err;
+  EXPECT_EQ(written.out, openingLines(opening::kDurationEnglish, opening::kEndFromDefaultStart));
+  EXPECT_EQ(written.err, "");
+  std::vector<std::string> toOutput = {"--calendar", "-"};
+  toOutput.insert(toOutput.end(), plan.begin(), plan.end());
+  const ToolRun shown = runTool(toOutput);
+  EXPECT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_TRUE(shown.out.starts_with("BEGIN:VCALENDAR\r\n")) << shown.out;
+  const std::optional<std::string> file = contents(name);
+  ASSERT_TRUE(file) << name;
+  EXPECT_EQ(withoutStamp(*file), withoutStamp(shown.out));
+
+  struct Refused {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string err;
+  };
+  const Refused refused[] = {
+      {"a start that cannot be read",
+       {"--calendar", "refused.ics", "--start", "31/12/05 23:59:59"},
+       2,
+       "k306-capacity: --start: \"31/12/05 23:59:59\" cannot be read as a date-time; expected a "
+       "date-time of 17 characters, mm/dd/yy hh:mm:ss, the order of --lang en\n"},
+      {"a note with an escape sequence",
+       {"--calendar", "refused.ics", "--note", "\x1B[2J"},
+       2,
+       "k306-capacity: --note: \"\\x1B[2J\" is not accepted; expected a text of at most 300 "
+       "characters and 600 bytes of UTF-8, line feeds allowed and no other control character (no "
+       "carriage return, tab, escape, C1 control, line or paragraph separator or bidirectional "
+       "control)\n"},
+      {"a recording of no time",
+       {"--calendar", "refused.ics", "--used", "100"},
+       2,
+       "k306-capacity: --calendar: the recording lasts no time (no free memory block, or no value "
+       "to record), so the memory has no moment to fill\n"},
+      {"a folder that does not exist",
+       {"--calendar", "no-such-folder/refused.ics"},
+       1,
+       "k306-capacity: --calendar: cannot write \"no-such-folder/refused.ics\": No such file or "
+       "directory\n"},
+  };
+  for (const Refused& c : refused) {
+    const ToolRun r = runTool(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
+    EXPECT_EQ(r.out, "") << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_FALSE(contents("refused.ics")) << c.name;
+  }
+  // A folder where the file should go stays a folder, and nothing is left beside it (the folder
+  // of the test is removed empty). Windows says it in its own words.
+  ASSERT_EQ(mkdir("plan-folder", 0755), 0);
+  const ToolRun onFolder = runTool({"--calendar", "plan-folder"});
+  EXPECT_EQ(onFolder.exitCode, 1) << onFolder.err;
+  EXPECT_EQ(onFolder.out, "");
+  if (std::getenv("K306_CAPACITY_EMULATOR") == nullptr) {
+    EXPECT_EQ(onFolder.err,
+              "k306-capacity: --calendar: cannot write \"plan-folder\": Is a directory\n");
+  }
+  EXPECT_EQ(rmdir("plan-folder"), 0);
+
+  std::remove(name.c_str());
+  EXPECT_EQ(chdir(before), 0);
+  EXPECT_EQ(rmdir(folder), 0) << "files left in " << folder;
 }
 
 // Output that nobody reads any more (k306-capacity --help | head -c 160) ends the program with

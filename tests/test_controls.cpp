@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -120,6 +121,34 @@ TEST_F(ControlsTest, SpinUnreadableTextBecomesMinValueWithOneNestedChange) {
     EXPECT_EQ(peer.text, "1") << text;
     spin.OnChange = nullptr;
   }
+}
+
+// What Value() would read, read without writing: an unreadable text counts as MinValue and stays;
+// typed text not yet delivered does not count.
+TEST_F(ControlsTest, SpinDeliveredValueReadsWithoutWriting) {
+  TCSpinEdit spin("s");
+  RecordingPeer peer("s", &shown);
+  spin.attach(&peer);
+  spin.MinValue = 1;
+  spin.MaxValue = 900;
+  int changes = 0;
+  spin.OnChange = [&](TObject*) { ++changes; };
+  const std::pair<const char*, int> cases[] = {{"60", 60}, {"$3C", 60}, {"2000", 2000},
+                                               {"", 1},    {"12a", 1},  {"2147483648", 1}};
+  for (const auto& [text, expected] : cases) {
+    spin.SetText(text);
+    changes = 0;
+    const std::size_t writes = shown.size();
+    EXPECT_EQ(spin.deliveredValue(), expected) << text;
+    EXPECT_EQ(spin.Text(), text);
+    EXPECT_EQ(changes, 0) << text;
+    EXPECT_EQ(shown.size(), writes) << text;
+  }
+  spin.SetText("5");
+  spin.edited("7");
+  EXPECT_EQ(spin.deliveredValue(), 5);
+  spin.editingEnded();
+  EXPECT_EQ(spin.deliveredValue(), 7);
 }
 
 TEST_F(ControlsTest, SpinValueWriteClampsUnlessTheBoundsAreEqual) {

@@ -565,6 +565,35 @@ TEST(ElapsedBetween, BothChangesOfTheYearInNewYorkAndParis) {
   }
 }
 
+// The local wall-clock time some real time after a start: what the calendar reminder and --at
+// show as the moment the memory fills. 1048444 s (12 days 03:14:04) after midnight are 04:14:04
+// once the clocks have gone forward and 02:14:04 once they have gone back.
+TEST(WallClockAt, SomeRealTimeAfterALocalStart) {
+  struct Case {
+    const char* zone;
+    local_seconds start;
+    std::int64_t seconds;
+    local_seconds expected;
+  };
+  const Case cases[] = {
+      {"Europe/Paris", at(2026, 3, 20), 1048444, at(2026, 4, 1, 4, 14, 4)},
+      {"Europe/Paris", at(2026, 10, 20), 1048444, at(2026, 11, 1, 2, 14, 4)},
+      {"Europe/Paris", at(2026, 5, 1), 1048444, at(2026, 5, 13, 3, 14, 4)},
+      {"Europe/Paris", at(2026, 3, 29, 1, 59, 59), 1, at(2026, 3, 29, 3)},
+      {"America/New_York", at(2026, 3, 1), 1048444, at(2026, 3, 13, 4, 14, 4)},
+      {"America/New_York", at(2026, 10, 31, 12), 86400, at(2026, 11, 1, 11)},
+      {"UTC", at(2005, 1, 1), 1048444, at(2005, 1, 13, 3, 14, 4)},
+  };
+  for (const Case& c : cases) {
+    const TimeZone zone(c.zone);
+    const auto moment = dates::momentOf(c.start);
+    ASSERT_TRUE(moment) << c.zone;
+    EXPECT_EQ(dates::wallClockAt(*moment + c.seconds), c.expected) << c.zone;
+    // --until's arithmetic finds the same time between the two.
+    EXPECT_EQ(dates::elapsedBetween(c.start, c.expected), c.seconds) << c.zone;
+  }
+}
+
 #endif  // _WIN32
 
 }  // namespace

@@ -3,6 +3,7 @@
 // front end shows them (the models' own rules are in test_controls.cpp). Plain C++ and GoogleTest
 // only: the same source runs on Linux, on Windows and in WebAssembly.
 #include "calc/capacity.h"
+#include "calc/plan.h"
 #include "dates/clock.h"
 #include "form/UcalculK306.h"
 #include "form/table.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -589,6 +591,64 @@ TEST_F(FormTest, UsedMemoryShrinksTheFreeBlocks) {
   bar->moved(96);  // one free block
   EXPECT_EQ(bar->Tag, 1);
   EXPECT_EQ(duration(), "0Days+09:04:27");
+}
+
+// The plan the page's planning answers start from is what the controls hold, and gives the
+// duration the window shows; reading it writes nothing.
+TEST_F(FormTest, ThePlanIsWhatTheControlsHold) {
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* key;
+  };
+  const std::vector<Step> steps = {
+      {"the start-up plan", [] {}, "K306_0_three4_1.5_00001_off_off_1"},
+      {"URMS ticked", [&] { click(form->cbURMS); }, "K306_0_three4_1.5_00003_off_off_1"},
+      {"Harm1 on, odd ranks 3 to 9",
+       [&] {
+         click(form->cbHarm1);
+         click(form->cbHarm1OddOnly);
+         typeIntoSpin(form->csPINeHarm1low, "3");
+         typeIntoSpin(form->csPINeHarm1high, "9");
+       },
+       "K306_0_three4_1.5_00003_3-9-odd_off_1"},
+      {"Harm2 off keeps the bounds delivered",
+       [&] {
+         typeIntoSpin(form->csPINeHarm2low, "12");
+         typeText(form->csPINeHarm2high, "40");  // typed, not delivered
+       },
+       "K306_0_three4_1.5_00003_3-9-odd_off_1"},
+      {"two-phase, versions 1.4",
+       [&] {
+         pick(form->cbCABLAGE, 1);
+         pick(form->cbVersion, 0);
+       },
+       "K306_0_two_1.4_00003_3-9-odd_off_1"},
+      {"K304, 30 % used, 60 s",
+       [&] {
+         press(form->bChangerDeType);
+         form->sbProportion->moved(30);
+         typeIntoSpin(form->csPINePeriode, "60");
+       },
+       "K304_30_two_1.4_00003_3-9-odd_off_60"},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    const calc::Plan plan = form->plan();
+    EXPECT_EQ(calc::planKey(plan), step.key) << step.what;
+    EXPECT_EQ(calc::durationText(calc::recordingSecondsOf(plan), lang::Language::English),
+              duration())
+        << step.what;
+  }
+  const calc::Plan plan = form->plan();
+  EXPECT_EQ(plan.selection.harm2.low, 12);
+  EXPECT_EQ(plan.selection.harm2.high, 50);
+
+  // Reading the plan writes nothing: the text typed into Harm2's highest rank stays as typed.
+  log.clear();
+  EXPECT_EQ(form->plan().period, 60);
+  EXPECT_EQ(form->csPINeHarm2high->Text(), "40");
+  EXPECT_TRUE(log.empty()) << log.front();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,9 +1,12 @@
 // Text helpers: the field integer reader, the whole-number reader, the user-perceived characters of
-// a typed text, the inert echo and the characters it escapes, and JSON strings.
+// a typed text, the inert echo and the characters it escapes, JSON strings, iCalendar lines and
+// the check of a typed note.
 #include "text/characters.h"
 #include "text/echo.h"
+#include "text/icalendar.h"
 #include "text/integer.h"
 #include "text/json.h"
+#include "text/note.h"
 #include "text/utf8.h"
 
 #include <gtest/gtest.h>
@@ -573,6 +576,161 @@ TEST(JsonString, AppendedAfterTheDocumentSoFar) {
   expected += ']';
   EXPECT_EQ(out, expected);
   EXPECT_EQ(out.substr(0, 16), R"(["0\"","1\u000a")");
+}
+
+// ---------------------------------------------------------------------------------------------
+// iCalendar lines
+
+TEST(ICalendarText, EscapesWhatEndsAValueAndReplacesControls) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"", ""},
+      {"Substation North", "Substation North"},
+      {"a,b;c\\d", "a\\,b\\;c\\\\d"},
+      {"line one\nline two\n", "line one\\nline two\\n"},
+      {"\\n is not a line feed", "\\\\n is not a line feed"},
+      // A carriage return, a tab and the other controls can end a line in some readers: replaced.
+      {std::string_view("a\rb\tc\x1B\x7F\0d", 9),
+       "a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD"
+       "c\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+       "d"},
+      {"END:VEVENT\nBEGIN:VEVENT", "END:VEVENT\\nBEGIN:VEVENT"},
+      {"\xC3\xA9t\xC3\xA9 \xE2\x88\x92 \xF0\x9F\x94\x8C",
+       "\xC3\xA9t\xC3\xA9 \xE2\x88\x92 \xF0\x9F\x94\x8C"},
+  };
+  for (const auto& [value, expected] : cases)
+    EXPECT_EQ(text::icalendar::escapeText(value), expected);
+}
+
+// Splits folded output into its physical lines, failing on a line end other than CRLF.
+std::vector<std::string> physicalLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (from < out.size()) {
+    const std::size_t end = out.find("\r\n", from);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "no CRLF after byte " << from;
+      break;
+    }
+    lines.push_back(out.substr(from, end - from));
+    from = end + 2;
+  }
+  return lines;
+}
+
+TEST(ICalendarLine, FoldsAt75OctetsNeverInsideACharacter) {
+  struct Case {
+    const char* name;
+    std::string line;
+    std::vector<std::size_t> octets;  // of each physical line, its fold's blank included
+  };
+  std::string accents;  // 2-byte characters: a cut at an odd octet would split one
+  for (int i = 0; i < 60; ++i) accents += "\xC3\xA9";
+  std::string euros;  // 3-byte characters
+  for (int i = 0; i < 40; ++i) euros += "\xE2\x82\xAC";
+  const Case cases[] = {
+      {"short", "VERSION:2.0", {11}},
+      {"75 octets: one line", std::string(75, 'x'), {75}},
+      {"76 octets: folded once", std::string(76, 'x'), {75, 2}},
+      {"149 octets: the second line full", std::string(149, 'x'), {75, 75}},
+      {"150 octets: three lines", std::string(150, 'x'), {75, 75, 2}},
+      {"two-byte characters after one ASCII octet", "D" + accents, {75, 47}},
+      {"two-byte characters from the start", accents, {74, 47}},
+      {"three-byte characters", euros, {75, 46}},
+      {"a four-byte character across the fold",
+       std::string(73, 'x') + "\xF0\x9F\x94\x8C" + "y",
+       {73, 6}},
+  };
+  for (const Case& c : cases) {
+    std::string out = "BEFORE\r\n";
+    text::icalendar::appendContentLine(out, c.line);
+    const std::vector<std::string> lines = physicalLines(out.substr(8));
+    ASSERT_EQ(lines.size(), c.octets.size()) << c.name;
+    std::string unfolded;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].size(), c.octets[i]) << c.name << ", line " << i;
+      EXPECT_LE(lines[i].size(), text::icalendar::kLineOctets) << c.name;
+      if (i > 0) {
+        ASSERT_EQ(lines[i][0], ' ') << c.name << ", line " << i;
+        // No piece begins inside a character.
+        EXPECT_NE(static_cast<unsigned char>(lines[i][1]) & 0xC0, 0x80) << c.name;
+      }
+      unfolded += i == 0 ? lines[i] : lines[i].substr(1);
+    }
+    EXPECT_EQ(unfolded, c.line) << c.name;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Notes
+
+TEST(NoteFault, LineFeedsWelcomeControlsNotLengthBounded) {
+  using text::NoteFault;
+  struct Case {
+    const char* name;
+    std::string note;
+    NoteFault expected;
+  };
+  std::string accents;  // 300 characters of two bytes: 600 bytes
+  for (int i = 0; i < 300; ++i) accents += "\xC3\xA9";
+  std::string combined;  // 300 characters of three code points each
+  for (int i = 0; i < 300; ++i) combined += "e\xCC\x81";
+  const Case cases[] = {
+      {"empty", "", NoteFault::None},
+      {"a site", "Substation North, cabinet 3", NoteFault::None},
+      {"lines", "Substation North\nkey at the desk\n", NoteFault::None},
+      {"accents, symbols and an emoji family joined by U+200D",
+       "\xC3\xA9t\xC3\xA9 \xE2\x88\x92 \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x94\xA7",
+       NoteFault::None},
+      {"soft hyphen and no-break space",
+       "sub\xC2\xAD station\xC2\xA0"
+       "3",
+       NoteFault::None},
+      {"carriage return", "a\r\nb", NoteFault::Control},
+      {"tab", "a\tb", NoteFault::Control},
+      {"escape", "\x1B[31mred", NoteFault::Control},
+      {"NUL", std::string("a\0b", 3), NoteFault::Control},
+      {"delete", "a\x7F", NoteFault::Control},
+      {"C1 next line",
+       "a\xC2\x85"
+       "b",
+       NoteFault::Control},
+      {"C1 control sequence introducer",
+       "\xC2\x9B"
+       "2J",
+       NoteFault::Control},
+      {"line separator",
+       "a\xE2\x80\xA8"
+       "b",
+       NoteFault::Control},
+      {"paragraph separator", "a\xE2\x80\xA9", NoteFault::Control},
+      {"right-to-left override",
+       "\xE2\x80\xAE"
+       "abc",
+       NoteFault::Control},
+      {"isolate",
+       "\xE2\x81\xA6"
+       "abc",
+       NoteFault::Control},
+      {"left-to-right mark", "\xE2\x80\x8E", NoteFault::Control},
+      {"Arabic letter mark", "\xD8\x9C", NoteFault::Control},
+      {"a lone byte", "abc\xFF", NoteFault::NotUtf8},
+      {"a sequence cut short", "ab\xE2\x82", NoteFault::NotUtf8},
+      {"an overlong line feed",
+       "a\xC0\x8A"
+       "b",
+       NoteFault::NotUtf8},
+      {"a surrogate", "\xED\xA0\x80", NoteFault::NotUtf8},
+      {"bad bytes before a control", "\xFF\x1B", NoteFault::NotUtf8},
+      {"300 characters", std::string(300, 'x'), NoteFault::None},
+      {"301 characters", std::string(301, 'x'), NoteFault::TooLong},
+      {"300 two-byte characters: 600 bytes", accents, NoteFault::None},
+      {"601 bytes", accents + "x", NoteFault::TooLong},
+      {"300 characters of 900 bytes", combined, NoteFault::TooLong},
+      {"a control past the length", std::string(400, 'x') + "\x1B", NoteFault::Control},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(static_cast<int>(text::noteFault(c.note)), static_cast<int>(c.expected)) << c.name;
 }
 
 }  // namespace
