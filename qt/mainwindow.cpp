@@ -56,6 +56,8 @@ void MainWindow::setUpWindow() {
   Q_INIT_RESOURCE(pictures);  // the icon and logo live in this static library
   setObjectName(latin1(form_->Name()));
   resize(form::kClientWidth, form::kClientHeight);
+  // The controls stand where the layout puts them: a smaller window would hide some of them.
+  setMinimumSize(form::kClientWidth, form::kClientHeight);
   setFont(qt::windowFont(form::kFontPixels));
   const QPixmap icon32(QStringLiteral(":/icon32.png"));
   if (!icon32.isNull()) {
@@ -69,6 +71,7 @@ void MainWindow::createWidgets() {
   widgets_.reserve(form::kControls.size());
   peers_.reserve(form::kControls.size());
   const std::vector<TControl*>& models = form_->controls();
+  const QPalette silver = qt::silverPalette();
   for (const form::ControlSpec& spec : form::kControls) {
     QWidget* widget = createWidget(spec, models[form::rowOf(spec)]);
     widget->setObjectName(latin1(spec.name));
@@ -78,7 +81,7 @@ void MainWindow::createWidgets() {
     } else if (spec.look & form::kBold) {
       widget->setFont(qt::windowFont(form::kFontPixels, true));
     }
-    if (spec.look & form::kSilver) qt::paintSilver(widget);
+    if (spec.look & form::kSilver) widget->setPalette(silver);
     // A tab stop takes the focus from the Tab key and a click, the scroll bar too (Qt's would not).
     if (form::isTabStop(spec) && !(widget->focusPolicy() & Qt::TabFocus)) {
       widget->setFocusPolicy(Qt::StrongFocus);
@@ -88,6 +91,17 @@ void MainWindow::createWidgets() {
     peer->setShowsHint((spec.look & form::kShowsHint) != 0);
     widgets_.push_back(widget);
     peers_.push_back(peer);
+  }
+  // A progress bar over a scroll bar's track shows that bar's focus, which it covers.
+  for (const form::ControlSpec& spec : form::kControls) {
+    if (spec.kind != form::Kind::ProgressBar) continue;
+    const QRect bar = widgets_[form::rowOf(spec)]->geometry();
+    for (const form::ControlSpec& beneath : form::kControls) {
+      QWidget* other = widgets_[form::rowOf(beneath)];
+      if (beneath.kind == form::Kind::ScrollBar && other->geometry().contains(bar)) {
+        static_cast<qt::ProgressBar*>(widgets_[form::rowOf(spec)])->markFocusOf(other);
+      }
+    }
   }
 }
 
@@ -110,7 +124,7 @@ QWidget* MainWindow::createWidget(const form::ControlSpec& spec, TControl* model
       return make<qt::CheckBox, TCheckBox>(model, this);
     case form::Kind::Edit: {
       auto* edit = make<qt::Edit, TEdit>(model, this);
-      edit->setReadOnly((spec.look & form::kReadOnly) != 0);
+      edit->setEditable((spec.look & form::kReadOnly) == 0);
       return edit;
     }
     case form::Kind::SpinEdit:

@@ -11,8 +11,10 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -222,8 +224,12 @@ TEST_F(WindowTest, TheTablePlacesEveryWidgetWithItsLook) {
   EXPECT_EQ(widget("sbProportion")->focusPolicy(), Qt::StrongFocus);  // Tab reaches it
   EXPECT_EQ(widget("pbProportion")->focusPolicy(), Qt::NoFocus);
   EXPECT_GT(widget("lMonitor")->width(), 0);
-  // The progress bar lies above the scroll bar's track.
-  EXPECT_EQ(window->childAt(100, 288), widget("pbProportion"));
+  // The progress bar lies above the scroll bar's track (created later, so drawn over it), and
+  // lets the pointer through to it.
+  const QObjectList& stack = window->children();
+  EXPECT_GT(stack.indexOf(widget("pbProportion")), stack.indexOf(widget("sbProportion")));
+  EXPECT_TRUE(widget("sbProportion")->geometry().contains(widget("pbProportion")->geometry()));
+  EXPECT_EQ(window->childAt(100, 288), widget("sbProportion"));
   EXPECT_EQ(window->widget<QLabel>("Image1")->pixmap().size(), QSize(213, 66));
   EXPECT_FALSE(window->windowIcon().isNull());
 }
@@ -556,6 +562,31 @@ TEST_F(WindowTest, ScrollBarKeysAndArrowMoveTheUsedMemory) {
   EXPECT_EQ(form().sbProportion->Position(), 1);
   EXPECT_EQ(window->widget<QProgressBar>("pbProportion")->value(), 1);
   EXPECT_EQ(form().sbProportion->Tag, 31);
+}
+
+// The used memory's track lies under the progress bar: a click there pages the scroll bar and a
+// wheel turn over the bar steps it, and the form hears of both.
+TEST_F(WindowTest, TheUsedMemoryTrackAnswersTheMouseThroughTheProgressBar) {
+  const QPoint overTheBar = widget("pbProportion")->geometry().center() + QPoint(60, 0);
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, overTheBar);
+  EXPECT_EQ(form().sbProportion->Position(), 10);
+  EXPECT_EQ(window->widget<QProgressBar>("pbProportion")->value(), 10);
+  EXPECT_EQ(form().sbProportion->Tag, 28);
+  expectTheFormsResults("click");
+  turnWheel(window, overTheBar, -1);
+  EXPECT_GT(form().sbProportion->Position(), 10);
+  expectTheFormsResults("wheel");
+}
+
+// Every control stays in view: the window cannot be made smaller than the layout.
+TEST_F(WindowTest, TheWindowIsNeverSmallerThanItsLayout) {
+  EXPECT_EQ(window->minimumSize(), QSize(form::kClientWidth, form::kClientHeight));
+  window->resize(400, 300);
+  EXPECT_EQ(window->size(), QSize(form::kClientWidth, form::kClientHeight));
+  for (const form::ControlSpec& spec : form::kControls) {
+    const QRect shown = widget(spec.name)->geometry().intersected(window->rect());
+    EXPECT_FALSE(shown.isEmpty()) << spec.name;
+  }
 }
 
 TEST_F(WindowTest, TypingAStartDateMovesTheEndDate) {
