@@ -2,10 +2,13 @@
 #include "qt/mainwindow.h"
 
 #include "form/table.h"
+#include "lang/texts.h"
+#include "qt/announcer.h"
 #include "qt/combobox.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPixmap>
 
@@ -35,7 +38,9 @@ MainWindow::MainWindow(QWidget* parent)
   createWidgets();
   nameForScreenReaders();
   orderTabKey();
+  announceResults();
   attachPeers();
+  announcer_->takeAsHeard();
 }
 
 MainWindow::~MainWindow() {
@@ -149,12 +154,81 @@ void MainWindow::nameForScreenReaders() {
       static_cast<QLabel*>(widgets_[form::rowOf(*form::findControl(spec.labelledBy))])
           ->setBuddy(widgets_[row]);
     }
-    // ...and a name of its own stands for the label where there is none.
+  }
+  writeFixedNames(form_->textsLanguage());
+  // Only a pick in the language box changes the language (typed text keeps the one shown); this
+  // runs after the box has delivered the pick to the form.
+  connect(static_cast<QComboBox*>(widget("cbLangue")), &QComboBox::activated, this,
+          &MainWindow::followLanguage);
+}
+
+void MainWindow::writeFixedNames(lang::Language language) {
+  // ...and a name of its own stands for the label where there is none.
+  namesLanguage_ = language;
+  for (const form::ControlSpec& spec : form::kControls) {
     if (spec.fixedName) {
-      widgets_[row]->setAccessibleName(
-          qt::fromUtf8(std::string(form::accessibleName(spec, form_->textsLanguage()))));
+      widgets_[form::rowOf(spec)]->setAccessibleName(
+          qt::fromUtf8(std::string(form::accessibleName(spec, language))));
     }
   }
+}
+
+void MainWindow::followLanguage() {
+  const lang::Language language = form_->textsLanguage();
+  if (language == namesLanguage_) return;
+  writeFixedNames(language);
+  if (language == lang::Language::English) {  // Qt's own texts are written in English
+    if (qtTexts_) QCoreApplication::removeTranslator(qtTexts_.get());
+    return;
+  }
+  if (!qtTexts_) qtTexts_ = std::make_unique<QTranslator>();
+  const QString name = QStringLiteral("qtbase_") + latin1(lang::dataOf(language).code);
+  // Without Qt's translations installed, its texts stay English.
+  if (qtTexts_->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(qtTexts_.get());
+  } else {
+    QCoreApplication::removeTranslator(qtTexts_.get());
+  }
+}
+
+void MainWindow::announceResults() {
+  announcer_ = new qt::ResultsAnnouncer(
+      this, [this](const QString& startReset) { return resultsSentence(startReset); });
+  for (const char* result : {"eDuree", "eDateFin"}) {
+    widget<qt::Edit>(result)->watchProgramWrites(
+        [this](const QString&) { announcer_->resultWritten(); });
+  }
+  widget<qt::Edit>("EDateDebut")->watchProgramWrites([this](const QString& text) {
+    announcer_->startWritten(text);
+  });
+}
+
+QString MainWindow::resultsSentence(const QString& startReset) const {
+  const lang::Language language = form_->textsLanguage();
+  // The catalogue's formats hold %s where each text goes, in order.
+  auto fill = [](std::string_view format, std::initializer_list<std::string_view> texts) {
+    std::string out;
+    auto next = texts.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+      if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
+        if (next != texts.end()) out += *next++;
+        ++i;
+      } else {
+        out += format[i];
+      }
+    }
+    return out;
+  };
+  std::string sentence;
+  if (!startReset.isEmpty()) {
+    sentence =
+        fill(lang::translation(lang::TextId::startReset, language), {startReset.toStdString()}) +
+        ' ';
+  }
+  sentence += fill(lang::translation(lang::TextId::announceResults, language),
+                   {form_->lDuree->Caption(), form_->eDuree->Text(), form_->lDateFin->Caption(),
+                    form_->eDateFin->Text()});
+  return qt::fromUtf8(sentence);
 }
 
 void MainWindow::orderTabKey() {

@@ -361,6 +361,7 @@ TEST_F(ControlsTest, ComboShowsItsListAndItemsToScreenReaders) {
   items = walkAccessibleList(combo);
   EXPECT_EQ(items.selected, 2);  // "Deutsch, 3 of 3"
   EXPECT_EQ(items.selectedCount, 1);
+  EXPECT_EQ(items.focusedCount, 0) << "a closed list has not the focus";
 
   // Picking with the mouse, typing and renaming the selected item keep the tree in step.
   combo->showPopup();
@@ -380,7 +381,8 @@ TEST_F(ControlsTest, ComboShowsItsListAndItemsToScreenReaders) {
 
 // The open list as a screen reader follows it: the highlighted item is the one focused and
 // selected, however often the reader walks the tree from the box; closing the list marks the
-// selected item again, the one picked by Enter or the one kept by Escape.
+// selected item again, the one picked by Enter or the one kept by Escape, and no item claims the
+// focus any more: the box's field has it.
 TEST_F(ControlsTest, ComboOpenListMarksTheHighlightedItemAsTheArrowKeysMoveIt) {
   TComboBox model("c");
   auto* combo = add<qt::ComboBox>(&model, 0, 0, 145, 21);
@@ -423,7 +425,8 @@ TEST_F(ControlsTest, ComboOpenListMarksTheHighlightedItemAsTheArrowKeysMoveIt) {
     const AccessibleItems items = walkAccessibleList(combo);
     EXPECT_EQ(items.selected, walk.itemIndexAfter);
     EXPECT_EQ(items.selectedCount, 1);
-    EXPECT_EQ(items.focused, walk.itemIndexAfter);
+    EXPECT_EQ(items.focusedCount, 0);
+    EXPECT_TRUE(combo->lineEdit()->hasFocus());
   }
 }
 

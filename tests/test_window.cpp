@@ -310,6 +310,46 @@ TEST_F(WindowTest, TabWalksTheControlsInOrderAndEachHasASpokenName) {
   EXPECT_EQ(str(accessibleName(widget("csPINePeriode"))), "Période en secondes");
 }
 
+// Every control is named for a screen reader in the language the window shows: the label beside
+// it, its own name or its caption, as the table gives them for that language.
+TEST_F(WindowTest, EveryControlIsNamedInTheWindowsLanguage) {
+  for (const int language : {0, 2, 1}) {
+    pick("cbLangue", language);
+    const auto shown = static_cast<lang::Language>(language);
+    ASSERT_EQ(form().textsLanguage(), shown);
+    for (const form::ControlSpec& spec : form::kControls) {
+      EXPECT_EQ(str(accessibleName(widget(spec.name))), form::accessibleName(spec, shown))
+          << spec.name << " in " << lang::dataOf(shown).code;
+    }
+  }
+  // Text typed into the language box selects no language: the names stay.
+  typeText(combo("cbLangue")->lineEdit(), "Deu");
+  EXPECT_EQ(str(accessibleName(widget("eType"))), "device type");
+}
+
+// The texts of Qt's own, such as a field's context menu, are in the window's language.
+TEST_F(WindowTest, QtsOwnTextsFollowTheLanguageBox) {
+  struct Case {
+    int language;
+    const char* selectAll;
+  };
+  const Case cases[] = {{0, "Tout sélectionner"}, {2, "Alles auswählen"}, {1, "Select All"}};
+  for (const Case& c : cases) {
+    pick("cbLangue", c.language);
+    QLineEdit* start = field("EDateDebut");
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, start->rect().center(),
+                              start->mapToGlobal(start->rect().center()));
+    QApplication::sendEvent(start, &menuKey);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "the menu key opens the field's menu";
+    QStringList texts;
+    for (const QAction* action : menu->actions()) texts << action->text().section('\t', 0, 0);
+    menu->close();
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(c.selectAll)))
+        << c.language << ": " << str(texts.join(QStringLiteral(", ")));
+  }
+}
+
 TEST_F(WindowTest, DropDownListsShowTheirItemsToScreenReaders) {
   pick("cbLangue", 2);
   struct Case {
@@ -319,13 +359,13 @@ TEST_F(WindowTest, DropDownListsShowTheirItemsToScreenReaders) {
     int selected;
   };
   const Case cases[] = {
-      {combo("cbLangue"), "language", {"Français", "English", "Deutsch"}, 2},
+      {combo("cbLangue"), "Sprache", {"Français", "English", "Deutsch"}, 2},
       {combo("cbCABLAGE"),
-       "wiring",
+       "Verdrahtung",
        {"Einphasig", "Zweiphasig", "Dreiphasig 3 Leiter", "Dreiphasig 4 Leiter"},
        3},
       {combo("cbVersion"),
-       "firmware generation",
+       "Firmware-Generation",
        {"Versionen 1.4 oder frühere", "Versionen 1.5 und höhere"},
        1},
   };
