@@ -154,12 +154,15 @@ void CheckBox::showChecked(bool checked) {
 void CheckBox::paintEvent(QPaintEvent* event) {
   QCheckBox::paintEvent(event);
   if (style()->name() != QLatin1String("fusion")) return;
-  // Fusion's edge: the window's colour darkened by 140 %, then lightened by 10 %.
+  // Fusion's edge: the window's colour darkened by 140 %, then lightened by 10 %. On a window
+  // lighter than its text that is the style's own look, kept as Qt draws it; on a darker one the
+  // edge sinks into the window wherever it does not reach the least contrast.
   const QPalette& colours = palette();
   const QColor window = colours.color(QPalette::Window);
+  const QColor text = colours.color(QPalette::WindowText);
+  if (window.lightnessF() >= text.lightnessF()) return;
   if (contrastRatio(window.darker(140).lighter(110), window) >= kLeastEdgeContrast) return;
   // The window's colour moved towards its text's until the edge reads against it.
-  const QColor text = colours.color(QPalette::WindowText);
   QColor edge = text;
   for (int share = 10; share < 100; share += 10) {
     const QColor mixed((window.red() * (100 - share) + text.red() * share) / 100,

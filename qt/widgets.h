@@ -103,7 +103,7 @@ class Button : public QPushButton, public WidgetPeer {
 
 // A click or the space bar toggles the box, then the model hears of it. In the Fusion style, whose
 // box edge is drawn a shade darker than the window, the edge is drawn again where that shade cannot
-// be seen (on a dark window, or a window of one colour in a high-contrast palette).
+// be seen: on a window darker than its text (a dark or high-contrast palette).
 class CheckBox : public QCheckBox, public WidgetPeer {
  public:
   CheckBox(TCheckBox* model, QWidget* parent);
