@@ -11,9 +11,11 @@ namespace qt {
 
 namespace {
 
-QAccessibleInterface* announcementFactory(const QString&, QObject* object) {
-  if (auto* announcer = dynamic_cast<ResultsAnnouncer*>(object)) {
-    return new AccessibleAnnouncement(announcer);
+// Qt asks every factory for every object it reports on, once per class of the object: the class
+// name is compared first.
+QAccessibleInterface* announcementFactory(const QString& className, QObject* object) {
+  if (className == QLatin1StringView(ResultsAnnouncer::staticMetaObject.className())) {
+    return new AccessibleAnnouncement(static_cast<ResultsAnnouncer*>(object));
   }
   return nullptr;
 }

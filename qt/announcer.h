@@ -25,6 +25,8 @@ class QTimer;
 namespace qt {
 
 class ResultsAnnouncer : public QObject {
+  Q_OBJECT
+
  public:
   // `sentence` composes the sentence for the results shown, after `startReset` (the start date
   // the form wrote, or empty).

@@ -193,12 +193,16 @@ class ListClosingWatcher : public QObject {
   QAbstractItemView* list_;
 };
 
-QAccessibleInterface* accessibleComboBoxFactory(const QString&, QObject* object) {
-  if (auto* combo = dynamic_cast<ComboBox*>(object)) return new AccessibleComboBox(combo);
-  // The box's one line edit, asked for as soon as it exists, before the box has it as its field.
-  auto* field = qobject_cast<QLineEdit*>(object);
-  if (field != nullptr && dynamic_cast<ComboBox*>(field->parent()) != nullptr) {
-    return new AccessibleComboField(field);
+// Qt asks every factory for every object it reports on, even while no screen reader listens, once
+// per class of the object: the class name is compared before anything costlier.
+QAccessibleInterface* accessibleComboBoxFactory(const QString& className, QObject* object) {
+  if (className == QLatin1StringView("QComboBox")) {
+    if (auto* combo = dynamic_cast<ComboBox*>(object)) return new AccessibleComboBox(combo);
+  } else if (className == QLatin1StringView("QLineEdit")) {
+    // The box's one line edit, asked for as soon as it exists, before the box has it as its field.
+    if (dynamic_cast<ComboBox*>(object->parent()) != nullptr) {
+      return new AccessibleComboField(static_cast<QLineEdit*>(object));
+    }
   }
   return nullptr;
 }
@@ -211,10 +215,12 @@ ComboBox::ComboBox(TComboBox* model, QWidget* parent) : QComboBox(parent), Widge
     return true;
   }();
   (void)factoryInstalled;
+  // The delegate first: making the box editable replaces only Qt's own delegates, so that Qt's
+  // editable one is never made only to be replaced by this one.
+  setItemDelegate(new FixedItemHeightDelegate(this));
   setEditable(true);
   setCompleter(nullptr);  // no auto-fill, no case-insensitive matching of typed text
   setInsertPolicy(QComboBox::NoInsert);
-  setItemDelegate(new FixedItemHeightDelegate(this));
   new ListClosingWatcher(this);
   // activated() and textEdited() come from the user only; the program's writes raise neither.
   connect(this, &QComboBox::activated, this, [this](int index) {

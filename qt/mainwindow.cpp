@@ -78,7 +78,8 @@ void MainWindow::createWidgets() {
   const std::vector<TControl*>& models = form_->controls();
   const QPalette silver = qt::silverPalette();
   for (const form::ControlSpec& spec : form::kControls) {
-    QWidget* widget = createWidget(spec, models[form::rowOf(spec)]);
+    qt::WidgetPeer* peer = createWidget(spec, models[form::rowOf(spec)]);
+    QWidget* widget = peer->widget();
     widget->setObjectName(latin1(spec.name));
     widget->setGeometry(spec.rect.left, spec.rect.top, spec.rect.width, spec.rect.height);
     if (spec.look & form::kLargeBold) {
@@ -92,7 +93,6 @@ void MainWindow::createWidgets() {
       widget->setFocusPolicy(Qt::StrongFocus);
     }
     if (spec.look & form::kNoFocus) widget->setFocusPolicy(Qt::NoFocus);
-    auto* peer = dynamic_cast<qt::WidgetPeer*>(widget);
     peer->setShowsHint((spec.look & form::kShowsHint) != 0);
     widgets_.push_back(widget);
     peers_.push_back(peer);
@@ -110,7 +110,7 @@ void MainWindow::createWidgets() {
   }
 }
 
-QWidget* MainWindow::createWidget(const form::ControlSpec& spec, TControl* model) {
+qt::WidgetPeer* MainWindow::createWidget(const form::ControlSpec& spec, TControl* model) {
   switch (spec.kind) {
     case form::Kind::Label: {
       auto* label = make<qt::Label, TLabel>(model, this);

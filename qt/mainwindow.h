@@ -50,7 +50,7 @@ class MainWindow : public QWidget, public form::Peer {
   // One widget per row of the table, in its order: placed, named and given the row's look.
   void createWidgets();
   // The widget of a row's kind over its model, with what its kind takes of the row's look.
-  QWidget* createWidget(const form::ControlSpec& spec, TControl* model);
+  qt::WidgetPeer* createWidget(const form::ControlSpec& spec, TControl* model);
   // Labels name their fields for screen readers; fixed names stand where there is no label.
   void nameForScreenReaders();
   // The fixed names in the language of the window's texts.

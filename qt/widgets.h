@@ -49,6 +49,9 @@ class WidgetPeer : public form::Peer {
  public:
   WidgetPeer(QWidget* widget, TControl* control) : widget_(widget), control_(control) {}
 
+  // The widget that shows the model.
+  QWidget* widget() const { return widget_; }
+
   void showHint(const std::string& hint) override;
   void showEnabled(bool enabled) override;
 
