@@ -136,11 +136,22 @@ void Button::keyPressEvent(QKeyEvent* event) {
 }
 
 CheckBox::CheckBox(TCheckBox* model, QWidget* parent) : QCheckBox(parent), WidgetPeer(this, model) {
-  // toggled() comes from the user's click and space bar, from a screen reader's toggle action
-  // (which raises no clicked()), and from the model's own writes, which are not passed back.
-  connect(this, &QCheckBox::toggled, this, [this](bool checked) {
-    if (!showing_) deliver(form::Action::Toggle, {}, checked ? 1 : 0);
+  // A click or the space bar toggles the box (nextCheckState) and then raises clicked(): the model
+  // hears of it then, once the box has repainted itself. A screen reader's toggle action toggles
+  // the box without a click: the model hears of that from toggled(). The model's own writes are
+  // passed to neither.
+  connect(this, &QCheckBox::clicked, this, [this](bool checked) {
+    clicking_ = false;
+    deliver(form::Action::Toggle, {}, checked ? 1 : 0);
   });
+  connect(this, &QCheckBox::toggled, this, [this](bool checked) {
+    if (!showing_ && !clicking_) deliver(form::Action::Toggle, {}, checked ? 1 : 0);
+  });
+}
+
+void CheckBox::nextCheckState() {
+  clicking_ = true;
+  QCheckBox::nextCheckState();
 }
 
 void CheckBox::showText(const std::string& text) { setText(fromUtf8(text)); }

@@ -114,10 +114,12 @@ class CheckBox : public QCheckBox, public WidgetPeer {
   void showChecked(bool checked) override;
 
  protected:
+  void nextCheckState() override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  bool showing_ = false;  // the state being written is the model's, not the user's
+  bool showing_ = false;   // the state being written is the model's, not the user's
+  bool clicking_ = false;  // a click has toggled the box; clicked() follows
 };
 
 // Every edit of the user's reaches the model at once.
