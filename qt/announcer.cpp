@@ -51,6 +51,7 @@ void ResultsAnnouncer::startWritten(const QString& text) {
 }
 
 void ResultsAnnouncer::takeAsHeard() {
+  if (!QAccessible::isActive()) return;  // a screen reader that comes later hears the next change
   if (pause_ != nullptr) pause_->stop();
   startReset_.clear();
   heard_ = compose_(QString());
