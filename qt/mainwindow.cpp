@@ -20,6 +20,21 @@ void showError(const std::string& message) {
                         QString::fromStdString(message));
 }
 
+// A format of the catalogue with each %s replaced by the next of `texts`, in order.
+std::string fill(std::string_view format, std::initializer_list<std::string_view> texts) {
+  std::string out;
+  auto next = texts.begin();
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
+      if (next != texts.end()) out += *next++;
+      ++i;
+    } else {
+      out += format[i];
+    }
+  }
+  return out;
+}
+
 QString latin1(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -149,7 +164,7 @@ qt::WidgetPeer* MainWindow::createWidget(const form::ControlSpec& spec, TControl
 void MainWindow::nameForScreenReaders() {
   for (std::size_t row = 0; row < form::kControls.size(); ++row) {
     const form::ControlSpec& spec = form::kControls[row];
-    // The label beside a field names it (and so follows the language)...
+    // The label beside a field names it, and so follows the language.
     if (!spec.labelledBy.empty()) {
       static_cast<QLabel*>(widgets_[form::rowOf(*form::findControl(spec.labelledBy))])
           ->setBuddy(widgets_[row]);
@@ -163,7 +178,7 @@ void MainWindow::nameForScreenReaders() {
 }
 
 void MainWindow::writeFixedNames(lang::Language language) {
-  // ...and a name of its own stands for the label where there is none.
+  // A name of its own stands for the label where there is none.
   namesLanguage_ = language;
   for (const form::ControlSpec& spec : form::kControls) {
     if (spec.fixedName) {
@@ -205,20 +220,6 @@ void MainWindow::announceResults() {
 
 QString MainWindow::resultsSentence(const QString& startReset) const {
   const lang::Language language = form_->textsLanguage();
-  // The catalogue's formats hold %s where each text goes, in order.
-  auto fill = [](std::string_view format, std::initializer_list<std::string_view> texts) {
-    std::string out;
-    auto next = texts.begin();
-    for (std::size_t i = 0; i < format.size(); ++i) {
-      if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
-        if (next != texts.end()) out += *next++;
-        ++i;
-      } else {
-        out += format[i];
-      }
-    }
-    return out;
-  };
   std::string sentence;
   if (!startReset.isEmpty()) {
     sentence =
