@@ -1,214 +1,233 @@
-// The bare window: its plan read from a built window, then rebuilt with plain Qt widgets.
+// The bare window: the control table's rows made into plain Qt widgets, each showing what the
+// calculator's window shows once it has opened.
 #include "bench/bare_window.h"
 
-#include "qt/combobox.h"
+#include "calc/capacity.h"
+#include "calc/choices.h"
+#include "form/table.h"
+#include "lang/language.h"
+#include "lang/texts.h"
 
-#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QWidget>
 
-#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bare {
 
 namespace {
 
-// The pictures the calculator's window loads; the bare window loads them the same way.
-const QString kLogo = QStringLiteral(":/logo.png");
-const QString kIcon32 = QStringLiteral(":/icon32.png");
-const QString kIcon16 = QStringLiteral(":/icon16.png");
+constexpr lang::Language kEnglish = lang::Language::English;
+
+QString utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The layout's font, "MS Sans Serif" as the closest sans-serif face at hand.
+QFont layoutFont(int pixels, bool bold) {
+  QFont font;
+  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                    QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+// The silver fields: silver background, black text (greyed when disabled).
+QPalette silver() {
+  QPalette palette;
+  palette.setColor(QPalette::Base, QColor(192, 192, 192));
+  palette.setColor(QPalette::Text, QColor(0, 0, 0));
+  palette.setColor(QPalette::Disabled, QPalette::Text, QColor(96, 96, 96));
+  return palette;
+}
+
+// The text a field or spin field shows as the window opens.
+QString openingText(std::string_view name, const Moment& moment) {
+  if (name == "EDateDebut") return moment.start;
+  if (name == "eDateFin") return moment.end;
+  for (const opening::Field& field : opening::kFields) {
+    if (name == field.name) return QString::fromLatin1(field.text);
+  }
+  return {};
+}
+
+// The harmonic group a box or bound belongs to, by the digit in its name.
+const calc::HarmonicGroup& groupOf(std::string_view name) {
+  return name.find('2') != std::string_view::npos ? calc::kStartSelection.harm2
+                                                  : calc::kStartSelection.harm1;
+}
+
+QWidget* label(const form::ControlSpec& spec, QWidget* window) {
+  auto* l = new QLabel(window);
+  if (spec.look & form::kCentred) l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  if (spec.text) l->setText(utf8(lang::translation(*spec.text, kEnglish)));
+  return l;
+}
+
+QWidget* checkBox(const form::ControlSpec& spec, QWidget* window) {
+  auto* box = new QCheckBox(window);
+  if (spec.quantity) {
+    box->setText(utf8(calc::quantityCaption(*spec.quantity)));
+    box->setChecked(calc::kStartSelection.quantities[*spec.quantity]);
+  } else if (spec.text) {  // the odd-only boxes
+    box->setText(utf8(lang::translation(*spec.text, kEnglish)));
+    box->setChecked(groupOf(spec.name).oddOnly);
+  } else {  // the harmonic groups' own boxes keep the layout's caption
+    box->setText(utf8(spec.designText));
+    box->setChecked(groupOf(spec.name).enabled);
+  }
+  return box;
+}
+
+QWidget* spinField(const form::ControlSpec& spec, const Moment& moment, QWidget* window) {
+  auto* spin = new QSpinBox(window);
+  spin->setWrapping(true);  // both arrows enabled, as the window's are
+  if (spec.name == "csPINePeriode") {
+    spin->setRange(calc::kAllowedPeriods.front(), calc::kAllowedPeriods.back());
+  } else {
+    spin->setRange(calc::kLowestRank, calc::kHighestRank);
+  }
+  spin->setValue(openingText(spec.name, moment).toInt());
+  return spin;
+}
+
+QWidget* comboBox(const form::ControlSpec& spec, QWidget* window) {
+  auto* box = new QComboBox(window);
+  box->setEditable(true);
+  box->setCompleter(nullptr);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  QStringList items;
+  int selected = -1;
+  if (spec.name == "cbLangue") {
+    for (const lang::LanguageData& language : lang::kLanguages) items << utf8(language.ownName);
+    selected = static_cast<int>(kEnglish);
+    box->setToolTip(QStringLiteral("language"));  // the layout's hint of the language box
+  } else if (spec.name == "cbCABLAGE") {
+    for (int i = 0; i < lang::kWiringItemCount; ++i) items << utf8(lang::wiringItem(i, kEnglish));
+    selected = static_cast<int>(*calc::kStartSelection.wiring);
+  } else {
+    for (int i = 0; i < lang::kFirmwareItemCount; ++i) {
+      items << utf8(lang::firmwareItem(i, kEnglish));
+    }
+    selected = static_cast<int>(*calc::kStartSelection.firmware);
+  }
+  box->addItems(items);
+  box->setCurrentIndex(selected);
+  box->lineEdit()->setCursorPosition(0);
+  return box;
+}
+
+QWidget* widgetOf(const form::ControlSpec& spec, const Moment& moment, QWidget* window) {
+  switch (spec.kind) {
+    case form::Kind::Label:
+      return label(spec, window);
+    case form::Kind::Image: {
+      auto* picture = new QLabel(window);
+      picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      picture->setPixmap(QPixmap(QStringLiteral(":/logo.png")));
+      return picture;
+    }
+    case form::Kind::Button: {
+      auto* button = new QPushButton(window);
+      button->setText(utf8(lang::translation(*spec.text, kEnglish)));
+      return button;
+    }
+    case form::Kind::CheckBox:
+      return checkBox(spec, window);
+    case form::Kind::Edit: {
+      auto* field = new QLineEdit(window);
+      field->setReadOnly((spec.look & form::kReadOnly) != 0);
+      field->setText(openingText(spec.name, moment));
+      return field;
+    }
+    case form::Kind::SpinEdit:
+      return spinField(spec, moment, window);
+    case form::Kind::ComboBox:
+      return comboBox(spec, window);
+    case form::Kind::ScrollBar: {
+      auto* bar = new QScrollBar(Qt::Horizontal, window);
+      bar->setRange(0, 100);
+      bar->setPageStep(10);
+      bar->setValue(calc::kStartUsedPercent);
+      return bar;
+    }
+    case form::Kind::ProgressBar: {
+      auto* bar = new QProgressBar(window);
+      bar->setRange(0, 100);
+      bar->setValue(calc::kStartUsedPercent);
+      bar->setTextVisible(false);
+      bar->setAttribute(Qt::WA_TransparentForMouseEvents);
+      return bar;
+    }
+    case form::Kind::Form:
+      break;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
-BareWindowPlan::BareWindowPlan(const QWidget& model)
-    : name_(model.objectName()),
-      title_(model.windowTitle()),
-      size_(model.size()),
-      font_(model.font()),
-      hasIcon_(!model.windowIcon().isNull()) {
-  std::vector<const QWidget*> widgets;
-  for (const QObject* child : model.children()) {
-    if (child->isWidgetType()) widgets.push_back(static_cast<const QWidget*>(child));
-  }
-  auto indexOf = [&](const QWidget* w) {
-    const auto it = std::find(widgets.begin(), widgets.end(), w);
-    return it == widgets.end() ? -1 : static_cast<int>(it - widgets.begin());
-  };
-
-  for (const QWidget* w : widgets) {
-    Element e;
-    e.name = w->objectName();
-    e.geometry = w->geometry();
-    if (w->testAttribute(Qt::WA_SetFont)) e.font = w->font();
-    if (w->testAttribute(Qt::WA_SetPalette)) e.palette = w->palette();
-    e.focus = w->focusPolicy();
-    e.toolTip = w->toolTip();
-    e.accessibleName = w->accessibleName();
-    // The most derived Qt class first: a check box and a push button are both buttons.
-    if (const auto* c = qobject_cast<const QCheckBox*>(w)) {
-      e.kind = Kind::CheckBox;
-      e.text = c->text();
-      e.checked = c->isChecked();
-    } else if (const auto* b = qobject_cast<const QPushButton*>(w)) {
-      e.kind = Kind::Button;
-      e.text = b->text();
-    } else if (const auto* s = qobject_cast<const QAbstractSpinBox*>(w)) {
-      e.kind = Kind::Spin;
-      e.text = s->text();
-      e.value = e.text.toInt();
-      if (const auto* spin = dynamic_cast<const qt::SpinEdit*>(w)) {
-        e.minimum = spin->minimum();
-        e.maximum = spin->maximum();
-      } else if (const auto* qspin = qobject_cast<const QSpinBox*>(w)) {
-        e.minimum = qspin->minimum();
-        e.maximum = qspin->maximum();
-      }
-    } else if (const auto* l = qobject_cast<const QComboBox*>(w)) {
-      e.kind = Kind::List;
-      for (int i = 0; i < l->count(); ++i) e.items << l->itemText(i);
-      e.index = l->currentIndex();
-    } else if (const auto* f = qobject_cast<const QLineEdit*>(w)) {
-      e.kind = Kind::Field;
-      e.text = f->text();
-      e.readOnly = f->isReadOnly();
-    } else if (const auto* d = qobject_cast<const QScrollBar*>(w)) {
-      e.kind = Kind::ScrollBar;
-      e.minimum = d->minimum();
-      e.maximum = d->maximum();
-      e.pageStep = d->pageStep();
-      e.value = d->value();
-    } else if (const auto* j = qobject_cast<const QProgressBar*>(w)) {
-      e.kind = Kind::ProgressBar;
-      e.minimum = j->minimum();
-      e.maximum = j->maximum();
-      e.value = j->value();
-      e.textVisible = j->isTextVisible();
-    } else if (const auto* t = qobject_cast<const QLabel*>(w)) {
-      e.kind = t->pixmap().isNull() ? Kind::Label : Kind::Picture;
-      e.text = t->text();
-      e.alignment = t->alignment();
-      e.buddy = indexOf(t->buddy());
-      if (e.kind == Kind::Picture && t->pixmap().size() != QPixmap(kLogo).size()) {
-        fault_ = QStringLiteral("the picture of %1 is not %2").arg(e.name, kLogo);
-      }
-    } else {
-      fault_ = QStringLiteral("%1 is a %2, which the bare window does not build")
-                   .arg(e.name, QString::fromLatin1(w->metaObject()->className()));
-    }
-    elements_.push_back(std::move(e));
-  }
-
-  // The tab order: the focus chain, kept to the window's own widgets that Tab reaches.
-  for (const QWidget* w = model.nextInFocusChain(); w != &model; w = w->nextInFocusChain()) {
-    const int i = indexOf(w);
-    if (i >= 0 && (w->focusPolicy() & Qt::TabFocus)) tabOrder_.push_back(i);
-  }
-}
-
-QWidget* BareWindowPlan::build() const {
+QWidget* buildWindow(const Moment& moment) {
   auto* window = new QWidget;
-  window->setObjectName(name_);
-  window->setWindowTitle(title_);
-  window->resize(size_);
-  window->setFont(font_);
-  if (hasIcon_) {
-    QIcon icon(QPixmap{kIcon32});
-    icon.addPixmap(QPixmap(kIcon16));
-    window->setWindowIcon(icon);
-  }
+  window->setObjectName(QStringLiteral("Form1"));
+  window->setWindowTitle(moment.title);
+  window->resize(form::kClientWidth, form::kClientHeight);
+  window->setMinimumSize(form::kClientWidth, form::kClientHeight);
+  window->setFont(layoutFont(form::kFontPixels, false));
+  QIcon icon(QPixmap(QStringLiteral(":/icon32.png")));
+  icon.addPixmap(QPixmap(QStringLiteral(":/icon16.png")));
+  window->setWindowIcon(icon);
 
+  const QPalette silverFields = silver();
   std::vector<QWidget*> widgets;
-  widgets.reserve(elements_.size());
-  for (const Element& e : elements_) {
-    QWidget* w = nullptr;
-    switch (e.kind) {
-      case Kind::Label:
-      case Kind::Picture: {
-        auto* l = new QLabel(window);
-        l->setAlignment(e.alignment);
-        if (e.kind == Kind::Picture) {
-          l->setPixmap(QPixmap(kLogo));
-        } else {
-          l->setText(e.text);
-        }
-        w = l;
-        break;
-      }
-      case Kind::CheckBox: {
-        auto* c = new QCheckBox(window);
-        c->setText(e.text);
-        c->setChecked(e.checked);
-        w = c;
-        break;
-      }
-      case Kind::Button: {
-        auto* b = new QPushButton(window);
-        b->setText(e.text);
-        w = b;
-        break;
-      }
-      case Kind::Field: {
-        auto* f = new QLineEdit(window);
-        f->setText(e.text);
-        f->setReadOnly(e.readOnly);
-        w = f;
-        break;
-      }
-      case Kind::Spin: {
-        auto* s = new QSpinBox(window);
-        s->setRange(e.minimum, e.maximum);
-        s->setValue(e.value);
-        w = s;
-        break;
-      }
-      case Kind::List: {
-        auto* l = new QComboBox(window);
-        l->setEditable(true);
-        l->addItems(e.items);
-        l->setCurrentIndex(e.index);
-        w = l;
-        break;
-      }
-      case Kind::ScrollBar: {
-        auto* d = new QScrollBar(Qt::Horizontal, window);
-        d->setRange(e.minimum, e.maximum);
-        d->setPageStep(e.pageStep);
-        d->setValue(e.value);
-        w = d;
-        break;
-      }
-      case Kind::ProgressBar: {
-        auto* j = new QProgressBar(window);
-        j->setRange(e.minimum, e.maximum);
-        j->setValue(e.value);
-        j->setTextVisible(e.textVisible);
-        w = j;
-        break;
-      }
+  widgets.reserve(form::kControls.size());
+  for (const form::ControlSpec& spec : form::kControls) {
+    QWidget* w = widgetOf(spec, moment, window);
+    w->setObjectName(utf8(spec.name));
+    w->setGeometry(spec.rect.left, spec.rect.top, spec.rect.width, spec.rect.height);
+    if (spec.look & form::kLargeBold) {
+      w->setFont(layoutFont(form::kLargeFontPixels, true));
+    } else if (spec.look & form::kBold) {
+      w->setFont(layoutFont(form::kFontPixels, true));
     }
-    w->setObjectName(e.name);
-    w->setGeometry(e.geometry);
-    if (e.font) w->setFont(*e.font);
-    if (e.palette) w->setPalette(*e.palette);
-    w->setFocusPolicy(e.focus);
-    if (!e.toolTip.isEmpty()) w->setToolTip(e.toolTip);
-    if (!e.accessibleName.isEmpty()) w->setAccessibleName(e.accessibleName);
+    if (spec.look & form::kSilver) w->setPalette(silverFields);
+    if (form::isTabStop(spec) && !(w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocusPolicy(Qt::StrongFocus);
+    }
+    if (spec.look & form::kNoFocus) w->setFocusPolicy(Qt::NoFocus);
+    if (spec.hint) w->setToolTip(utf8(lang::translation(*spec.hint, kEnglish)));
+    if (spec.fixedName) w->setAccessibleName(utf8(lang::translation(*spec.fixedName, kEnglish)));
+    // A label whose width follows its caption, from its left edge.
+    if (spec.look & form::kAutoSize) w->resize(w->sizeHint().width(), w->height());
     widgets.push_back(w);
   }
-  // Buddies once every widget exists: a label may name a field built after it.
-  for (std::size_t i = 0; i < elements_.size(); ++i) {
-    if (elements_[i].buddy >= 0) {
-      static_cast<QLabel*>(widgets[i])->setBuddy(widgets[elements_[i].buddy]);
+  QWidget* previous = nullptr;
+  for (const form::ControlSpec& spec : form::kControls) {
+    if (!spec.labelledBy.empty()) {
+      static_cast<QLabel*>(widgets[form::rowOf(*form::findControl(spec.labelledBy))])
+          ->setBuddy(widgets[form::rowOf(spec)]);
     }
-  }
-  for (std::size_t i = 1; i < tabOrder_.size(); ++i) {
-    QWidget::setTabOrder(widgets[tabOrder_[i - 1]], widgets[tabOrder_[i]]);
+    if (form::isTabStop(spec)) {
+      QWidget* next = widgets[form::rowOf(spec)];
+      if (previous != nullptr) QWidget::setTabOrder(previous, next);
+      previous = next;
+    }
   }
   return window;
 }
+
+}  // namespace bare

@@ -1,65 +1,43 @@
-// A bare Qt window holding the same widgets as the calculator's window: the same Qt classes, the
-// same names, geometry, fonts, palettes, texts, items, picture, buddies and tab order, but no
-// form behind them: no models, no handler and no start-up sequence. Creating it is the toolkit's
-// floor against which the calculator window's own creation is measured.
+// A bare Qt window holding the same widgets as the calculator's window once it has opened: the
+// same Qt classes, names, rectangles, fonts, palettes, texts, items, picture, buddies, names for
+// screen readers, focus policies and tab order, made with plain Qt calls from the control table,
+// the catalogue's English texts, the engine's layout values and the figures the window opens on.
+// No form stands behind it: no models, no handlers, no start-up sequence, no version data, no
+// screen-reader extras. Creating it is the toolkit's floor against which the window's own creation
+// is measured; test_bare_window holds it against the real window, widget by widget and pixel by
+// pixel, so that it stays the same window.
+//
+// The one class that differs: the window's spin fields are direct QAbstractSpinBox subclasses
+// with both arrows always enabled; a plain QAbstractSpinBox has both disabled, so the bare window
+// has a QSpinBox that wraps around, whose arrows are both enabled too.
 #pragma once
 
-#include <QFont>
-#include <QPalette>
-#include <QRect>
-#include <QSize>
+#include "tests/opening_results.h"
+
 #include <QString>
-#include <QStringList>
-#include <QWidget>
 
-#include <optional>
-#include <vector>
+class QWidget;
 
-class BareWindowPlan {
- public:
-  // Reads the plan from a window already built: its direct child widgets in creation order.
-  explicit BareWindowPlan(const QWidget& model);
+namespace bare {
 
-  // The number of widgets the plan holds.
-  int widgetCount() const { return static_cast<int>(elements_.size()); }
-  // Why the plan cannot stand for the model (a widget of a kind it does not know), or empty.
-  const QString& fault() const { return fault_; }
-
-  // A new top-level window built from the plan with plain Qt widgets; the caller owns it.
-  QWidget* build() const;
-
- private:
-  enum class Kind { Label, Picture, CheckBox, Button, Field, Spin, List, ScrollBar, ProgressBar };
-
-  struct Element {
-    Kind kind = Kind::Label;
-    QString name;
-    QRect geometry;
-    std::optional<QFont> font;        // only when the model sets its own font
-    std::optional<QPalette> palette;  // only when the model sets its own palette
-    Qt::FocusPolicy focus = Qt::NoFocus;
-    QString text;  // caption, field text or spin text
-    QString toolTip;
-    QString accessibleName;
-    Qt::Alignment alignment;
-    bool checked = false;
-    bool readOnly = false;
-    QStringList items;
-    int index = -1;
-    int minimum = 0;
-    int maximum = 0;
-    int value = 0;
-    int pageStep = 1;          // page step of a scroll bar
-    bool textVisible = false;  // text of a progress bar
-    int buddy = -1;            // the element a label names for screen readers, by index
-  };
-
-  QString name_;
-  QString title_;
-  QSize size_;
-  QFont font_;
-  bool hasIcon_ = false;
-  std::vector<Element> elements_;
-  std::vector<int> tabOrder_;  // element indexes in tab order
-  QString fault_;
+// What depends on the build and the moment: the caption (the window's title from its version
+// data) and the start and end dates shown.
+struct Moment {
+  QString title;
+  QString start;
+  QString end;
 };
+
+// The bare window, not yet shown; the caller owns it.
+QWidget* buildWindow(const Moment& moment);
+
+// The duration and end date a click on "URMS" makes the window show, from its opening state at the
+// tests' clock, and the ones the next click brings back: what the bare click writes in turn.
+struct Results {
+  const char* duration;
+  const char* end;
+};
+inline constexpr Results kUrmsTicked{"3Days+00:48:07", "03/08/07 09:52:10"};
+inline constexpr Results kUrmsCleared{opening::kDurationEnglish, opening::kEndAtTestClock};
+
+}  // namespace bare

@@ -1,11 +1,13 @@
 // The calculator's window on Qt's offscreen platform: one recalculation from a real click on a
 // quantity box, and the window's creation, each against the same work on a bare Qt window of the
-// same widgets, which is the toolkit's floor.
+// same widgets (bench/bare_window.h), which is the toolkit's floor: its click writes the same two
+// results, its creation shows what the window shows once it has opened.
 #include "bench/bare_window.h"
 #include "dates/clock.h"
 #include "form/Infodeversion.h"
 #include "form/table.h"
 #include "qt/mainwindow.h"
+#include "tests/opening_results.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,30 +47,37 @@ QString shownText(const MainWindow& window, const char* name) {
   return window.widget<QLineEdit>(name)->text();
 }
 
-// The bare window's plan, read once from a calculator window built with the fixed clock. The
-// first window of the process also loads fonts and styles: whoever calls this first pays for it
-// outside any timed region.
-const BareWindowPlan& bareWindowPlan() {
-  static const BareWindowPlan plan = [] {
+// What the bare window shows that depends on the build and the clock: the title of a calculator
+// window built with the fixed clock (the first window of the process also loads fonts and
+// styles: whoever calls this first pays for it outside any timed region), and its two dates.
+const bare::Moment& bareMoment() {
+  static const bare::Moment moment = [] {
     FixedClock fixedClock;
     const Window model(new MainWindow);
-    return BareWindowPlan(*model);
+    return bare::Moment{model->windowTitle(), QString::fromLatin1(opening::kStartAtTestClock),
+                        QString::fromLatin1(opening::kEndAtTestClock)};
   }();
-  return plan;
+  return moment;
 }
 
-// The plan stands for the calculator's window, or the benchmark is skipped with the reason.
-bool planHolds(benchmark::State& state) {
-  const BareWindowPlan& plan = bareWindowPlan();
-  if (!plan.fault().isEmpty()) {
-    state.SkipWithError(plan.fault().toStdString().c_str());
-    return false;
-  }
-  if (plan.widgetCount() != form::kControlCount) {
-    state.SkipWithError("the calculator window no longer holds a widget for each control");
+// The bare window holds a widget for each control, or the benchmark is skipped.
+bool bareWindowHolds(benchmark::State& state) {
+  const std::unique_ptr<QWidget> window(bare::buildWindow(bareMoment()));
+  if (window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() !=
+      form::kControlCount) {
+    state.SkipWithError("the bare window no longer holds a widget for each control");
     return false;
   }
   return true;
+}
+
+// The bare window's click: the box toggles, then the two results the window would show are
+// written, as the window's handler writes them.
+[[gnu::noinline]] void clickBareCheckBox(QCheckBox* box, QLineEdit* duration, QLineEdit* end) {
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 8));
+  const bare::Results& results = box->isChecked() ? bare::kUrmsTicked : bare::kUrmsCleared;
+  duration->setText(QString::fromLatin1(results.duration));
+  end->setText(QString::fromLatin1(results.end));
 }
 
 // Shows a window and waits until it is on screen and painted once.
@@ -109,13 +118,17 @@ double cpuSeconds() {
 // One recalculation
 
 // The opening window with "URMS" ticked shows the worked example: 3Days+00:48:07 in English.
+// Clicked here without clickCheckBox, and painted in between, so that a profile of the timed
+// clicks holds those alone.
 bool urmsClickGivesTheExample(MainWindow& window) {
   auto* const urms = window.widget<QCheckBox>("cbURMS");
-  clickCheckBox(urms);
+  QTest::mouseClick(urms, Qt::LeftButton, {}, QPoint(6, 8));
   const bool example = window.form().cbURMS->Checked() &&
-                       shownText(window, "eDuree") == QStringLiteral("3Days+00:48:07") &&
-                       shownText(window, "eDateFin") == QStringLiteral("03/08/07 09:52:10");
-  clickCheckBox(urms);  // back to the opening state
+                       shownText(window, "eDuree") == QLatin1String(bare::kUrmsTicked.duration) &&
+                       shownText(window, "eDateFin") == QLatin1String(bare::kUrmsTicked.end);
+  processPendingEvents();
+  QTest::mouseClick(urms, Qt::LeftButton, {}, QPoint(6, 8));  // back to the opening state
+  processPendingEvents();
   return example;
 }
 
@@ -191,18 +204,20 @@ void BM_WindowRecalculationHandler(benchmark::State& state) {
 BENCHMARK(BM_WindowRecalculationHandler)->Unit(benchmark::kMicrosecond);
 
 // The floor of that click: the same click on the same check box of the bare window, which
-// toggles and repaints the box but runs no handler and writes no result.
+// toggles and repaints the box and writes the two results, with no handler behind it.
 void BM_BareCheckBoxClick(benchmark::State& state) {
-  if (!planHolds(state)) return;
-  const std::unique_ptr<QWidget> window(bareWindowPlan().build());
+  if (!bareWindowHolds(state)) return;
+  const std::unique_ptr<QWidget> window(bare::buildWindow(bareMoment()));
   auto* const urms = window->findChild<QCheckBox*>(QStringLiteral("cbURMS"));
-  if (urms == nullptr || !showAndPaint(window.get())) {
-    state.SkipWithError("the bare window has no cbURMS or never showed");
+  auto* const duration = window->findChild<QLineEdit*>(QStringLiteral("eDuree"));
+  auto* const end = window->findChild<QLineEdit*>(QStringLiteral("eDateFin"));
+  if (urms == nullptr || duration == nullptr || end == nullptr || !showAndPaint(window.get())) {
+    state.SkipWithError("the bare window has no cbURMS, eDuree or eDateFin, or never showed");
     return;
   }
   bool checked = urms->isChecked();
   for (auto _ : state) {
-    clickCheckBox(urms);
+    clickBareCheckBox(urms, duration, end);
     if (urms->isChecked() == checked) {
       state.SkipWithError("a click left the bare cbURMS as it was");
       break;
@@ -218,12 +233,15 @@ BENCHMARK(BM_BareCheckBoxClick)->Unit(benchmark::kMicrosecond);
 // microseconds per click on each window, and their ratio.
 void BM_ClickRatioInterleaved(benchmark::State& state) {
   FixedClock fixedClock;
-  if (!planHolds(state)) return;
+  if (!bareWindowHolds(state)) return;
   const Window window(new MainWindow);
-  const std::unique_ptr<QWidget> bareWindow(bareWindowPlan().build());
+  const std::unique_ptr<QWidget> bareWindow(bare::buildWindow(bareMoment()));
   auto* const bareUrms = bareWindow->findChild<QCheckBox*>(QStringLiteral("cbURMS"));
-  if (bareUrms == nullptr || !showAndPaint(window.get()) || !showAndPaint(bareWindow.get())) {
-    state.SkipWithError("a window never showed, or the bare one has no cbURMS");
+  auto* const bareDuration = bareWindow->findChild<QLineEdit*>(QStringLiteral("eDuree"));
+  auto* const bareEnd = bareWindow->findChild<QLineEdit*>(QStringLiteral("eDateFin"));
+  if (bareUrms == nullptr || bareDuration == nullptr || bareEnd == nullptr ||
+      !showAndPaint(window.get()) || !showAndPaint(bareWindow.get())) {
+    state.SkipWithError("a window never showed, or the bare one lacks a widget");
     return;
   }
   auto* const urms = window->widget<QCheckBox>("cbURMS");
@@ -236,7 +254,7 @@ void BM_ClickRatioInterleaved(benchmark::State& state) {
     const double t1 = cpuSeconds();
     processPendingEvents();
     const double t2 = cpuSeconds();
-    clickCheckBox(bareUrms);
+    clickBareCheckBox(bareUrms, bareDuration, bareEnd);
     const double t3 = cpuSeconds();
     windowSeconds += t1 - t0;
     bareSeconds += t3 - t2;
@@ -273,7 +291,7 @@ BENCHMARK(BM_ClickRatioInterleaved)->Unit(benchmark::kMicrosecond);
 
 // The same for the bare window.
 [[gnu::noinline]] void createBareOnce(bool shown) {
-  std::unique_ptr<QWidget> window(bareWindowPlan().build());
+  std::unique_ptr<QWidget> window(bare::buildWindow(bareMoment()));
   if (shown) {
     window->show();
     QApplication::processEvents();
@@ -286,7 +304,7 @@ BENCHMARK(BM_ClickRatioInterleaved)->Unit(benchmark::kMicrosecond);
 template <class Creation>
 void creations(benchmark::State& state, Creation creation) {
   FixedClock fixedClock;
-  if (!planHolds(state)) return;
+  if (!bareWindowHolds(state)) return;
   creation();
   processPendingEvents();
   for (auto _ : state) {
@@ -317,7 +335,7 @@ void BM_BareWindowCreationShown(benchmark::State& state) {
 BENCHMARK(BM_BareWindowCreationShown)->Unit(benchmark::kMicrosecond);
 
 // The part of the creation that reads the program's version data: the window title, built from
-// three lookups that each read the executable file anew.
+// three lookups that each read the version data anew.
 void BM_WindowTitleFromVersionData(benchmark::State& state) {
   FixedClock fixedClock;
   std::string title;
@@ -343,7 +361,7 @@ BENCHMARK(BM_WindowTitleFromVersionData)->Unit(benchmark::kMicrosecond);
 // Counters: CPU microseconds per creation of each window, and their ratio.
 void BM_CreationRatioInterleaved(benchmark::State& state) {
   FixedClock fixedClock;
-  if (!planHolds(state)) return;
+  if (!bareWindowHolds(state)) return;
   const bool shown = state.range(0) != 0;
   createOnce(shown);
   createBareOnce(shown);

@@ -2,7 +2,6 @@
 #include "form/Infodeversion.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -24,8 +23,11 @@ namespace {
 std::string stringTableName(const std::uint8_t* entry) {
   const std::uint32_t word = le32(entry);
   const std::uint32_t swapped = (word << 16) | (word >> 16);
-  char name[9];
-  std::snprintf(name, sizeof name, "%08X", static_cast<unsigned>(swapped));
+  // "%08X", written digit by digit: the formatter costs more than the lookup around it.
+  std::string name(8, '0');
+  for (int i = 7, rest = 0; i >= 0; --i, rest += 4) {
+    name[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[(swapped >> rest) & 0xF];
+  }
   return name;
 }
 

@@ -1,12 +1,15 @@
 // The control models' event rules (see controls.h).
 #include "form/controls.h"
 
+#include "text/echo.h"
 #include "text/integer.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -134,6 +137,18 @@ TEdit::TEdit(std::string name) : TTextControl(Kind::Edit, std::move(name)) {}
 
 void TEdit::SetText(const std::string& newText) {
   if (writeText(newText)) raiseProgramEvent(OnChange, this);
+}
+
+std::string TEdit::typeable(std::string_view typed) {
+  std::string kept;
+  kept.reserve(typed.size());
+  for (std::size_t i = 0; i < typed.size();) {
+    const std::optional<text::utf8::CodePoint> decoded = text::utf8::decodeAt(typed, i);
+    const std::size_t length = decoded ? decoded->length : 1;  // a stray byte is kept as it is
+    if (!decoded || !text::mustEscape(decoded->value)) kept.append(typed.substr(i, length));
+    i += length;
+  }
+  return kept;
 }
 
 void TEdit::edited(const std::string& newText) {

@@ -216,6 +216,13 @@ class TEdit : public TTextControl {
   void SetText(const std::string& text);
   TNotifyEvent OnChange;
 
+  // What typing or pasting leaves in a field that the user may edit: `typed` without the characters
+  // that show nothing or act on the text around them (C0 and C1 controls, line and paragraph
+  // separators, the invisible format characters such as the bidirectional overrides). A date has
+  // no use for them, and they would make the field read otherwise than it looks. Every front end
+  // drops them from what the user types or pastes before the field shows it.
+  static std::string typeable(std::string_view typed);
+
   // Entry point: the user changed the field's text to `text`.
   void edited(const std::string& text);
 };

@@ -87,12 +87,19 @@ if(K306_ICU_UC_FILE)
     if(icu_shlibs MATCHES "(^|\n)libicuuc ${K306_ICU_MAJOR} ([^\n]+)")
       set(icu_dependency "${CMAKE_MATCH_2}")
     endif()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${icu_dependency}")
+    list(APPEND k306_depends "${icu_dependency}")
   else()
     message(WARNING "No Debian package holds ${K306_ICU_UC_FILE}: the package will not depend on "
                     "ICU, which k306-capacity and the window open at run time")
   endif()
 endif()
+# The window's layout is measured with Liberation Sans (the metrics of Arial): with another face
+# some texts no longer fit their controls.
+list(APPEND k306_depends fonts-liberation2)
+list(JOIN k306_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+# Qt's Wayland platform, without which a Wayland session falls back to XWayland (or, without it,
+# the window cannot open), and Qt's translations of its own texts (the fields' context menus).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 # calcul-k306_<version>_amd64.deb: Debian's own naming, with the architecture from dpkg.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Directories 0755 and files 0644/0755 in the archive, whatever the umask of the build.

@@ -71,6 +71,96 @@ class AccessibleComboBox : public QAccessibleWidget {
   static constexpr int kField = 1;
 };
 
+// The box's text field as a screen reader reads and edits it: the text, the cursor and the
+// selection of the line edit, as Qt's own field interface gives them, but not the focus. The box
+// holds the keyboard focus for a screen reader (Qt tells it that the box took the focus), so that
+// one object only claims it; the field's text events reach the reader through its parent, the box.
+class AccessibleComboField : public QAccessibleWidget,
+                             public QAccessibleTextInterface,
+                             public QAccessibleEditableTextInterface {
+ public:
+  explicit AccessibleComboField(QLineEdit* field)
+      : QAccessibleWidget(field, QAccessible::EditableText) {}
+  QLineEdit* field() const { return static_cast<QLineEdit*>(widget()); }
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (t == QAccessible::EditableTextInterface) {
+      return static_cast<QAccessibleEditableTextInterface*>(this);
+    }
+    return QAccessibleWidget::interface_cast(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.focused = false;
+    state.editable = !field()->isReadOnly();
+    state.selectableText = true;
+    return state;
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return field()->text();
+    return QAccessibleWidget::text(t);
+  }
+
+  // The selection: one at most, as a line edit has.
+  void selection(int index, int* start, int* end) const override {
+    *start = *end = 0;
+    if (index != 0 || !field()->hasSelectedText()) return;
+    *start = field()->selectionStart();
+    *end = *start + field()->selectionLength();
+  }
+  int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
+  void addSelection(int start, int end) override { setSelection(0, start, end); }
+  void removeSelection(int) override { field()->deselect(); }
+  void setSelection(int, int start, int end) override { field()->setSelection(start, end - start); }
+  int cursorPosition() const override { return field()->cursorPosition(); }
+  void setCursorPosition(int position) override { field()->setCursorPosition(position); }
+  QString text(int start, int end) const override {
+    return field()->text().mid(start, end - start);
+  }
+  int characterCount() const override { return static_cast<int>(field()->text().size()); }
+  QRect characterRect(int offset) const override {
+    // The box fits its whole text in the field, which then starts at its left edge.
+    const QString text = field()->text();
+    if (offset < 0 || offset >= text.size()) return {};
+    const QFontMetrics metrics(field()->font());
+    const QRect area = field()->contentsRect().marginsRemoved(field()->textMargins());
+    const QRect glyph(
+        area.left() + kLineEditInnerMargin + metrics.horizontalAdvance(text.left(offset)),
+        area.top(), metrics.horizontalAdvance(text.at(offset)), area.height());
+    return QRect(field()->mapToGlobal(glyph.topLeft()), glyph.size());
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    return field()->cursorPositionAt(field()->mapFromGlobal(point));
+  }
+  void scrollToSubstring(int start, int end) override {
+    field()->setCursorPosition(end);
+    field()->setCursorPosition(start);
+  }
+  QString attributes(int, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
+    return {};
+  }
+
+  // Edits made by a screen reader are the user's: the box hears them as typing.
+  void deleteText(int start, int end) override {
+    field()->setSelection(start, end - start);
+    field()->del();
+  }
+  void insertText(int offset, const QString& text) override {
+    field()->setCursorPosition(offset);
+    field()->insert(text);
+  }
+  void replaceText(int start, int end, const QString& text) override {
+    field()->setSelection(start, end - start);
+    field()->insert(text);
+  }
+
+ private:
+  static constexpr int kLineEditInnerMargin = 2;  // Qt's line edit's room on each side
+};
+
 // The items of the drop-down lists are 13 pixels high, as in the window's layout.
 class FixedItemHeightDelegate : public QStyledItemDelegate {
  public:
@@ -103,8 +193,17 @@ class ListClosingWatcher : public QObject {
   QAbstractItemView* list_;
 };
 
-QAccessibleInterface* accessibleComboBoxFactory(const QString&, QObject* object) {
-  if (auto* combo = dynamic_cast<ComboBox*>(object)) return new AccessibleComboBox(combo);
+// Qt asks every factory for every object it reports on, even while no screen reader listens, once
+// per class of the object: the class name is compared before anything costlier.
+QAccessibleInterface* accessibleComboBoxFactory(const QString& className, QObject* object) {
+  if (className == QLatin1StringView("QComboBox")) {
+    if (auto* combo = dynamic_cast<ComboBox*>(object)) return new AccessibleComboBox(combo);
+  } else if (className == QLatin1StringView("QLineEdit")) {
+    // The box's one line edit, asked for as soon as it exists, before the box has it as its field.
+    if (dynamic_cast<ComboBox*>(object->parent()) != nullptr) {
+      return new AccessibleComboField(static_cast<QLineEdit*>(object));
+    }
+  }
   return nullptr;
 }
 
@@ -116,10 +215,12 @@ ComboBox::ComboBox(TComboBox* model, QWidget* parent) : QComboBox(parent), Widge
     return true;
   }();
   (void)factoryInstalled;
+  // The delegate first: making the box editable replaces only Qt's own delegates, so that Qt's
+  // editable one is never made only to be replaced by this one.
+  setItemDelegate(new FixedItemHeightDelegate(this));
   setEditable(true);
   setCompleter(nullptr);  // no auto-fill, no case-insensitive matching of typed text
   setInsertPolicy(QComboBox::NoInsert);
-  setItemDelegate(new FixedItemHeightDelegate(this));
   new ListClosingWatcher(this);
   // activated() and textEdited() come from the user only; the program's writes raise neither.
   connect(this, &QComboBox::activated, this, [this](int index) {
@@ -176,6 +277,13 @@ void ComboBox::markSelectedItemInList() {
   // item is marked again when the list closes (ListClosingWatcher).
   if (view()->isVisible()) return;
   QItemSelectionModel* selection = view()->selectionModel();
+  // A screen reader takes the list's current item for the one with the keyboard focus: a closed
+  // list has none, so that only the control that has the focus claims it. Opening the list makes
+  // the box's item current again.
+  if (selection->currentIndex().isValid()) {
+    const QSignalBlocker quiet(selection);
+    selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
   if (itemIndex_ < 0) {
     selection->clear();
     return;
@@ -183,12 +291,6 @@ void ComboBox::markSelectedItemInList() {
   const QModelIndex item = model()->index(itemIndex_, modelColumn(), rootModelIndex());
   if (!selection->isSelected(item) || selection->selectedIndexes().size() != 1) {
     selection->select(item, QItemSelectionModel::ClearAndSelect);
-  }
-  if (selection->currentIndex() != item) {
-    // The list's view tells a screen reader that each new current item has the keyboard focus;
-    // this list is closed and the focus is elsewhere, so the move is made without that news.
-    const QSignalBlocker quiet(selection);
-    selection->setCurrentIndex(item, QItemSelectionModel::NoUpdate);
   }
 }
 

@@ -25,8 +25,9 @@ class ComboBox : public QComboBox, public WidgetPeer {
 
   // The selected item as the model has it (-1: none); Qt's own current index may differ.
   int selectedItem() const { return itemIndex_; }
-  // Marks the selected item (or none) in the closed drop-down list, as a screen reader reads it.
-  // The open list keeps marking the item it highlights.
+  // Marks the selected item (or none) in the closed drop-down list, as a screen reader reads it,
+  // and no item as current: a closed list does not have the focus. The open list keeps marking the
+  // item it highlights.
   void markSelectedItemInList();
 
  protected:

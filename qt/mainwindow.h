@@ -4,8 +4,10 @@
 #pragma once
 
 #include "form/UcalculK306.h"
+#include "lang/language.h"
 #include "qt/widgets.h"
 
+#include <QTranslator>
 #include <QWidget>
 
 #include <memory>
@@ -15,6 +17,9 @@
 
 namespace form {
 struct ControlSpec;
+}
+namespace qt {
+class ResultsAnnouncer;
 }
 
 class MainWindow : public QWidget, public form::Peer {
@@ -45,14 +50,28 @@ class MainWindow : public QWidget, public form::Peer {
   // One widget per row of the table, in its order: placed, named and given the row's look.
   void createWidgets();
   // The widget of a row's kind over its model, with what its kind takes of the row's look.
-  QWidget* createWidget(const form::ControlSpec& spec, TControl* model);
+  qt::WidgetPeer* createWidget(const form::ControlSpec& spec, TControl* model);
   // Labels name their fields for screen readers; fixed names stand where there is no label.
   void nameForScreenReaders();
+  // The fixed names in the language of the window's texts.
+  void writeFixedNames(lang::Language language);
   void orderTabKey();
   void attachPeers();
+  // The results and the start date the form writes are announced to screen readers.
+  void announceResults();
+  // After a pick in the language box: the fixed names and Qt's own texts (context menus) in the
+  // language the window now shows.
+  void followLanguage();
+  // The sentence announcing the results shown, after the start date the form put back, if any.
+  QString resultsSentence(const QString& startReset) const;
 
   form::ScopedErrorHandler errorHandler_;
   std::unique_ptr<TForm1> form_;
+  lang::Language namesLanguage_ = lang::Language::English;
+  // Qt's translation of its own texts, loaded the first time a language other than English is
+  // shown, and installed while one is.
+  std::unique_ptr<QTranslator> qtTexts_;
+  qt::ResultsAnnouncer* announcer_ = nullptr;
   std::vector<QWidget*> widgets_;       // in the order of form::kControls
   std::vector<qt::WidgetPeer*> peers_;  // the same widgets as peers
 };

@@ -1,20 +1,66 @@
 // The window's widgets over Qt 6 (see widgets.h).
 #include "qt/widgets.h"
 
+#include "text/integer.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <QValidator>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qt {
 
 namespace {
 
 const QColor kSilver(192, 192, 192);
+// Text on silver: black, as on the layout's own fields; greyed where the field is disabled. The
+// theme's text colour is made for the theme's own background, and white on silver cannot be read.
+const QColor kTextOnSilver(0, 0, 0);
+const QColor kDisabledTextOnSilver(96, 96, 96);
+
+// The least contrast of the edge of a check box against the window around it (as for any part of
+// a control that must be seen).
+constexpr double kLeastEdgeContrast = 3.0;
+
+// What typing and pasting leave in an editable field: the text without the characters the model
+// says a field never takes, the cursor kept after what stood before it.
+class TypeableText : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& pos) const override {
+    const std::string typed = input.toStdString();
+    const std::string kept = TEdit::typeable(typed);
+    if (kept != typed) {
+      pos = static_cast<int>(fromUtf8(TEdit::typeable(input.left(pos).toStdString())).size());
+      input = fromUtf8(kept);
+    }
+    return Acceptable;
+  }
+};
 
 }  // namespace
+
+double contrastRatio(const QColor& a, const QColor& b) {
+  // Relative luminance of sRGB colours, and the ratio of the lighter to the darker.
+  auto luminance = [](const QColor& c) {
+    auto linear = [](double v) {
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 QString fromUtf8(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -30,10 +76,13 @@ QFont windowFont(int pixels, bool bold) {
   return font;
 }
 
-void paintSilver(QWidget* widget) {
-  QPalette palette = widget->palette();
+QPalette silverPalette() {
+  // Only these roles are set: the others follow the window's palette and the theme.
+  QPalette palette;
   palette.setColor(QPalette::Base, kSilver);
-  widget->setPalette(palette);
+  palette.setColor(QPalette::Text, kTextOnSilver);
+  palette.setColor(QPalette::Disabled, QPalette::Text, kDisabledTextOnSilver);
+  return palette;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -87,14 +136,62 @@ void Button::keyPressEvent(QKeyEvent* event) {
 }
 
 CheckBox::CheckBox(TCheckBox* model, QWidget* parent) : QCheckBox(parent), WidgetPeer(this, model) {
-  // clicked() comes only from the user (mouse or space bar), after the box has toggled.
-  connect(this, &QCheckBox::clicked, this,
-          [this](bool checked) { deliver(form::Action::Toggle, {}, checked ? 1 : 0); });
+  // A click or the space bar toggles the box (nextCheckState) and then raises clicked(): the model
+  // hears of it then, once the box has repainted itself. A screen reader's toggle action toggles
+  // the box without a click: the model hears of that from toggled(). The model's own writes are
+  // passed to neither.
+  connect(this, &QCheckBox::clicked, this, [this](bool checked) {
+    clicking_ = false;
+    deliver(form::Action::Toggle, {}, checked ? 1 : 0);
+  });
+  connect(this, &QCheckBox::toggled, this, [this](bool checked) {
+    if (!showing_ && !clicking_) deliver(form::Action::Toggle, {}, checked ? 1 : 0);
+  });
+}
+
+void CheckBox::nextCheckState() {
+  clicking_ = true;
+  QCheckBox::nextCheckState();
 }
 
 void CheckBox::showText(const std::string& text) { setText(fromUtf8(text)); }
 
-void CheckBox::showChecked(bool checked) { setChecked(checked); }
+void CheckBox::showChecked(bool checked) {
+  showing_ = true;
+  setChecked(checked);
+  showing_ = false;
+}
+
+void CheckBox::paintEvent(QPaintEvent* event) {
+  QCheckBox::paintEvent(event);
+  if (style()->name() != QLatin1String("fusion")) return;
+  // Fusion's edge: the window's colour darkened by 140 %, then lightened by 10 %. On a window
+  // lighter than its text that is the style's own look, kept as Qt draws it; on a darker one the
+  // edge sinks into the window wherever it does not reach the least contrast.
+  const QPalette& colours = palette();
+  const QColor window = colours.color(QPalette::Window);
+  const QColor text = colours.color(QPalette::WindowText);
+  if (window.lightnessF() >= text.lightnessF()) return;
+  if (contrastRatio(window.darker(140).lighter(110), window) >= kLeastEdgeContrast) return;
+  // The window's colour moved towards its text's until the edge reads against it.
+  QColor edge = text;
+  for (int share = 10; share < 100; share += 10) {
+    const QColor mixed((window.red() * (100 - share) + text.red() * share) / 100,
+                       (window.green() * (100 - share) + text.green() * share) / 100,
+                       (window.blue() * (100 - share) + text.blue() * share) / 100);
+    if (contrastRatio(mixed, window) >= kLeastEdgeContrast) {
+      edge = mixed;
+      break;
+    }
+  }
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  const QRect box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+  QPainter painter(this);
+  painter.setPen(edge);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(box.adjusted(0, 0, -1, -1));
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -104,7 +201,19 @@ Edit::Edit(TEdit* model, QWidget* parent) : QLineEdit(parent), WidgetPeer(this, 
           [this](const QString& text) { deliver(form::Action::Edit, text.toStdString()); });
 }
 
-void Edit::showText(const std::string& text) { setText(fromUtf8(text)); }
+void Edit::showText(const std::string& text) {
+  // The filter is for what the user types: the program's text is shown as it is.
+  const QValidator* filter = validator();
+  if (filter != nullptr) setValidator(nullptr);
+  setText(fromUtf8(text));
+  if (filter != nullptr) setValidator(filter);
+  if (programWrites_) programWrites_(this->text());
+}
+
+void Edit::setEditable(bool editable) {
+  setReadOnly(!editable);
+  if (editable && validator() == nullptr) setValidator(new TypeableText(this));
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -112,11 +221,43 @@ SpinEdit::SpinEdit(TCSpinEdit* model, QWidget* parent)
     : QAbstractSpinBox(parent), WidgetPeer(this, model) {
   setButtonSymbols(QAbstractSpinBox::UpDownArrows);
   setAccelerated(false);
-  connect(lineEdit(), &QLineEdit::textEdited, this,
-          [this](const QString& text) { deliver(form::Action::Edit, text.toStdString()); });
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    deliver(form::Action::Edit, text.toStdString());
+    reportValue();
+  });
 }
 
-void SpinEdit::showText(const std::string& text) { lineEdit()->setText(fromUtf8(text)); }
+void SpinEdit::showText(const std::string& text) {
+  lineEdit()->setText(fromUtf8(text));
+  reportValue();
+}
+
+int SpinEdit::value() const {
+  const auto* spin = control<TCSpinEdit>();
+  if (spin == nullptr) return 0;
+  return text::readInteger(spin->Text()).value_or(spin->MinValue);
+}
+
+void SpinEdit::setValueFromScreenReader(int value) {
+  const std::string typed = std::to_string(value);
+  lineEdit()->setText(fromUtf8(typed));
+  deliver(form::Action::Edit, typed);
+  deliver(form::Action::EndEditing);
+}
+
+void SpinEdit::reportValue() {
+  if (!QAccessible::isActive()) return;
+  const int shown = value();
+  if (shown == reportedValue_) return;
+  reportedValue_ = shown;
+  QAccessibleValueChangeEvent event(this, shown);
+  QAccessible::updateAccessibility(&event);
+}
+
+int SpinEdit::stepSize() const {
+  const auto* spin = control<TCSpinEdit>();
+  return spin != nullptr ? spin->Increment : 1;
+}
 
 int SpinEdit::minimum() const {
   const auto* spin = control<TCSpinEdit>();
@@ -193,8 +334,34 @@ ProgressBar::ProgressBar(TProgressBar* model, QWidget* parent)
   setRange(TProgressBar::Min, TProgressBar::Max);
   setTextVisible(false);
   setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void ProgressBar::showPosition(int position) { setValue(position); }
+
+void ProgressBar::markFocusOf(QWidget* beneath) {
+  if (beneath_ != nullptr) beneath_->removeEventFilter(this);
+  beneath_ = beneath;
+  if (beneath_ != nullptr) beneath_->installEventFilter(this);
+}
+
+bool ProgressBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == beneath_ &&
+      (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    update();
+  }
+  return false;
+}
+
+void ProgressBar::paintEvent(QPaintEvent* event) {
+  QProgressBar::paintEvent(event);
+  if (beneath_ == nullptr || !beneath_->hasFocus()) return;
+  QStyleOptionFocusRect option;
+  option.initFrom(beneath_);  // its focus, as the style shows it (Fusion: from the keyboard only)
+  option.rect = rect();
+  option.backgroundColor = palette().color(QPalette::Window);
+  QPainter painter(this);
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+}
 
 }  // namespace qt

@@ -22,7 +22,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qt {
@@ -30,8 +32,13 @@ namespace qt {
 // "MS Sans Serif" of the layout: the closest sans-serif face at hand, sized in pixels.
 QFont windowFont(int pixels, bool bold = false);
 
-// Gives a field or list the silver background of the layout.
-void paintSilver(QWidget* widget);
+// The palette of the layout's silver fields and lists: a silver background with black text, in
+// every theme; the rest from the window's palette.
+QPalette silverPalette();
+
+// How far apart two colours are for the eye: the ratio of their relative luminances (each plus
+// 0.05), from 1 (the same) to 21 (black and white).
+double contrastRatio(const QColor& a, const QColor& b);
 
 // A model's UTF-8 text as Qt holds it.
 QString fromUtf8(const std::string& text);
@@ -41,6 +48,9 @@ QString fromUtf8(const std::string& text);
 class WidgetPeer : public form::Peer {
  public:
   WidgetPeer(QWidget* widget, TControl* control) : widget_(widget), control_(control) {}
+
+  // The widget that shows the model.
+  QWidget* widget() const { return widget_; }
 
   void showHint(const std::string& hint) override;
   void showEnabled(bool enabled) override;
@@ -94,12 +104,22 @@ class Button : public QPushButton, public WidgetPeer {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-// A click or the space bar toggles the box, then the model hears of it.
+// A click or the space bar toggles the box, then the model hears of it. In the Fusion style, whose
+// box edge is drawn a shade darker than the window, the edge is drawn again where that shade cannot
+// be seen: on a window darker than its text (a dark or high-contrast palette).
 class CheckBox : public QCheckBox, public WidgetPeer {
  public:
   CheckBox(TCheckBox* model, QWidget* parent);
   void showText(const std::string& text) override;
   void showChecked(bool checked) override;
+
+ protected:
+  void nextCheckState() override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool showing_ = false;   // the state being written is the model's, not the user's
+  bool clicking_ = false;  // a click has toggled the box; clicked() follows
 };
 
 // Every edit of the user's reaches the model at once.
@@ -107,18 +127,39 @@ class Edit : public QLineEdit, public WidgetPeer {
  public:
   Edit(TEdit* model, QWidget* parent);
   void showText(const std::string& text) override;
+  // A field the user may edit drops what typing may not leave in it (TEdit::typeable) from what
+  // is typed or pasted; a read-only one is only written by the program.
+  void setEditable(bool editable);
+  // Runs `watcher` with the text after each of the program's writes into the field.
+  void watchProgramWrites(std::function<void(const QString&)> watcher) {
+    programWrites_ = std::move(watcher);
+  }
+
+ private:
+  std::function<void(const QString&)> programWrites_;
 };
 
 // A field with up and down arrows that lets through only what the model accepts as typing. Typed
 // text, the arrows and the Up/Down/Page keys, Enter and the field losing the focus (or its window
-// the activation) go to the model, which decides what each of them delivers.
+// the activation) go to the model, which decides what each of them delivers. A screen reader reads
+// the field's value and bounds through Qt's spin box interface, which asks for these properties;
+// a value it sets is typed and delivered, as the user's would be.
 class SpinEdit : public QAbstractSpinBox, public WidgetPeer {
+  Q_OBJECT
+  Q_PROPERTY(int value READ value WRITE setValueFromScreenReader)
+  Q_PROPERTY(int minimum READ minimum)
+  Q_PROPERTY(int maximum READ maximum)
+  Q_PROPERTY(int stepSize READ stepSize)
+
  public:
   SpinEdit(TCSpinEdit* model, QWidget* parent);
   void showText(const std::string& text) override;
-  // The model's bounds, for whoever copies the widget.
+  // The integer the text shown reads as, without delivering it (MinValue while it reads as none).
+  int value() const;
+  // The model's bounds and step.
   int minimum() const;
   int maximum() const;
+  int stepSize() const;
 
   // The arrows, the Up/Down keys and the wheel: steps up (positive) or down, in the model.
   void stepBy(int steps) override;
@@ -129,6 +170,12 @@ class SpinEdit : public QAbstractSpinBox, public WidgetPeer {
   void fixup(QString& input) const override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void setValueFromScreenReader(int value);
+  // Tells a screen reader that the value shown has changed, if it has.
+  void reportValue();
+  int reportedValue_ = 0;
 };
 
 // A horizontal scroll bar: small step 1, large step 10. Right, like Page Down, moves on.
@@ -144,10 +191,22 @@ class ScrollBar : public QScrollBar, public WidgetPeer {
   bool showing_ = false;  // the position being written is the model's, not the user's
 };
 
+// The used share shown over the scroll bar's track. It catches no click, drag or wheel turn:
+// they reach the scroll bar beneath, as if the bar were not there. While that scroll bar has the
+// keyboard focus, which the bar would hide, the bar shows the style's focus mark.
 class ProgressBar : public QProgressBar, public WidgetPeer {
  public:
   ProgressBar(TProgressBar* model, QWidget* parent);
   void showPosition(int position) override;
+  // The widget beneath whose focus the bar marks.
+  void markFocusOf(QWidget* beneath);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QWidget* beneath_ = nullptr;
 };
 
 }  // namespace qt

@@ -12,9 +12,11 @@
 # K306_APT_LOCK_TIMEOUT seconds (300 by default).
 set -euo pipefail
 
+# Besides the build: the font the layout is measured with, Qt's X11 and Wayland platforms and
+# Qt's translations of its own texts (context menus) into French and German.
 run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-liberation2
-              qt6-qpa-plugins libicu-dev)
-test_packages=(libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool
+              qt6-qpa-plugins qt6-wayland qt6-translations-l10n libicu-dev)
+test_packages=(libx11-dev libxdamage-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool
                imagemagick clang libclang-rt-14-dev clang-format appstream desktop-file-utils
                dpkg-dev file python3 man-db groff-base bash-completion
                at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi

@@ -1,4 +1,4 @@
-"""What a screen reader finds of the window's drop-down lists over the accessibility bus (AT-SPI).
+"""What a screen reader finds of the window over the accessibility bus (AT-SPI).
 
 Walks the running calculator's accessible tree from the desktop, as a screen reader does, and
 checks that each combo box carries its name, a list whose items have their texts, positions and
@@ -6,7 +6,11 @@ the selected one marked, and its text field. Then opens the wiring list with the
 walks it with the arrow keys (keys typed into the X server with xdotool): each item the highlight
 reaches is heard (a focus event) and is the one item focused and selected however the reader
 walks to it; closing the list marks the selected item again and hands the focus back to the box.
-Prints one line per box and per key; exits 1 on any difference.
+Then: one object only claims the focus wherever it is; the spin fields give their value, minimum
+and maximum; each change of the results is announced once, with a sentence naming the service
+life and the end date (after the start date the window put back, if it did), and nothing is
+announced when nothing changed; every control's name follows the language box, in the three
+languages. Prints one line per check; exits 1 on any difference.
 """
 import subprocess
 import sys
@@ -163,8 +167,8 @@ def walk_with_keys(application, box):
         return [f"the calculator shows {len(windows)} windows"]
     subprocess.run(["xdotool", "windowfocus", "--sync", windows[0]], check=True, timeout=TIMEOUT)
     box.grab_focus()
-    if not wait_until(lambda: has_state(field, Atspi.StateType.FOCUSED)):
-        return [f"{name}: its field never took the focus"]
+    if not wait_until(lambda: has_state(box, Atspi.StateType.FOCUSED)):
+        return [f"{name}: it never took the focus"]
     ear = Ear()
     selected = EXPECTED[name][1]
     for keys, close, kept in WALKS:
@@ -191,8 +195,9 @@ def walk_with_keys(application, box):
         if not wait_until(lambda: not has_state(listed, Atspi.StateType.SHOWING)):
             return [f"{name}: {close} did not close the list"]
         # Read through the items held since the start: the list itself marks its selected item
-        # again, without the reader walking down from the box.
-        if not wait_until(lambda: marked(held) == ([kept], [kept])):
+        # again, without the reader walking down from the box; no item claims the focus, which
+        # is the box's.
+        if not wait_until(lambda: marked(held) == ([], [kept])):
             return [f"{name}: after {close}, focused and selected {marked(held)}, "
                     f"expected {kept!r}"]
         settle()
@@ -205,6 +210,223 @@ def walk_with_keys(application, box):
         print(f"{name}: {close}: {kept} selected, the focus back on the box")
         selected = names.index(kept)
     return []
+
+
+def walk_tree(node, found=None):
+    """Every object under `node`, read afresh."""
+    if found is None:
+        found = []
+    node.clear_cache()
+    found.append(node)
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is not None:
+            walk_tree(child, found)
+    return found
+
+
+def focused_objects(application):
+    return [(node.get_role_name(), node.get_name()) for node in walk_tree(application)
+            if node.get_state_set().contains(Atspi.StateType.FOCUSED)]
+
+
+def by_name(application, name, role):
+    for node in walk_tree(application):
+        if node.get_role() == role and node.get_name() == name:
+            return node
+    return None
+
+
+def check_one_focus(application):
+    """One object claims the focus, the one moved to, wherever the reader moves it."""
+    problems = []
+    for name, role in [("Frequence", Atspi.Role.CHECK_BOX),
+                       ("Harm1 lowest rank", Atspi.Role.SPIN_BUTTON),
+                       ("language", Atspi.Role.COMBO_BOX),
+                       ("Full proportion", Atspi.Role.SCROLL_BAR),
+                       ("Start date", Atspi.Role.TEXT)]:
+        target = by_name(application, name, role)
+        if target is None:
+            problems.append(f"no {role.value_nick} named {name!r}")
+            continue
+        target.grab_focus()
+        wait_until(lambda: any(n == name for _, n in focused_objects(application)))
+        focused = focused_objects(application)
+        if len(focused) != 1 or focused[0][1] != name:
+            problems.append(f"focus on {name!r}: focused objects {focused}")
+        else:
+            print(f"focus on {name}: one object focused ({focused[0][0]})")
+    return problems
+
+
+# The spin fields as the window opens: name, value, minimum, maximum.
+SPINS = [("Harm1 lowest rank", 0, 0, 50), ("Harm1 highest rank", 50, 0, 50),
+         ("Harm2 lowest rank", 0, 0, 50), ("Harm2 highest rank", 50, 0, 50),
+         ("Period in seconds", 1, 1, 900)]
+
+
+def check_spin_values(application):
+    problems = []
+    for name, value, low, high in SPINS:
+        spin = by_name(application, name, Atspi.Role.SPIN_BUTTON)
+        if spin is None:
+            problems.append(f"no spin field named {name!r}")
+            continue
+        got = (Atspi.Value.get_current_value(spin), Atspi.Value.get_minimum_value(spin),
+               Atspi.Value.get_maximum_value(spin))
+        if got != (value, low, high):
+            problems.append(f"{name}: value, minimum, maximum {got}, expected {(value, low, high)}")
+        else:
+            print(f"{name}: {value} in {low} to {high}")
+    return problems
+
+
+class Announcements:
+    """What a screen reader is told to say: the notifications that show, in order."""
+
+    def __init__(self):
+        self.heard = []
+        self.listener = Atspi.EventListener.new(self.on_showing)
+        self.listener.register("object:state-changed:showing")
+
+    def on_showing(self, event):
+        if event.detail1 == 1 and event.source.get_role() == Atspi.Role.NOTIFICATION:
+            self.heard.append(event.source.get_name())
+
+
+# The fixed names in each language, and the labels the results are read with.
+LANGUAGES = {
+    "Français": {"names": [("langue", Atspi.Role.COMBO_BOX), ("câblage", Atspi.Role.COMBO_BOX),
+                           ("génération du micrologiciel", Atspi.Role.COMBO_BOX),
+                           ("type d'appareil", Atspi.Role.TEXT),
+                           ("Harm1 rang le plus bas", Atspi.Role.SPIN_BUTTON),
+                           ("Harm2 impaires seulement", Atspi.Role.CHECK_BOX),
+                           ("mémoire occupée", Atspi.Role.PROGRESS_BAR),
+                           ("logo Telvarine", Atspi.Role.IMAGE)],
+                  "duration": "Durée", "end": "date de fin", "start": "date de début",
+                 "reset": "Date de début remise à"},
+    "Deutsch": {"names": [("Sprache", Atspi.Role.COMBO_BOX), ("Verdrahtung", Atspi.Role.COMBO_BOX),
+                          ("Firmware-Generation", Atspi.Role.COMBO_BOX),
+                          ("Gerätetyp", Atspi.Role.TEXT),
+                          ("Harm1 niedrigste Ordnung", Atspi.Role.SPIN_BUTTON),
+                          ("Harm2 nur ungerade", Atspi.Role.CHECK_BOX),
+                          ("belegter Speicher", Atspi.Role.PROGRESS_BAR),
+                          ("Telvarine-Logo", Atspi.Role.IMAGE)],
+                "duration": "Dauer", "end": "Stopp-Datum", "start": "Start-Datum",
+                "reset": "Start-Datum zurückgesetzt auf"},
+    "English": {"names": [("language", Atspi.Role.COMBO_BOX), ("wiring", Atspi.Role.COMBO_BOX),
+                          ("firmware generation", Atspi.Role.COMBO_BOX),
+                          ("device type", Atspi.Role.TEXT),
+                          ("Harm1 lowest rank", Atspi.Role.SPIN_BUTTON),
+                          ("Harm2 odd only", Atspi.Role.CHECK_BOX),
+                          ("used memory", Atspi.Role.PROGRESS_BAR),
+                          ("Telvarine logo", Atspi.Role.IMAGE)],
+                "duration": "service life", "end": "end date", "start": "Start date",
+                "reset": "Start date reset to"},
+}
+QUIET = 1.5  # seconds without an announcement that say none is coming
+
+
+def text_of(node):
+    node.clear_cache()
+    return Atspi.Text.get_text(node, 0, -1)
+
+
+def expect_announcement(ear, application, language, what, reset=None):
+    """One announcement, naming the results shown; then no second one."""
+    words = LANGUAGES[language]
+    if not wait_until(lambda: ear.heard):
+        return [f"{what}: nothing announced"]
+    time.sleep(QUIET)
+    settle()
+    heard = ear.heard[:]
+    del ear.heard[:]
+    duration = text_of(by_name(application, words["duration"], Atspi.Role.TEXT))
+    end = text_of(by_name(application, words["end"], Atspi.Role.TEXT))
+    expected = f"{words['duration']} {duration}, {words['end']} {end}"
+    if reset is not None:
+        expected = f"{words['reset']} {reset}. {expected}"
+    if heard != [expected]:
+        return [f"{what}: announced {heard}, expected [{expected!r}]"]
+    print(f"{what}: {expected!r} announced once")
+    return []
+
+
+def expect_silence(ear, what):
+    time.sleep(QUIET)
+    settle()
+    if ear.heard:
+        heard = ear.heard[:]
+        del ear.heard[:]
+        return [f"{what}: announced {heard}, expected nothing"]
+    print(f"{what}: nothing announced")
+    return []
+
+
+def pick_language(application, current, wanted):
+    """Picks a language in the language box with the keyboard, as a screen reader user does."""
+    order = ["Français", "English", "Deutsch"]  # the box's items
+    box = by_name(application, LANGUAGES[current]["names"][0][0], Atspi.Role.COMBO_BOX)
+    box.grab_focus()
+    wait_until(lambda: has_state(box, Atspi.StateType.FOCUSED))
+    press("F4")
+    steps = order.index(wanted) - order.index(current)
+    for _ in range(abs(steps)):
+        press("Down" if steps > 0 else "Up")
+    press("Return")
+
+
+def check_announcements_and_names(application):
+    ear = Announcements()
+    problems = []
+    urms = by_name(application, "URMS", Atspi.Role.CHECK_BOX)
+    urms.grab_focus()
+    wait_until(lambda: has_state(urms, Atspi.StateType.FOCUSED))
+    settle()
+    del ear.heard[:]
+    press("space")
+    problems += expect_announcement(ear, application, "English", "URMS ticked")
+    press("space")
+    problems += expect_announcement(ear, application, "English", "URMS cleared")
+    press("Tab")  # the focus moves, the results stay
+    problems += expect_silence(ear, "Tab")
+    # An 18th character: the window puts the default start date back.
+    start = by_name(application, "Start date", Atspi.Role.TEXT)
+    start.grab_focus()
+    wait_until(lambda: has_state(start, Atspi.StateType.FOCUSED))
+    press("End")
+    press("9")
+    problems += expect_announcement(ear, application, "English", "an 18th character",
+                                    reset="01/01/05 00:00:00")
+    # The Today button writes the clock's date and time into the start field.
+    today = by_name(application, "Today ==>", Atspi.Role.PUSH_BUTTON)
+    today.grab_focus()
+    wait_until(lambda: has_state(today, Atspi.StateType.FOCUSED))
+    press("space")
+    wait_until(lambda: ear.heard)
+    problems += expect_announcement(ear, application, "English", "Today pressed",
+                                    reset=text_of(by_name(application, "Start date",
+                                                          Atspi.Role.TEXT)))
+    # Each language: the names, and the results in its words; the start field rewritten in its
+    # order, unless day and month read the same.
+    current = "English"
+    for language in ["Français", "Deutsch", "English"]:
+        before = text_of(by_name(application, LANGUAGES[current]["start"], Atspi.Role.TEXT))
+        pick_language(application, current, language)
+        wait_until(lambda: ear.heard)
+        after = text_of(by_name(application, LANGUAGES[language]["start"], Atspi.Role.TEXT))
+        problems += expect_announcement(ear, application, language, f"{language} picked",
+                                        reset=after if after != before else None)
+        missing = [(name, role) for name, role in LANGUAGES[language]["names"]
+                   if by_name(application, name, role) is None]
+        problems += [f"{language}: no {role.value_nick} named {name!r}" for name, role in missing]
+        if not missing:
+            print(f"{language}: {len(LANGUAGES[language]['names'])} names found")
+        focused = focused_objects(application)
+        if len(focused) != 1:
+            problems.append(f"{language}: focused objects {focused}")
+        current = language
+    return problems
 
 
 def main():
@@ -220,6 +442,11 @@ def main():
     problems += [f"no combo box named {name!r}" for name in EXPECTED if name not in boxes]
     if not problems:
         problems += walk_with_keys(application, boxes["wiring"])
+    problems += check_spin_values(application)
+    if not problems:
+        problems += check_one_focus(application)
+    if not problems:
+        problems += check_announcements_and_names(application)
     for problem in problems:
         print("FAIL:", problem)
     return 1 if problems else 0

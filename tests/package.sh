@@ -52,6 +52,15 @@ depends_names=$(tr ',|' '\n\n' <<<"$depends" | sed -E 's/\(.*\)//; s/:[a-z0-9]+/
 for qt in libqt6core6 libqt6gui6 libqt6widgets6; do
   grep -qx "$qt" <<<"$depends_names" || fail "Depends does not name $qt"
 done
+# The font the window's layout is measured with.
+grep -qx fonts-liberation2 <<<"$depends_names" || fail "Depends does not name fonts-liberation2"
+# Qt's Wayland platform and Qt's translations of its own texts, recommended.
+recommends=$(field Recommends)
+echo "Recommends: $recommends"
+for wanted in qt6-wayland qt6-translations-l10n; do
+  tr ',' '\n' <<<"$recommends" | sed 's/[[:space:]]//g; s/(.*//' | grep -qx "$wanted" ||
+    fail "Recommends does not name $wanted"
+done
 
 # --- Files: exactly the two programs, their manual pages, k306-capacity's bash completion, the
 # copyright and changelog, the desktop entry, the metainfo and the four icons.
@@ -112,6 +121,9 @@ else
   [ -n "$exec_line" ] && [ -x "$bin/${exec_line%% *}" ] ||
     fail "Exec=$exec_line is not an installed program"
   [ "$icon_name" = "$app_id" ] || fail "Icon=$icon_name is not $app_id"
+  # The window is matched with its entry by its WM_CLASS (checked below on the running window).
+  startup_wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+  [ -n "$startup_wm_class" ] || fail "the desktop entry has no StartupWMClass"
 fi
 for size in 16 32 48; do
   png="$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
@@ -202,7 +214,8 @@ elif ! grep -qx "$pkg" <<<"$depends_names"; then
 fi
 
 if ! env -u LD_LIBRARY_PATH -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM_PLUGIN_PATH \
-    bash "$here/smoke.sh" "$bin/calcul-k306" "$build/artefacts/package" "$close_window" "$version"; then
+    bash "$here/smoke.sh" --wm-class "${startup_wm_class:-}" "$bin/calcul-k306" \
+      "$build/artefacts/package" "$close_window" "$version"; then
   fail "the installed window program did not start and close as it should"
 fi
 

@@ -2,12 +2,20 @@
 # Starts the real program in a real X server, finds its window by its title, checks the title
 # (with the program's version number), the window's size and that it is not blank, keeps a
 # screenshot in the artefacts folder, and closes it.
-# Usage: smoke.sh [--foreign-folder] PROGRAM ARTEFACTS_DIR CLOSE_WINDOW_TOOL VERSION
+# Usage: smoke.sh [--foreign-folder] [--wm-class NAME] PROGRAM ARTEFACTS_DIR CLOSE_WINDOW_TOOL VERSION
 #   --foreign-folder  start a copy of the program from a folder whose name is not valid UTF-8
+#   --wm-class NAME   the window's WM_CLASS must hold NAME (a desktop entry's StartupWMClass)
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 foreign_folder=no
-if [ "${1:-}" = --foreign-folder ]; then foreign_folder=yes; shift; fi
+wm_class=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --foreign-folder) foreign_folder=yes; shift ;;
+    --wm-class) wm_class=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 program=$1
 artefacts=$2
 close_window=$3
@@ -53,7 +61,13 @@ height=$(awk '/Height:/ {print $2}' <<<"$geometry")
 import -window "$window" "$artefacts/window.png"
 colours=$(identify -format '%k' "$artefacts/window.png")
 
+# WM_CLASS(STRING) = "instance", "class": the names a desktop matches with a desktop entry.
+classes=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = //p')
 echo "title: $title"
+echo "WM_CLASS: $classes"
+if [ -n "$wm_class" ] && ! grep -qF "\"$wm_class\"" <<<"$classes"; then
+  fail "WM_CLASS $classes does not hold \"$wm_class\", the desktop entry's StartupWMClass"
+fi
 echo "size: ${width}x${height}, colours in the screenshot: $colours"
 [ "$title" = "$expected_title" ] || fail "title is not '$expected_title'"
 [ "$width" = 727 ] && [ "$height" = 440 ] || fail "the window is not 727x440"

@@ -335,6 +335,41 @@ TEST(SpinTyping, OneGrammarForEveryFrontEnd) {
   for (const Case& c : cases) EXPECT_EQ(TCSpinEdit::acceptsTyping(c.typed), c.accepted) << c.typed;
 }
 
+// What typing or pasting leaves in a field: every character the user sees, none that shows
+// nothing or acts on the text around it.
+TEST(EditTyping, ControlAndInvisibleFormatCharactersAreDropped) {
+  struct Case {
+    const char* typed;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"31/12/05 23:59:59", "31/12/05 23:59:59"},
+      {"31\t12\n05\r23", "31120523"},  // tab, line feed, carriage return
+      {"\x01\x1b[2J\x7f", "[2J"},      // C0 controls, escape, DEL
+      {"31\xc2\x9b"
+       "12",
+       "3112"},  // C1 control U+009B
+      {"\xe2\x80\xae"
+       "50/21/13",
+       "50/21/13"},                                      // right-to-left override U+202E
+      {"31\xe2\x80\x8b/12\xe2\x81\xa6/05", "31/12/05"},  // zero-width space, bidi isolate
+      {"a\xe2\x80\xa8"
+       "b\xe2\x80\xa9"
+       "c",
+       "abc"},  // line and paragraph separators
+      {"31\xe2\x86\x92"
+       "12\xf0\x9f\x98\x80"
+       "05",
+       "31\xe2\x86\x92"
+       "12\xf0\x9f\x98\x80"
+       "05"},
+      {"e\xcc\x81t\xc3\xa9", "e\xcc\x81t\xc3\xa9"},  // a combining accent stays with its letter
+      {"01\xff/02", "01\xff/02"},                    // a stray byte is not a control
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TEdit::typeable(c.typed), c.kept) << c.typed;
+}
+
 TEST(ErrorHandler, AScopedHandlerPutsTheOneBeforeBack) {
   std::vector<std::string> outer;
   std::vector<std::string> inner;

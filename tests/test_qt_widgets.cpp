@@ -8,8 +8,10 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolTip>
 
@@ -88,6 +90,46 @@ TEST_F(ControlsTest, CheckBoxClickAndSpaceToggleBeforeTheModelHearsOfIt) {
   model.SetChecked(true);  // the layout's state: shown, nothing raised
   EXPECT_TRUE(box->isChecked());
   EXPECT_EQ(log.size(), 2u);
+}
+
+// A screen reader's toggle action toggles the box without a click: the model hears of it as well.
+TEST_F(ControlsTest, CheckBoxToggledByAScreenReaderReachesTheModel) {
+  TCheckBox model("b");
+  auto* box = add<qt::CheckBox>(&model, 0, 0, 81, 17);
+  model.OnClick = [&](TObject*) { log.push_back(model.Checked() ? "ticked" : "clear"); };
+  QAccessibleActionInterface* actions =
+      QAccessible::queryAccessibleInterface(box)->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+  actions->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_TRUE(model.Checked());
+  actions->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(log, (std::vector<std::string>{"ticked", "clear"}));
+}
+
+// What typing and pasting leave in an editable field: no control or invisible format character,
+// the cursor after the last character kept. The program's own writes are shown as they are.
+TEST_F(ControlsTest, EditableFieldDropsControlCharactersTypedOrPasted) {
+  TEdit model("e");
+  auto* edit = add<qt::Edit>(&model, 0, 0, 140, 21);
+  edit->setEditable(true);
+  model.OnChange = [&](TObject*) { log.push_back(model.Text()); };
+  edit->setFocus();
+  QTest::keyClicks(edit, "01");
+  QTest::keyClick(edit, Qt::Key_Tab, Qt::ControlModifier);  // a tab typed into the field
+  QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(QChar(0x01)), Qt::NoModifier);
+  EXPECT_EQ(edit->text(), "01");
+  // A tab, a right-to-left override, U+0001, a zero-width space and a line feed among a date.
+  QApplication::clipboard()->setText(
+      QString::fromUtf8("/01\t/\u202e05 \x01"
+                        "00:00\u200b:00\n"));
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(edit->text(), "01/01/05 00:00:00");
+  EXPECT_EQ(edit->cursorPosition(), 17);
+  EXPECT_EQ(model.Text(), "01/01/05 00:00:00");
+  EXPECT_EQ(log.back(), "01/01/05 00:00:00");
+  model.SetText("a\tb");  // the program's own text is shown as it is written
+  EXPECT_EQ(edit->text(), "a\tb");
 }
 
 TEST_F(ControlsTest, ButtonPressedByMouseSpaceAndEnter) {
@@ -198,6 +240,44 @@ TEST_F(ControlsTest, SpinRefusesLettersOutsideTheIntegerForms) {
   window.reset();  // the widgets go before their models, which live on this stack
 }
 
+// What a screen reader reads through the value interface: the value the field shows (its minimum
+// while the text reads as none), the model's bounds and step; a value it sets is typed and
+// delivered, as if the user had typed it and pressed Enter.
+TEST_F(ControlsTest, SpinShowsItsValueAndBoundsToScreenReaders) {
+  TCSpinEdit model("s");
+  model.MinValue = 1;
+  model.MaxValue = 900;
+  model.SetText("20");
+  auto* spin = add<qt::SpinEdit>(&model, 0, 0, 60, 22);
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(spin);
+  ASSERT_EQ(a->role(), QAccessible::SpinBox);
+  QAccessibleValueInterface* value = a->valueInterface();
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->currentValue().toInt(), 20);
+  EXPECT_EQ(value->minimumValue().toInt(), 1);
+  EXPECT_EQ(value->maximumValue().toInt(), 900);
+  EXPECT_EQ(value->minimumStepSize().toInt(), 1);
+  EXPECT_EQ(a->text(QAccessible::Value), "20");
+  struct Case {
+    const char* typed;
+    int read;  // what the screen reader reads while the text is not delivered
+  };
+  for (const Case c : {Case{"$3C", 60}, Case{"2000", 2000}, Case{"", 1}, Case{"-", 1}}) {
+    spin->setFocus();
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    if (*c.typed == '\0') QTest::keyClick(spin, Qt::Key_Delete);
+    QTest::keyClicks(spin, c.typed);
+    EXPECT_EQ(value->currentValue().toInt(), c.read) << c.typed;
+  }
+  EXPECT_EQ(model.Text(), "-") << "reading the value delivers nothing";
+  model.OnChange = [&](TObject*) { log.push_back(model.Text()); };
+  value->setCurrentValue(5000);
+  EXPECT_EQ(log, (std::vector<std::string>{"5000", "900"})) << "typed, delivered, clamped";
+  EXPECT_EQ(value->currentValue().toInt(), 900);
+  EXPECT_EQ(spin->text(), "900");
+  window.reset();  // the widgets go before their models, which live on this stack
+}
+
 // ---------------------------------------------------------------------------------------------
 // Combo box
 
@@ -281,6 +361,7 @@ TEST_F(ControlsTest, ComboShowsItsListAndItemsToScreenReaders) {
   items = walkAccessibleList(combo);
   EXPECT_EQ(items.selected, 2);  // "Deutsch, 3 of 3"
   EXPECT_EQ(items.selectedCount, 1);
+  EXPECT_EQ(items.focusedCount, 0) << "a closed list has not the focus";
 
   // Picking with the mouse, typing and renaming the selected item keep the tree in step.
   combo->showPopup();
@@ -300,7 +381,8 @@ TEST_F(ControlsTest, ComboShowsItsListAndItemsToScreenReaders) {
 
 // The open list as a screen reader follows it: the highlighted item is the one focused and
 // selected, however often the reader walks the tree from the box; closing the list marks the
-// selected item again, the one picked by Enter or the one kept by Escape.
+// selected item again, the one picked by Enter or the one kept by Escape, and no item claims the
+// focus any more: the box's field has it.
 TEST_F(ControlsTest, ComboOpenListMarksTheHighlightedItemAsTheArrowKeysMoveIt) {
   TComboBox model("c");
   auto* combo = add<qt::ComboBox>(&model, 0, 0, 145, 21);
@@ -343,7 +425,8 @@ TEST_F(ControlsTest, ComboOpenListMarksTheHighlightedItemAsTheArrowKeysMoveIt) {
     const AccessibleItems items = walkAccessibleList(combo);
     EXPECT_EQ(items.selected, walk.itemIndexAfter);
     EXPECT_EQ(items.selectedCount, 1);
-    EXPECT_EQ(items.focused, walk.itemIndexAfter);
+    EXPECT_EQ(items.focusedCount, 0);
+    EXPECT_TRUE(combo->lineEdit()->hasFocus());
   }
 }
 
@@ -390,6 +473,68 @@ TEST_F(ControlsTest, ScrollBarKeysAndArrowReachTheModelButItsOwnWritesDoNot) {
   EXPECT_EQ(log, (std::vector<std::string>{"1", "11", "10", "100", "40", "41"}));
   EXPECT_EQ(bar->value(), 41);
   EXPECT_EQ(bar->pageStep(), 10);
+}
+
+// A progress bar lying over a scroll bar's track catches nothing: a click on the track pages, a
+// drag of the thumb moves, a wheel turn steps, as on the scroll bar alone.
+TEST_F(ControlsTest, ProgressBarOverAScrollBarLetsClicksDragsAndTheWheelThrough) {
+  TScrollBar barModel("b");
+  TProgressBar progressModel("p");
+  auto* bar = add<qt::ScrollBar>(&barModel, 8, 100, 233, 16);
+  auto* progress = add<qt::ProgressBar>(&progressModel, 24, 100, 201, 16);
+  progress->markFocusOf(bar);
+  progress->raise();
+  barModel.OnChange = [&](TObject*) { log.push_back(std::to_string(barModel.Position())); };
+  const QPoint onTrack(8 + 180, 100 + 8);
+  ASSERT_EQ(window->childAt(onTrack), bar) << "the pointer reaches the scroll bar";
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, onTrack);
+  EXPECT_EQ(barModel.Position(), 10) << "a click on the track pages towards it";
+  // The thumb, dragged 50 pixels on by a real press, moves and release.
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.orientation = Qt::Horizontal;
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->value();
+  option.sliderValue = bar->value();
+  option.pageStep = bar->pageStep();
+  option.singleStep = bar->singleStep();
+  const QRect thumb =
+      bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+  const QPoint grip = bar->mapTo(window.get(), thumb.center());
+  QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, grip);
+  QTest::mouseMove(window->windowHandle(), grip + QPoint(25, 0));
+  QTest::mouseMove(window->windowHandle(), grip + QPoint(50, 0));
+  QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, grip + QPoint(50, 0));
+  const int dragged = barModel.Position();
+  EXPECT_GT(dragged, 20) << "the thumb follows the pointer";
+  turnWheel(window.get(), onTrack, -1);  // towards the user: on
+  EXPECT_GT(barModel.Position(), dragged);
+  EXPECT_EQ(progress->value(), 0) << "the bar shows what its own model holds";
+  EXPECT_EQ(log.front(), "10");
+}
+
+// While the scroll bar beneath has the keyboard focus, the bar over it draws the focus mark.
+TEST_F(ControlsTest, ProgressBarMarksTheFocusOfTheScrollBarBeneath) {
+  TScrollBar barModel("b");
+  TProgressBar progressModel("p");
+  TEdit otherModel("o");
+  auto* other = add<qt::Edit>(&otherModel, 0, 0, 60, 21);
+  auto* bar = add<qt::ScrollBar>(&barModel, 8, 100, 233, 16);
+  bar->setFocusPolicy(Qt::StrongFocus);
+  auto* progress = add<qt::ProgressBar>(&progressModel, 24, 100, 201, 16);
+  progress->markFocusOf(bar);
+  progress->raise();
+  other->setFocus();
+  const QImage unfocused = progress->grab().toImage();
+  QTest::keyClick(other, Qt::Key_Tab);  // the keyboard moves the focus
+  ASSERT_TRUE(bar->hasFocus());
+  QApplication::processEvents();
+  EXPECT_NE(progress->grab().toImage(), unfocused) << "the focus mark shows";
+  QTest::keyClick(bar, Qt::Key_Backtab);
+  ASSERT_TRUE(other->hasFocus());
+  QApplication::processEvents();
+  EXPECT_EQ(progress->grab().toImage(), unfocused) << "and goes with the focus";
 }
 
 TEST_F(ControlsTest, ProgressBarShowsThePosition) {

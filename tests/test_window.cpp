@@ -11,8 +11,10 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -222,8 +224,12 @@ TEST_F(WindowTest, TheTablePlacesEveryWidgetWithItsLook) {
   EXPECT_EQ(widget("sbProportion")->focusPolicy(), Qt::StrongFocus);  // Tab reaches it
   EXPECT_EQ(widget("pbProportion")->focusPolicy(), Qt::NoFocus);
   EXPECT_GT(widget("lMonitor")->width(), 0);
-  // The progress bar lies above the scroll bar's track.
-  EXPECT_EQ(window->childAt(100, 288), widget("pbProportion"));
+  // The progress bar lies above the scroll bar's track (created later, so drawn over it), and
+  // lets the pointer through to it.
+  const QObjectList& stack = window->children();
+  EXPECT_GT(stack.indexOf(widget("pbProportion")), stack.indexOf(widget("sbProportion")));
+  EXPECT_TRUE(widget("sbProportion")->geometry().contains(widget("pbProportion")->geometry()));
+  EXPECT_EQ(window->childAt(100, 288), widget("sbProportion"));
   EXPECT_EQ(window->widget<QLabel>("Image1")->pixmap().size(), QSize(213, 66));
   EXPECT_FALSE(window->windowIcon().isNull());
 }
@@ -304,6 +310,46 @@ TEST_F(WindowTest, TabWalksTheControlsInOrderAndEachHasASpokenName) {
   EXPECT_EQ(str(accessibleName(widget("csPINePeriode"))), "Période en secondes");
 }
 
+// Every control is named for a screen reader in the language the window shows: the label beside
+// it, its own name or its caption, as the table gives them for that language.
+TEST_F(WindowTest, EveryControlIsNamedInTheWindowsLanguage) {
+  for (const int language : {0, 2, 1}) {
+    pick("cbLangue", language);
+    const auto shown = static_cast<lang::Language>(language);
+    ASSERT_EQ(form().textsLanguage(), shown);
+    for (const form::ControlSpec& spec : form::kControls) {
+      EXPECT_EQ(str(accessibleName(widget(spec.name))), form::accessibleName(spec, shown))
+          << spec.name << " in " << lang::dataOf(shown).code;
+    }
+  }
+  // Text typed into the language box selects no language: the names stay.
+  typeText(combo("cbLangue")->lineEdit(), "Deu");
+  EXPECT_EQ(str(accessibleName(widget("eType"))), "device type");
+}
+
+// The texts of Qt's own, such as a field's context menu, are in the window's language.
+TEST_F(WindowTest, QtsOwnTextsFollowTheLanguageBox) {
+  struct Case {
+    int language;
+    const char* selectAll;
+  };
+  const Case cases[] = {{0, "Tout sélectionner"}, {2, "Alles auswählen"}, {1, "Select All"}};
+  for (const Case& c : cases) {
+    pick("cbLangue", c.language);
+    QLineEdit* start = field("EDateDebut");
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, start->rect().center(),
+                              start->mapToGlobal(start->rect().center()));
+    QApplication::sendEvent(start, &menuKey);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "the menu key opens the field's menu";
+    QStringList texts;
+    for (const QAction* action : menu->actions()) texts << action->text().section('\t', 0, 0);
+    menu->close();
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(c.selectAll)))
+        << c.language << ": " << str(texts.join(QStringLiteral(", ")));
+  }
+}
+
 TEST_F(WindowTest, DropDownListsShowTheirItemsToScreenReaders) {
   pick("cbLangue", 2);
   struct Case {
@@ -313,13 +359,13 @@ TEST_F(WindowTest, DropDownListsShowTheirItemsToScreenReaders) {
     int selected;
   };
   const Case cases[] = {
-      {combo("cbLangue"), "language", {"Français", "English", "Deutsch"}, 2},
+      {combo("cbLangue"), "Sprache", {"Français", "English", "Deutsch"}, 2},
       {combo("cbCABLAGE"),
-       "wiring",
+       "Verdrahtung",
        {"Einphasig", "Zweiphasig", "Dreiphasig 3 Leiter", "Dreiphasig 4 Leiter"},
        3},
       {combo("cbVersion"),
-       "firmware generation",
+       "Firmware-Generation",
        {"Versionen 1.4 oder frühere", "Versionen 1.5 und höhere"},
        1},
   };
@@ -556,6 +602,31 @@ TEST_F(WindowTest, ScrollBarKeysAndArrowMoveTheUsedMemory) {
   EXPECT_EQ(form().sbProportion->Position(), 1);
   EXPECT_EQ(window->widget<QProgressBar>("pbProportion")->value(), 1);
   EXPECT_EQ(form().sbProportion->Tag, 31);
+}
+
+// The used memory's track lies under the progress bar: a click there pages the scroll bar and a
+// wheel turn over the bar steps it, and the form hears of both.
+TEST_F(WindowTest, TheUsedMemoryTrackAnswersTheMouseThroughTheProgressBar) {
+  const QPoint overTheBar = widget("pbProportion")->geometry().center() + QPoint(60, 0);
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, overTheBar);
+  EXPECT_EQ(form().sbProportion->Position(), 10);
+  EXPECT_EQ(window->widget<QProgressBar>("pbProportion")->value(), 10);
+  EXPECT_EQ(form().sbProportion->Tag, 28);
+  expectTheFormsResults("click");
+  turnWheel(window, overTheBar, -1);
+  EXPECT_GT(form().sbProportion->Position(), 10);
+  expectTheFormsResults("wheel");
+}
+
+// Every control stays in view: the window cannot be made smaller than the layout.
+TEST_F(WindowTest, TheWindowIsNeverSmallerThanItsLayout) {
+  EXPECT_EQ(window->minimumSize(), QSize(form::kClientWidth, form::kClientHeight));
+  window->resize(400, 300);
+  EXPECT_EQ(window->size(), QSize(form::kClientWidth, form::kClientHeight));
+  for (const form::ControlSpec& spec : form::kControls) {
+    const QRect shown = widget(spec.name)->geometry().intersected(window->rect());
+    EXPECT_FALSE(shown.isEmpty()) << spec.name;
+  }
 }
 
 TEST_F(WindowTest, TypingAStartDateMovesTheEndDate) {

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -17,6 +19,8 @@ constexpr std::size_t kElfHeaderSize = 64;
 constexpr std::size_t kSectionHeaderSize = 64;
 constexpr std::uint32_t kSectionNoBits = 8;            // SHT_NOBITS: occupies no bytes in the file
 constexpr std::uint16_t kSectionIndexEscape = 0xFFFF;  // SHN_XINDEX: real index in section 0
+constexpr std::size_t kHeadersPerRead = 16;
+constexpr std::size_t kNamesOnStack = 2048;  // a program's section names take a few hundred bytes
 
 struct SectionHeader {
   std::uint32_t name = 0;
@@ -102,25 +106,46 @@ std::optional<FileExtent> findElfSection(const ReadOnlyFile& file, std::string_v
   if (count == 0 || count > (file.size() - tableOffset) / entrySize || namesIndex >= count)
     return std::nullopt;
 
-  // The section table and the section names are read whole, a few reads per lookup rather than
-  // one per section: the window title makes three lookups at every start.
-  std::vector<std::uint8_t> table(count * entrySize);
-  if (!file.read(tableOffset, table.data(), table.size())) return std::nullopt;
-  const SectionHeader names = parseSectionHeader(table.data() + namesIndex * entrySize);
+  // The section table is read a block of headers at a time and the section names whole, into
+  // buffers on the stack while they are small enough: a few reads and no allocation per lookup,
+  // which the window title makes three of at every start.
+  const auto headerAt = [&](std::uint64_t index, std::uint8_t* raw) {
+    return file.read(tableOffset + index * entrySize, raw, kSectionHeaderSize);
+  };
+  std::uint8_t namesRaw[kSectionHeaderSize];
+  if (!headerAt(namesIndex, namesRaw)) return std::nullopt;
+  const SectionHeader names = parseSectionHeader(namesRaw);
   if (!liesInFile(names, file)) return std::nullopt;
-  std::vector<char> nameBytes(names.size);
-  if (!file.read(names.offset, nameBytes.data(), nameBytes.size())) return std::nullopt;
+  std::array<char, kNamesOnStack> namesOnStack;
+  std::vector<char> namesOnHeap;
+  char* nameBytes = namesOnStack.data();
+  if (names.size > namesOnStack.size()) {
+    namesOnHeap.resize(names.size);
+    nameBytes = namesOnHeap.data();
+  }
+  if (!file.read(names.offset, nameBytes, names.size)) return std::nullopt;
 
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const SectionHeader section = parseSectionHeader(table.data() + i * entrySize);
-    // The name with its terminating zero must lie inside the name table.
-    if (section.name > names.size || name.size() + 1 > names.size - section.name) continue;
-    const char* candidate = nameBytes.data() + section.name;
-    if (std::memcmp(candidate, name.data(), name.size()) != 0 || candidate[name.size()] != '\0')
-      continue;
-    // The first section of that name is the one, whatever it holds.
-    if (!liesInFile(section, file)) return std::nullopt;
-    return FileExtent{section.offset, section.size};
+  std::array<std::uint8_t, kHeadersPerRead * kSectionHeaderSize> block;
+  const bool packed = entrySize == kSectionHeaderSize;  // headers back to back, as always written
+  for (std::uint64_t first = 0; first < count; first += kHeadersPerRead) {
+    const std::uint64_t inBlock = std::min<std::uint64_t>(kHeadersPerRead, count - first);
+    if (packed &&
+        !file.read(tableOffset + first * entrySize, block.data(), inBlock * kSectionHeaderSize)) {
+      return std::nullopt;
+    }
+    for (std::uint64_t j = 0; j < inBlock; ++j) {
+      std::uint8_t* raw = block.data() + j * kSectionHeaderSize;
+      if (!packed && !headerAt(first + j, raw)) return std::nullopt;
+      const SectionHeader section = parseSectionHeader(raw);
+      // The name with its terminating zero must lie inside the name table.
+      if (section.name > names.size || name.size() + 1 > names.size - section.name) continue;
+      const char* candidate = nameBytes + section.name;
+      if (std::memcmp(candidate, name.data(), name.size()) != 0 || candidate[name.size()] != '\0')
+        continue;
+      // The first section of that name is the one, whatever it holds.
+      if (!liesInFile(section, file)) return std::nullopt;
+      return FileExtent{section.offset, section.size};
+    }
   }
   return std::nullopt;
 }
