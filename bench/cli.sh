@@ -11,7 +11,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 cd "$k306_root"
-command -v hyperfine >/dev/null || { echo "bench/cli.sh needs hyperfine: apt-get install hyperfine" >&2; exit 1; }
+scripts/install-deps.sh bench
 
 build=build-rel
 if [ ! -f "$build/CMakeCache.txt" ]; then

@@ -19,7 +19,7 @@ set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 cd "$k306_root"
 
-command -v valgrind >/dev/null || { echo "bench/run.sh needs valgrind: apt-get install valgrind" >&2; exit 1; }
+scripts/install-deps.sh bench
 build=build-bench
 rounds=${K306_BENCH_ROUNDS:-60}
 if [ ! -f "$build/CMakeCache.txt" ]; then

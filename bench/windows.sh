@@ -17,6 +17,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 cd "$k306_root"
+scripts/install-deps.sh windows bench
 linux=${K306_HOST_BUILD:-build-win/host}/k306-capacity
 windows=build-win/k306-capacity.exe
 window=build-win/calcul-k306.exe
@@ -37,15 +38,12 @@ starts() {
 trap 'wine_stop; rm -f "$server_log"' EXIT
 wine_start "$PWD/build-win/wineprefix"
 
-if ! command -v hyperfine >/dev/null; then
-  echo "hyperfine is not installed: k306-capacity is not timed"
-else
 arguments="--all-periods --lang de --start '31/12/99 23:59:59' --record URMS,ARMS,W --harm1 0:50"
 hyperfine --warmup 5 --min-runs 30 -N --export-json build-win/bench-windows.json \
   --command-name "Linux k306-capacity" "$linux $arguments" \
   --command-name "k306-capacity.exe under wine" "wine $windows $arguments"
 
-python3 - build-win/bench-windows.json <<'PY'
+/usr/bin/python3 - build-win/bench-windows.json <<'PY'
 import json
 import sys
 
@@ -54,7 +52,6 @@ for result in json.load(open(sys.argv[1]))["results"]:
           f"min {result['min'] * 1000:7.1f} ms over {len(result['times'])} runs")
 PY
 load
-fi
 
 echo "== The window's start to its first whole paint, against a bare window showing the same"
 # The same server, logging: the window system's work each start asks for, request by request.

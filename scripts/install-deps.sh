@@ -7,6 +7,8 @@
 #   scripts/install-deps.sh web       the WebAssembly page and its browser tests
 #   scripts/install-deps.sh release   scripts/release.sh and its checks: every group above, plus
 #                                     diffoscope, lintian and hardening-check
+#   scripts/install-deps.sh bench     the benchmarks in bench/: the test group, plus valgrind,
+#                                     hyperfine and GNU time
 # Several groups may be named at once. When another package manager holds apt's or dpkg's lock
 # (automatic updates on a freshly booted system), it says so and waits for it, up to
 # K306_APT_LOCK_TIMEOUT seconds (300 by default).
@@ -33,6 +35,9 @@ web_packages=(cmake ninja-build emscripten nodejs chromium chromium-driver pytho
               fonts-liberation2 googletest)
 # diffoscope shows where two builds differ (unzip and msitools let it look inside the zips and the
 # MSI), lintian checks the .deb, devscripts brings hardening-check.
+# The benchmarks count instructions with valgrind, time whole processes with hyperfine and read
+# their peak memory from GNU time.
+bench_packages=(valgrind hyperfine time)
 release_packages=(diffoscope unzip msitools lintian devscripts binutils)
 
 sudo=""
@@ -78,11 +83,12 @@ main() {
         # brings its own npm.
         command -v npm >/dev/null || wanted+=(npm)
         ;;
+      bench) wanted+=("${run_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
       release)
         wanted+=("${run_packages[@]}" "${windows_packages[@]}" "${web_packages[@]}"
                  "${release_packages[@]}")
         ;;
-      *) echo "install-deps.sh: unknown group '$group' (run, test, windows, web, release)" >&2
+      *) echo "install-deps.sh: unknown group '$group' (run, test, windows, web, bench, release)" >&2
          return 2 ;;
     esac
   done
