@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/x11_close.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -42,19 +44,6 @@ long long cpuNanoseconds(pid_t pid) {
   }
   closedir(dir);
   return total;
-}
-
-// Asks the window to close, as a window manager does (WM_DELETE_WINDOW).
-void closeWindow(Display* display, Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
-  XFlush(display);
 }
 
 // Waits for the program's end, at most `seconds`; its exit status, or -1.
@@ -143,7 +132,7 @@ int main(int argc, char** argv) {
   std::printf("%lld %lld\n", static_cast<long long>(wall.count()), cpu / 1000);
   std::fflush(stdout);
   for (const Damage damage : damages) XDamageDestroy(display, damage);
-  closeWindow(display, drawn);
+  x11::askToClose(display, drawn);
   const int status = waitForEnd(pid, timeout);
   XCloseDisplay(display);
   if (status != 0) std::fprintf(stderr, "first-frame: the program ended with status %d\n", status);

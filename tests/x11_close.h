@@ -1,0 +1,21 @@
+// Asking an X11 window to close the way a window manager does: a WM_DELETE_WINDOW client message,
+// for the window tests' close_window and the first-frame benchmark.
+#pragma once
+
+#include <X11/Xlib.h>
+
+namespace x11 {
+
+inline void askToClose(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+}  // namespace x11
