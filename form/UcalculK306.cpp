@@ -352,7 +352,11 @@ void TForm1::EDateDebutChange(TObject*) {
       CalculDuree();
       return;
     case dates::ReadOutcome::Rejected:
-      EDateDebut->SetText(DateParDefaut);  // read again, nested: always accepted
+      // Read again, nested: always accepted. While the write runs, a front end that hears it can
+      // tell this put-back from the Today button's or a language's rewrite of the field.
+      puttingStartBack_ = true;
+      EDateDebut->SetText(DateParDefaut);
+      puttingStartBack_ = false;
       return;
   }
 }

@@ -160,6 +160,10 @@ class TForm1 : public TForm {
   // a bound or period that cannot be read counts as its minimum, as reading it would make it.
   calc::Plan plan() const;
 
+  // Whether the write of EDateDebut under way is the default date put back because the typed
+  // start could not be read (true only inside that write).
+  bool puttingStartBack() const { return puttingStartBack_; }
+
   // Values per record, from the quantity boxes, wiring, firmware and harmonic groups.
   void CalculTaille();
   // Duration and end date, from the free blocks, values per record, period and start date.
@@ -193,6 +197,7 @@ class TForm1 : public TForm {
   // The language whose texts the window shows, date pattern included: the last one applied, kept
   // while the language box holds typed text; none before the start-up's first switch.
   std::optional<lang::Language> textsLanguage_;
+  bool puttingStartBack_ = false;
 
   std::vector<std::unique_ptr<TControl>> owned_;
   std::vector<TControl*> controls_;  // in the order of form::kControls

@@ -213,8 +213,14 @@ void MainWindow::announceResults() {
     widget<qt::Edit>(result)->watchProgramWrites(
         [this](const QString&) { announcer_->resultWritten(); });
   }
+  // Only the default date put back is said as such; the Today button's date and a language's
+  // rewrite of the field are heard through the results they change.
   widget<qt::Edit>("EDateDebut")->watchProgramWrites([this](const QString& text) {
-    announcer_->startWritten(text);
+    if (form_->puttingStartBack()) {
+      announcer_->startWritten(text);
+    } else {
+      announcer_->resultWritten();
+    }
   });
 }
 

@@ -404,19 +404,14 @@ def check_announcements_and_names(application):
     wait_until(lambda: has_state(today, Atspi.StateType.FOCUSED))
     press("space")
     wait_until(lambda: ear.heard)
-    problems += expect_announcement(ear, application, "English", "Today pressed",
-                                    reset=text_of(by_name(application, "Start date",
-                                                          Atspi.Role.TEXT)))
+    problems += expect_announcement(ear, application, "English", "Today pressed")
     # Each language: the names, and the results in its words; the start field rewritten in its
-    # order, unless day and month read the same.
+    # order is no start put back, and is not said to be one.
     current = "English"
     for language in ["Français", "Deutsch", "English"]:
-        before = text_of(by_name(application, LANGUAGES[current]["start"], Atspi.Role.TEXT))
         pick_language(application, current, language)
         wait_until(lambda: ear.heard)
-        after = text_of(by_name(application, LANGUAGES[language]["start"], Atspi.Role.TEXT))
-        problems += expect_announcement(ear, application, language, f"{language} picked",
-                                        reset=after if after != before else None)
+        problems += expect_announcement(ear, application, language, f"{language} picked")
         missing = [(name, role) for name, role in LANGUAGES[language]["names"]
                    if by_name(application, name, role) is None]
         problems += [f"{language}: no {role.value_nick} named {name!r}" for name, role in missing]

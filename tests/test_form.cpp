@@ -676,6 +676,30 @@ TEST_F(FormTest, AnUnreadableStartDateFallsBackToTheDefault) {
   }
 }
 
+// A front end tells a start put back to the default from the start's other rewrites by asking,
+// inside the write, whether it is one.
+TEST_F(FormTest, OnlyTheDefaultDatePutBackIsSaidToBeOne) {
+  struct StartWrites : form::Peer {
+    const TForm1* form = nullptr;
+    std::vector<std::pair<std::string, bool>> seen;  // each text shown, and whether put back
+    void showText(const std::string& text) override {
+      seen.emplace_back(text, form->puttingStartBack());
+    }
+  } writes;
+  writes.form = form.get();
+  form->EDateDebut->attach(&writes);
+  writes.seen.clear();
+  userEdit(form->EDateDebut, "13/01/05 00:00:00");  // no month 13: the default date put back
+  setClock({2010, 6, 1, 12, 0, 0});
+  press(form->bAujourdhuit);  // the clock's date
+  pick(form->cbLangue, 0);    // the same moment, day first
+  form->EDateDebut->attach(&peer("EDateDebut"));
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {"01/01/05 00:00:00", true}, {"06/01/10 12:00:00", false}, {"01/06/10 12:00:00", false}};
+  EXPECT_EQ(writes.seen, expected);
+  EXPECT_FALSE(form->puttingStartBack()) << "outside a write";
+}
+
 TEST_F(FormTest, StartDateCharactersCountAsTheUserSeesThem) {
   pick(form->cbLangue, 0);
   // Separators outside Latin-1, one of them outside the basic plane: still 17 characters.
